@@ -1,0 +1,85 @@
+"""Session records in an SQLite file, and the session report by e-mail."""
+import json
+import mailbox
+import os
+import smtplib
+import sqlite3
+from contextlib import closing
+from email.message import EmailMessage
+from email.utils import formatdate, make_msgid
+
+SCHEMA = """
+CREATE TABLE IF NOT EXISTS pending_series (id INTEGER PRIMARY KEY, points TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+    id INTEGER PRIMARY KEY, date TEXT, casino TEXT, system TEXT, base_unit REAL,
+    initial_balance REAL, goal REAL, final_balance REAL, outcome TEXT, total_time TEXT,
+    spins TEXT, balances TEXT);
+"""
+ROW_COLUMNS = ("date", "casino", "system", "base_unit", "initial_balance", "goal",
+               "final_balance", "outcome", "total_time")
+
+
+def _connect(path):
+    db = sqlite3.connect(path)
+    db.executescript(SCHEMA)
+    return db
+
+
+def save_series(path, values):
+    """Keep one chart series until the session's row arrives."""
+    with closing(_connect(path)) as db, db:
+        db.execute("INSERT INTO pending_series (points) VALUES (?)", (json.dumps(list(values)),))
+
+
+def save_session(path, row):
+    """Store the row with the last two series saved before it (spin numbers, then balances)."""
+    if len(row) != len(ROW_COLUMNS):
+        raise ValueError(f"a session row has {len(ROW_COLUMNS)} values, not {len(row)}")
+    with closing(_connect(path)) as db, db:
+        latest = [points for (points,) in
+                  db.execute("SELECT points FROM pending_series ORDER BY id DESC LIMIT 2")]
+        balances, spins = (latest + [None, None])[:2]
+        columns = ", ".join(ROW_COLUMNS)
+        db.execute(f"INSERT INTO sessions ({columns}, spins, balances) VALUES ({', '.join('?' * 11)})",
+                   (*row, spins, balances))
+        db.execute("DELETE FROM pending_series")
+
+
+def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, initial_balance,
+           balance, goal, total_time, system_name):
+    message = EmailMessage()
+    message["From"] = from_addr
+    message["To"] = to_addr
+    message["Subject"] = f"{system_name} session at {casino}: {outcome}"
+    message["Date"] = formatdate(localtime=True)
+    message["Message-ID"] = make_msgid()
+    message.set_content("\n".join([
+        f"System: {system_name}",
+        f"Casino: {casino}",
+        f"Table: {table}",
+        f"Outcome: {outcome}",
+        f"Base unit: {base_unit} {currency}",
+        f"Initial balance: {initial_balance:.2f} {currency}",
+        f"Final balance: {balance:.2f} {currency}",
+        f"Goal: {goal:.2f} {currency}",
+        f"Profit: {balance - initial_balance:.2f} {currency}",
+        f"Duration: {total_time}",
+    ]) + "\n")
+    return message
+
+
+def deliver(message, folder):
+    """Send through the SMTP server named by TESSIVAR_SMTP_HOST (and _PORT, _USER,
+    _PASSWORD), or else file the message in the outbox maildir; say where it went."""
+    host = os.environ.get("TESSIVAR_SMTP_HOST")
+    if not host:
+        mailbox.Maildir(os.path.join(folder, "outbox"), create=True).add(message)
+        return "outbox"
+    port = int(os.environ.get("TESSIVAR_SMTP_PORT", "25"))
+    with smtplib.SMTP(host, port, timeout=30) as server:
+        user = os.environ.get("TESSIVAR_SMTP_USER")
+        if user:
+            server.starttls()
+            server.login(user, os.environ.get("TESSIVAR_SMTP_PASSWORD", ""))
+        server.send_message(message)
+    return f"smtp {host}:{port}"
