@@ -1,0 +1,90 @@
+// Calls, attribute lookups, conversions and the interpreter's truth and
+// equality tests, each failing with `error_already_set`.
+#pragma once
+
+#include "object.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace pyapi {
+
+inline object attr(handle target, const char* name) {
+    return checked(PyObject_GetAttrString(target.ptr(), name));
+}
+
+inline void set_attr(handle target, const char* name, handle value) {
+    check_status(PyObject_SetAttrString(target.ptr(), name, value.ptr()));
+}
+
+// `callable(*args)`, by position.
+template <class... Args>
+object call(handle callable, const Args&... args) {
+    std::array<PyObject*, sizeof...(Args) + 1> stack{nullptr, handle(args).ptr()...};
+    return checked(PyObject_Vectorcall(callable.ptr(), stack.data() + 1,
+                                       sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                       nullptr));
+}
+
+// `target.name(*args)`: the attribute is looked up at the time of the call.
+template <class... Args>
+object call_method(handle target, const char* name, const Args&... args) {
+    return call(attr(target, name), args...);
+}
+
+// `callable(*args, keyword=value)`.
+template <class... Args>
+object call_with_keyword(handle callable, const char* keyword, handle value,
+                         const Args&... args) {
+    std::array<PyObject*, sizeof...(Args) + 2> stack{nullptr, handle(args).ptr()...,
+                                                     value.ptr()};
+    object names = checked(Py_BuildValue("(s)", keyword));
+    return checked(PyObject_Vectorcall(callable.ptr(), stack.data() + 1,
+                                       sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                       names.ptr()));
+}
+
+inline object integer(long long value) { return checked(PyLong_FromLongLong(value)); }
+inline object real(double value) { return checked(PyFloat_FromDouble(value)); }
+inline object text(std::string_view value) {
+    return checked(PyUnicode_FromStringAndSize(value.data(),
+                                               static_cast<Py_ssize_t>(value.size())));
+}
+
+// The interpreter's truth test, `bool(value)`.
+inline bool truth(handle value) { return check_status(PyObject_IsTrue(value.ptr())) != 0; }
+
+// `left == right`, then its truth: no identity shortcut, as the operator.
+inline bool equals(handle left, handle right) {
+    return truth(checked(PyObject_RichCompare(left.ptr(), right.ptr(), Py_EQ)));
+}
+
+// `left OP right`, then its truth.
+inline bool compare(handle left, handle right, int op) {
+    return truth(checked(PyObject_RichCompare(left.ptr(), right.ptr(), op)));
+}
+
+// `value in container`.
+inline bool contains(handle container, handle value) {
+    return check_status(PySequence_Contains(container.ptr(), value.ptr())) != 0;
+}
+
+inline object item(handle container, Py_ssize_t index) {
+    object key = integer(index);
+    return checked(PyObject_GetItem(container.ptr(), key.ptr()));
+}
+
+inline object import(const char* name) { return checked(PyImport_ImportModule(name)); }
+
+// UTF-8 view of a str object, valid while the object lives.
+inline std::string_view utf8(handle value) {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+    if (data == nullptr) {
+        throw error_already_set{};
+    }
+    return {data, static_cast<size_t>(size)};
+}
+
+}  // namespace pyapi

@@ -1,0 +1,87 @@
+// Owning and non-owning references to Python objects.
+//
+// `handle` never touches the reference count; `object` owns exactly one
+// reference and gives it back when it goes out of scope. Every boundary says
+// which one it is: `object::steal` takes over a new reference that a C-API
+// call returned, `object::borrow` adds one to a borrowed reference.
+#pragma once
+
+#include <Python.h>
+
+#include <utility>
+
+namespace pyapi {
+
+// Thrown when a C-API call failed: the interpreter's error indicator is set
+// and stays set until the exception reaches the boundary of the callable.
+struct error_already_set {};
+
+class handle {
+public:
+    constexpr handle() = default;
+    constexpr handle(PyObject* ptr) : ptr_(ptr) {}  // NOLINT: implicit by design
+
+    PyObject* ptr() const { return ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+    bool is(handle other) const { return ptr_ == other.ptr_; }
+
+protected:
+    PyObject* ptr_ = nullptr;
+};
+
+class object : public handle {
+public:
+    object() = default;
+    object(const object& other) : handle(other.ptr_) { Py_XINCREF(ptr_); }
+    object(object&& other) noexcept : handle(std::exchange(other.ptr_, nullptr)) {}
+    object& operator=(object other) noexcept {
+        std::swap(ptr_, other.ptr_);
+        return *this;
+    }
+    ~object() { Py_XDECREF(ptr_); }
+
+    static object steal(PyObject* ptr) {
+        object result;
+        result.ptr_ = ptr;
+        return result;
+    }
+    static object borrow(PyObject* ptr) {
+        Py_XINCREF(ptr);
+        return steal(ptr);
+    }
+    // Hands the reference to the caller (a C-API slot that returns a new one).
+    PyObject* release() { return std::exchange(ptr_, nullptr); }
+};
+
+// A new reference from a C-API call, or the call's failure as an exception.
+inline object checked(PyObject* new_reference) {
+    if (new_reference == nullptr) {
+        throw error_already_set{};
+    }
+    return object::steal(new_reference);
+}
+
+// A C-API status (negative on failure), or the failure as an exception.
+inline int check_status(int status) {
+    if (status < 0) {
+        throw error_already_set{};
+    }
+    return status;
+}
+
+// Raises `type` with `message` as the interpreter would.
+[[noreturn]] inline void raise(PyObject* type, const char* message) {
+    PyErr_SetString(type, message);
+    throw error_already_set{};
+}
+
+// After a conversion that signals failure with a sentinel value.
+inline void throw_if_error() {
+    if (PyErr_Occurred() != nullptr) {
+        throw error_already_set{};
+    }
+}
+
+inline object none() { return object::borrow(Py_None); }
+
+}  // namespace pyapi

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs the Python 3.12 interpreter that the build was configured with, with
+# the built modules and the stand-in host on its path.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+interpreter="$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$root/build/CMakeCache.txt")"
+export PYTHONPATH="$root/build/python:$root/host${PYTHONPATH:+:$PYTHONPATH}"
+exec "$interpreter" "$@"

@@ -1,0 +1,100 @@
+#include "cents_plan.hpp"
+
+#include "../round2.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace morandel {
+
+namespace {
+
+// Within this many cents a double balance is exact to far below half a cent,
+// so each rounded sum of the session lands on the cent sum.
+constexpr std::int64_t cents_limit = std::int64_t{1} << 40;
+// The floor of a level that no balance below the goal can play.
+constexpr std::int64_t unplayable = std::numeric_limits<std::int64_t>::max();
+
+std::optional<std::int64_t> cents_of(Money amount) {
+    const double value = amount.as_double();
+    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_limit)) {
+        return std::nullopt;
+    }
+    const auto cents = static_cast<std::int64_t>(std::llround(value * 100));
+    if (cents_to_double(cents) != value) {
+        return std::nullopt;  // not a round2 result
+    }
+    return cents;
+}
+
+// Smallest cent count whose balance passes `balance >= bound`.
+std::optional<std::int64_t> smallest_balance_reaching(Money bound) {
+    const double value = bound.as_double();
+    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_limit)) {
+        return std::nullopt;
+    }
+    auto cents = static_cast<std::int64_t>(std::ceil(value * 100));
+    while (Money::real(cents_to_double(cents - 1)) >= bound) {
+        --cents;
+    }
+    while (!(Money::real(cents_to_double(cents)) >= bound)) {
+        ++cents;
+    }
+    return cents;
+}
+
+std::optional<CentsLevel> level_in_cents(const SessionAmounts& amounts, Money stake,
+                                        std::int64_t goal_line) {
+    const Money bound = amounts.initial_balance - amounts.max_loss + stake;
+    if (bound >= amounts.initial_balance + amounts.goal) {
+        return CentsLevel{unplayable, {}};
+    }
+    const auto floor = smallest_balance_reaching(bound);
+    if (floor && *floor >= goal_line) {
+        return CentsLevel{unplayable, {}};
+    }
+    const auto stake_cents = cents_of(stake);
+    const auto unit = cents_of(unit_amount(stake));
+    const auto six_line = cents_of(six_line_amount(stake));
+    if (!floor || !stake_cents || !unit || !six_line) {
+        return std::nullopt;
+    }
+    CentsLevel level{*floor, {}};
+    level.deficit_change[static_cast<int>(Hit::square)] = *stake_cents - 9 * *unit;
+    level.deficit_change[static_cast<int>(Hit::cheval)] = *stake_cents - 18 * *unit;
+    level.deficit_change[static_cast<int>(Hit::six_line)] = *stake_cents - 6 * *six_line;
+    level.deficit_change[static_cast<int>(Hit::covered_unpaid)] = *stake_cents;
+    level.deficit_change[static_cast<int>(Hit::uncovered)] = *stake_cents;
+    return level;
+}
+
+}  // namespace
+
+std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts) {
+    CentsPlan plan;
+    const auto initial = cents_of(amounts.initial_balance);
+    const auto goal_line = smallest_balance_reaching(amounts.initial_balance + amounts.goal);
+    if (!initial || !goal_line || !first_stake_positive(amounts.base_unit)) {
+        return std::nullopt;
+    }
+    plan.initial_balance = *initial;
+    plan.goal_line = *goal_line;
+    try {
+        for (int index = 0; index < CentsPlan::max_levels; ++index) {
+            const auto level =
+                level_in_cents(amounts, stake_for_level(index + 1, amounts.base_unit), *goal_line);
+            if (!level) {
+                return std::nullopt;
+            }
+            plan.levels[index] = *level;
+            if (level->floor == unplayable) {
+                return plan;  // the session stops at this level whatever comes
+            }
+        }
+    } catch (const std::overflow_error&) {
+        // The settlement itself meets the overflow if a session gets there.
+    }
+    return std::nullopt;
+}
+
+}  // namespace morandel

@@ -1,0 +1,68 @@
+// The simulated session in whole cents. Every balance is a round2 result,
+// so its cent count identifies it; the stakes and payouts depend on the
+// level alone and are taken once per level from the same double arithmetic
+// as the settlement rules; the two bounds are mapped to the smallest cent
+// count that passes the double comparison. Within the magnitudes the plan
+// accepts, a session in cents makes exactly the moves of the session in
+// doubles, with one table load and no branch on the spin's result.
+#pragma once
+
+#include "simulated_session.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace morandel {
+
+struct CentsLevel {
+    // Smallest balance from which this level's stake can be played.
+    std::int64_t floor;
+    // What a spin adds to the deficit below the high-water mark, by hit:
+    // the stake less the payout.
+    std::array<std::int64_t, 5> deficit_change;
+};
+
+struct CentsPlan {
+    static constexpr int max_levels = 64;
+    std::int64_t initial_balance = 0;
+    std::int64_t goal_line = 0;  // smallest balance that reaches the goal
+    // levels[0] is level 1; the last entry can never be played.
+    std::array<CentsLevel, max_levels> levels{};
+};
+
+// The plan for these amounts, or nothing when they fall outside the range
+// in which cents are exact (non-finite, too large, too many levels).
+std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
+
+template <class NextNumber>
+bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number);
+
+namespace detail {
+inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
+    std::array<std::uint8_t, 37> table{};
+    for (int number = 0; number < 37; ++number) {
+        table[number] = static_cast<std::uint8_t>(hit_for_number(number));
+    }
+    return table;
+}();
+}  // namespace detail
+
+template <class NextNumber>
+bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
+    std::int64_t high = plan.initial_balance;
+    std::int64_t deficit = 0;
+    int level = 0;
+    constexpr auto uncovered = static_cast<std::uint8_t>(Hit::uncovered);
+    while (high - deficit >= plan.levels[level].floor && high - deficit < plan.goal_line) {
+        const std::uint8_t hit = detail::hit_of_number[next_number()];
+        const std::int64_t after = deficit + plan.levels[level].deficit_change[hit];
+        const bool back_at_high = after <= 0;
+        high -= back_at_high ? after : 0;
+        deficit = back_at_high ? 0 : after;
+        level = back_at_high ? 0 : level + (hit == uncovered ? 1 : 0);
+    }
+    return high - deficit >= plan.goal_line;
+}
+
+}  // namespace morandel

@@ -1,0 +1,48 @@
+// What the module keeps beside its namespace: the interpreter objects that
+// tell whether a name still holds its original (so that the native fast
+// paths may stand in for it), and the constant lists that winning numbers
+// are compared against. Nothing of a session or an estimate is kept here.
+#pragma once
+
+#include <pyapi/object.hpp>
+
+namespace morandel {
+
+struct ModuleState {
+    // The module's own Morandel_Simulator, as bound at load.
+    pyapi::object own_simulator;
+    // random.Random and the methods behind random.randint, as found at load.
+    pyapi::object random_class;
+    pyapi::object randint_function;
+    pyapi::object randrange_function;
+    pyapi::object randbelow_function;
+    pyapi::object randbelow_bits_function;
+    pyapi::object getrandbits_function;
+    // The C generator's own getstate and setstate.
+    pyapi::object twister_getstate;
+    pyapi::object twister_setstate;
+    // Lists compared against a winning number that is not a plain int.
+    pyapi::object winning_numbers;
+    pyapi::object square_numbers;
+    pyapi::object cheval_numbers;
+    pyapi::object six_line_numbers;
+    // The arguments of randint(0, 36).
+    pyapi::object zero;
+    pyapi::object thirty_six;
+
+    template <class Visit>
+    void for_each(Visit&& visit) {
+        for (pyapi::object* member :
+             {&own_simulator, &random_class, &randint_function, &randrange_function,
+              &randbelow_function, &randbelow_bits_function, &getrandbits_function,
+              &twister_getstate, &twister_setstate, &winning_numbers, &square_numbers,
+              &cheval_numbers, &six_line_numbers, &zero, &thirty_six}) {
+            visit(*member);
+        }
+    }
+};
+
+// The state of module `Morandel` (the callables receive it as `self`).
+ModuleState& state_of(pyapi::handle module);
+
+}  // namespace morandel

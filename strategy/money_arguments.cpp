@@ -1,0 +1,67 @@
+#include "money_arguments.hpp"
+
+#include <pyapi/call.hpp>
+
+namespace morandel {
+
+namespace {
+
+bool is_plain_number(pyapi::handle value) {
+    return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr());
+}
+
+pyapi::object python_round2(pyapi::handle value) {
+    const pyapi::object builtins = pyapi::import("builtins");
+    const pyapi::object two = pyapi::integer(2);
+    return pyapi::call(pyapi::attr(builtins, "round"), value, two);
+}
+
+[[noreturn]] void raise_not_plain(pyapi::handle value) {
+    const pyapi::object type_name =
+        pyapi::checked(PyType_GetName(Py_TYPE(value.ptr())));
+    PyErr_Format(PyExc_TypeError, "amounts must be int or float, not %U", type_name.ptr());
+    throw pyapi::error_already_set{};
+}
+
+}  // namespace
+
+Money money_of(pyapi::handle value) {
+    if (PyLong_Check(value.ptr())) {
+        const long long whole = PyLong_AsLongLong(value.ptr());
+        pyapi::throw_if_error();
+        return Money::whole(whole);
+    }
+    if (PyFloat_Check(value.ptr())) {
+        const double real = PyFloat_AsDouble(value.ptr());
+        pyapi::throw_if_error();
+        return Money::real(real);
+    }
+    raise_not_plain(value);
+}
+
+Money rounded_amount(pyapi::handle value) {
+    if (is_plain_number(value)) {
+        return round2(money_of(value));
+    }
+    const pyapi::object rounded = python_round2(value);
+    if (!is_plain_number(rounded)) {
+        raise_not_plain(value);
+    }
+    return money_of(rounded);
+}
+
+Money base_unit_amount(pyapi::handle value) {
+    if (is_plain_number(value)) {
+        return money_of(value);
+    }
+    const pyapi::object eight = pyapi::integer(8);
+    python_round2(pyapi::checked(PyNumber_Multiply(eight.ptr(), value.ptr())));
+    raise_not_plain(value);
+}
+
+pyapi::object to_python(Money value) {
+    return value.is_whole() ? pyapi::integer(value.whole_value())
+                            : pyapi::real(value.real_value());
+}
+
+}  // namespace morandel

@@ -1,0 +1,58 @@
+#include "settlement.hpp"
+
+namespace morandel {
+
+Money stake_for_level(std::int64_t level, Money base_unit) {
+    // (2 ** (level - 1) * 8) is the whole number 2 ** (level + 2).
+    return round2(base_unit.times_power_of_two(level + 2));
+}
+
+Money unit_amount(Money bet_amount) { return round2(bet_amount.ratio(1, 8)); }
+
+Money six_line_amount(Money bet_amount) { return round2(bet_amount.ratio(2, 8)); }
+
+BettingState opening_state(Money initial_balance, Money base_unit) {
+    return {initial_balance, initial_balance, 1, round2(base_unit.times(8))};
+}
+
+void pay_stake(BettingState& state) {
+    state.balance = round2(state.balance - round2(state.bet_amount));
+}
+
+SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit) {
+    SpinOutcome outcome = SpinOutcome::losing_number;
+    if (hit == Hit::uncovered) {
+        state.level += 1;
+    } else {
+        if (hit == Hit::square) {
+            state.balance = round2(state.balance + unit_amount(state.bet_amount).times(9));
+        } else if (hit == Hit::cheval) {
+            state.balance = round2(state.balance + unit_amount(state.bet_amount).times(18));
+        } else if (hit == Hit::six_line) {
+            state.balance = round2(state.balance + six_line_amount(state.bet_amount).times(6));
+        }
+        if (state.balance >= round2(state.last_balance)) {
+            state.last_balance = round2(state.balance);
+            state.level = 1;
+            outcome = SpinOutcome::back_at_high;
+        } else {
+            outcome = SpinOutcome::still_below_high;
+        }
+    }
+    state.bet_amount = stake_for_level(state.level, base_unit);
+    return outcome;
+}
+
+bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss) {
+    return state.balance >= initial_balance - max_loss + round2(state.bet_amount);
+}
+
+bool goal_reached(const BettingState& state, Money initial_balance, Money goal) {
+    return state.balance >= initial_balance + goal;
+}
+
+bool below_goal(const BettingState& state, Money initial_balance, Money goal) {
+    return state.balance < initial_balance + goal;
+}
+
+}  // namespace morandel

@@ -1,0 +1,50 @@
+// The stake progression and the settlement of one spin, shared by the live
+// session and the simulator. Every stored amount goes through round2 at the
+// points where the system rounds, so both session kinds agree to the cent.
+#pragma once
+
+#include "bet_layout.hpp"
+#include "money.hpp"
+
+#include <cstdint>
+
+namespace morandel {
+
+struct BettingState {
+    Money balance;
+    Money last_balance;  // the high-water mark
+    std::int64_t level;
+    Money bet_amount;  // the stake of the next spin
+};
+
+enum class SpinOutcome : std::uint8_t { losing_number, back_at_high, still_below_high };
+
+// round2(2 ** (level - 1) * 8 * base_unit).
+Money stake_for_level(std::int64_t level, Money base_unit);
+
+// The chip on the square and on each cheval: round2(bet_amount / 8).
+Money unit_amount(Money bet_amount);
+
+// The six-line's chips, from the stake itself: round2(2 * bet_amount / 8).
+Money six_line_amount(Money bet_amount);
+
+// The state at the start of a session from the rounded starting balance.
+BettingState opening_state(Money initial_balance, Money base_unit);
+
+// Takes the coming spin's stake off the balance, before its number is known.
+void pay_stake(BettingState& state);
+
+// Pays the hit, moves the level and the high-water mark, sets the next stake.
+SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit);
+
+// The next stake can be paid without falling below the loss floor.
+bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss);
+
+// balance >= initial_balance + goal.
+bool goal_reached(const BettingState& state, Money initial_balance, Money goal);
+
+// balance < initial_balance + goal: the session's own test, which differs
+// from `!goal_reached` when an amount is NaN.
+bool below_goal(const BettingState& state, Money initial_balance, Money goal);
+
+}  // namespace morandel

@@ -1,0 +1,95 @@
+// The session in cents against the session in doubles, side by side on the
+// same numbers: the same answer and the same number of spins, over many
+// random amounts and millions of spins.
+#include "evaluation/cents_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace morandel {
+namespace {
+
+struct Outcome {
+    bool reached;
+    std::size_t spins;
+};
+
+// The same numbers for both sessions: a generator seeded alike.
+struct Numbers {
+    std::mt19937 generator;
+    std::size_t drawn = 0;
+    int operator()() {
+        ++drawn;
+        return static_cast<int>(generator() % 37);
+    }
+};
+
+Outcome in_doubles(const SessionAmounts& amounts, std::uint32_t seed) {
+    Numbers numbers{std::mt19937(seed)};
+    const bool reached = play_session(amounts, [&] { return hit_for_number(numbers()); });
+    return {reached, numbers.drawn};
+}
+
+Outcome in_cents(const CentsPlan& plan, std::uint32_t seed) {
+    Numbers numbers{std::mt19937(seed)};
+    const bool reached = play_session_in_cents(plan, numbers);
+    return {reached, numbers.drawn};
+}
+
+Outcome in_cents(const CentsPlan& plan, const std::vector<int>& numbers) {
+    std::size_t spin = 0;
+    const bool reached = play_session_in_cents(plan, [&] { return numbers.at(spin++); });
+    return {reached, spin};
+}
+
+Money cents_amount(std::mt19937_64& random, int low, int high) {
+    return Money::real(std::uniform_int_distribution<int>(low, high)(random) / 100.0);
+}
+
+TEST(CentsPlan, PlaysExactlyAsTheSessionInDoubles) {
+    std::mt19937_64 random(42);
+    std::size_t total_spins = 0;
+    int planned = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const double units[] = {0.01, 0.02, 0.05, 0.1, 0.125, 0.2, 0.25, 0.3, 0.5, 1, 2.5, 5, 7.77};
+        const Money base_unit = Money::real(units[trial % 13] * (1 + trial % 3));
+        const SessionAmounts amounts{base_unit, cents_amount(random, 1000, 500000),
+                                     cents_amount(random, 1, 30000),
+                                     cents_amount(random, 1, 100000)};
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan.has_value()) << trial;
+        ++planned;
+        const auto seed = static_cast<std::uint32_t>(random());
+        const Outcome expected = in_doubles(amounts, seed);
+        const Outcome got = in_cents(*plan, seed);
+        ASSERT_EQ(got.reached, expected.reached) << trial;
+        ASSERT_EQ(got.spins, expected.spins) << trial;
+        total_spins += expected.spins;
+    }
+    EXPECT_EQ(planned, 20000);
+    EXPECT_GT(total_spins, 1000000U);
+}
+
+TEST(CentsPlan, WholeNumberAmountsPlayAsWholeNumbers) {
+    const SessionAmounts amounts{Money::whole(1), Money::whole(100), Money::whole(10),
+                                 Money::whole(50)};
+    const auto plan = plan_in_cents(amounts);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(in_cents(*plan, {8}).reached, true);
+    const Outcome lost = in_cents(*plan, {5, 6});
+    EXPECT_FALSE(lost.reached);
+    EXPECT_EQ(lost.spins, 2U);  // 76 < 50 + 32
+}
+
+TEST(CentsPlan, RefusesAmountsOutsideTheExactRange) {
+    const Money unit = Money::whole(1);
+    EXPECT_FALSE(plan_in_cents({unit, Money::real(1e15), Money::whole(10), Money::whole(50)}));
+    EXPECT_FALSE(plan_in_cents({unit, Money::real(0.0 / 0.0), Money::whole(1), Money::whole(5)}));
+    EXPECT_FALSE(plan_in_cents({Money::real(0.0001), Money::whole(10), Money::whole(1),
+                                Money::whole(5)}));
+}
+
+}  // namespace
+}  // namespace morandel
