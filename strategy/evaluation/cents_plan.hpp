@@ -52,15 +52,17 @@ template <class NextNumber>
 bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
     std::int64_t high = plan.initial_balance;
     std::int64_t deficit = 0;
-    int level = 0;
+    std::int64_t level = 0;
     constexpr auto uncovered = static_cast<std::uint8_t>(Hit::uncovered);
     while (high - deficit >= plan.levels[level].floor && high - deficit < plan.goal_line) {
         const std::uint8_t hit = detail::hit_of_number[next_number()];
         const std::int64_t after = deficit + plan.levels[level].deficit_change[hit];
-        const bool back_at_high = after <= 0;
-        high -= back_at_high ? after : 0;
-        deficit = back_at_high ? 0 : after;
-        level = back_at_high ? 0 : level + (hit == uncovered ? 1 : 0);
+        // All ones when the spin is back at the high (after <= 0): masks,
+        // not branches, since the outcome is a coin toss for the predictor.
+        const std::int64_t back_at_high = (after - 1) >> 63;
+        high -= after & back_at_high;
+        deficit = after & ~back_at_high;
+        level = (level + (hit == uncovered ? 1 : 0)) & ~back_at_high;
     }
     return high - deficit >= plan.goal_line;
 }

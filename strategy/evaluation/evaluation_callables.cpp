@@ -44,25 +44,99 @@ SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_ba
     return {unit, initial, profit, loss};
 }
 
+double per_cent(std::int64_t reached) {
+    return round2(Money::whole(reached * 100).ratio(1, repetitions)).as_double();
+}
+
 // The estimate in per cent from 1000 sessions of Morandel_Simulator as the
 // module's namespace holds it.
 double goal_probability(pyapi::handle module, pyapi::handle base_unit,
                         pyapi::handle initial_balance, pyapi::handle goal,
                         pyapi::handle max_loss) {
     const pyapi::object simulator = pyapi::attr(module, "Morandel_Simulator");
-    std::int64_t reached = 0;
     if (simulator.is(state_of(module).own_simulator)) {
-        reached = sessions_reaching_goal(
-            module, session_amounts(base_unit, initial_balance, goal, max_loss), repetitions);
-    } else {
-        const pyapi::object yes = pyapi::text("yes");
-        for (std::int64_t session = 0; session < repetitions; ++session) {
-            const pyapi::object answer =
-                pyapi::call(simulator, base_unit, initial_balance, goal, max_loss);
-            reached += pyapi::equals(answer, yes) ? 1 : 0;
+        const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
+        return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+            return per_cent(sessions.reaching_goal(amounts, repetitions));
+        });
+    }
+    const pyapi::object yes = pyapi::text("yes");
+    std::int64_t reached = 0;
+    for (std::int64_t session = 0; session < repetitions; ++session) {
+        const pyapi::object answer = pyapi::call(simulator, base_unit, initial_balance, goal, max_loss);
+        reached += pyapi::equals(answer, yes) ? 1 : 0;
+    }
+    return per_cent(reached);
+}
+
+bool is_plain_number(pyapi::handle value) {
+    return PyLong_CheckExact(value.ptr()) || PyFloat_CheckExact(value.ptr());
+}
+
+// Candidates and amounts whose comparisons and conversions run no Python
+// code, so that nothing else can draw while the estimates of all
+// candidates share one transfer of the generator's state.
+bool all_plain(pyapi::handle base_units, std::initializer_list<pyapi::handle> amounts) {
+    if (!PyList_CheckExact(base_units.ptr()) && !PyTuple_CheckExact(base_units.ptr())) {
+        return false;
+    }
+    for (pyapi::handle amount : amounts) {
+        if (!is_plain_number(amount)) {
+            return false;
         }
     }
-    return round2(Money::whole(reached * 100).ratio(1, repetitions)).as_double();
+    const Py_ssize_t count = PySequence_Size(base_units.ptr());
+    for (Py_ssize_t index = 0; index < count; ++index) {
+        if (!is_plain_number(pyapi::item(base_units, index))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<double> plain_percentages(pyapi::handle module, pyapi::handle base_units,
+                                      pyapi::handle initial_balance, pyapi::handle goal,
+                                      pyapi::handle max_loss) {
+    const Money initial = money_of(initial_balance);
+    const Money profit = money_of(goal);
+    const Money loss = money_of(max_loss);
+    return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+        std::vector<double> percentages;
+        const Py_ssize_t count = PySequence_Size(base_units.ptr());
+        for (Py_ssize_t index = 0; index < count; ++index) {
+            const pyapi::object base_unit = pyapi::item(base_units, index);
+            const Money unit = money_of(base_unit);
+            const bool admissible = unit <= profit && unit <= initial && unit <= loss;
+            percentages.push_back(
+                admissible ? per_cent(sessions.reaching_goal(
+                                 session_amounts(base_unit, initial_balance, goal, max_loss),
+                                 repetitions))
+                           : 0.0);
+        }
+        return percentages;
+    });
+}
+
+std::vector<double> percentages_of(pyapi::handle module, pyapi::handle base_units,
+                                   pyapi::handle initial_balance, pyapi::handle goal,
+                                   pyapi::handle max_loss) {
+    const bool own_simulator =
+        pyapi::attr(module, "Morandel_Simulator").is(state_of(module).own_simulator);
+    if (own_simulator && all_plain(base_units, {initial_balance, goal, max_loss})) {
+        return plain_percentages(module, base_units, initial_balance, goal, max_loss);
+    }
+    std::vector<double> percentages;
+    const pyapi::object candidates = pyapi::checked(PyObject_GetIter(base_units.ptr()));
+    while (pyapi::object base_unit = pyapi::object::steal(PyIter_Next(candidates.ptr()))) {
+        const bool admissible = pyapi::compare(base_unit, goal, Py_LE) &&
+                                pyapi::compare(base_unit, initial_balance, Py_LE) &&
+                                pyapi::compare(base_unit, max_loss, Py_LE);
+        percentages.push_back(
+            admissible ? goal_probability(module, base_unit, initial_balance, goal, max_loss)
+                       : 0.0);
+    }
+    pyapi::throw_if_error();
+    return percentages;
 }
 
 }  // namespace
@@ -91,7 +165,10 @@ PyObject* morandel_simulator(PyObject* module, PyObject* const* args, Py_ssize_t
         const auto [base_unit, initial_balance, goal, max_loss] =
             pyapi::bind(simulator_parameters, args, nargs, kwnames);
         const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
-        return pyapi::text(sessions_reaching_goal(module, amounts, 1) == 1 ? "yes" : "no");
+        const bool reached = with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+            return sessions.reaching_goal(amounts, 1) == 1;
+        });
+        return pyapi::text(reached ? "yes" : "no");
     });
 }
 
@@ -113,17 +190,8 @@ PyObject* morandel_optimal_base_unit(PyObject* module, PyObject* const* args, Py
         const pyapi::object tessivar = pyapi::attr(module, "Tessivar");
         const pyapi::object base_units =
             pyapi::call_method(tessivar, "get_base_units", casino, table, currency);
-        std::vector<double> percentages;
-        const pyapi::object candidates = pyapi::checked(PyObject_GetIter(base_units.ptr()));
-        while (pyapi::object base_unit = pyapi::object::steal(PyIter_Next(candidates.ptr()))) {
-            const bool admissible = pyapi::compare(base_unit, goal, Py_LE) &&
-                                    pyapi::compare(base_unit, initial_balance, Py_LE) &&
-                                    pyapi::compare(base_unit, max_loss, Py_LE);
-            percentages.push_back(
-                admissible ? goal_probability(module, base_unit, initial_balance, goal, max_loss)
-                           : 0.0);
-        }
-        pyapi::throw_if_error();
+        const std::vector<double> percentages =
+            percentages_of(module, base_units, initial_balance, goal, max_loss);
         if (percentages.empty()) {
             pyapi::raise(PyExc_ValueError, "max() arg is an empty sequence");
         }

@@ -1,8 +1,8 @@
 #include "session_runs.hpp"
 
 #include "../module_state.hpp"
+#include "../winning_number.hpp"
 #include "cents_plan.hpp"
-#include "shared_generator.hpp"
 
 #include <pyapi/call.hpp>
 
@@ -10,31 +10,12 @@ namespace morandel {
 
 namespace {
 
-// The hit of a winning number drawn through the interpreter, compared as
-// the interpreter compares it with the covered numbers and the groups.
-Hit hit_of_drawn_number(pyapi::handle number, const ModuleState& state) {
-    if (PyLong_CheckExact(number.ptr())) {
-        int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
-        pyapi::throw_if_error();
-        if (overflow == 0) {
-            return value >= 0 && value <= 36 ? hit_for_number(static_cast<int>(value))
-                                             : Hit::uncovered;
-        }
-    }
-    if (!pyapi::contains(state.winning_numbers, number)) {
-        return Hit::uncovered;
-    }
-    if (pyapi::contains(state.square_numbers, number)) {
-        return Hit::square;
-    }
-    if (pyapi::contains(state.cheval_numbers, number)) {
-        return Hit::cheval;
-    }
-    if (pyapi::contains(state.six_line_numbers, number)) {
-        return Hit::six_line;
-    }
-    return Hit::covered_unpaid;
+// Every session starts alike: when the opening state already fails the
+// stop tests, no session draws anything.
+bool sessions_draw(const SessionAmounts& amounts) {
+    const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
+    return bet_covered(opening, amounts.initial_balance, amounts.max_loss) &&
+           below_goal(opening, amounts.initial_balance, amounts.goal);
 }
 
 std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmounts& amounts,
@@ -44,7 +25,7 @@ std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmo
         const pyapi::object random = pyapi::attr(module, "random");
         const pyapi::object number =
             pyapi::call_method(random, "randint", state.zero, state.thirty_six);
-        return hit_of_drawn_number(number, state);
+        return hit_of_winning_number(number, state);
     };
     std::int64_t reached = 0;
     for (std::int64_t session = 0; session < sessions; ++session) {
@@ -72,22 +53,29 @@ std::int64_t sessions_with_native_draws(WheelDraws& draws, const SessionAmounts&
 
 }  // namespace
 
-std::int64_t sessions_reaching_goal(pyapi::handle module, const SessionAmounts& amounts,
-                                    std::int64_t sessions) {
-    pyapi::object instance = SharedGenerator::original_instance(module);
-    if (!instance) {
-        return sessions_with_replaced_draws(module, amounts, sessions);
+SimulatedSessions::SimulatedSessions(pyapi::handle module) : module_(module) {}
+
+std::int64_t SimulatedSessions::reaching_goal(const SessionAmounts& amounts,
+                                              std::int64_t sessions) {
+    if (!sessions_draw(amounts)) {
+        const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
+        return goal_reached(opening, amounts.initial_balance, amounts.goal) ? sessions : 0;
     }
-    SharedGenerator generator(state_of(module), std::move(instance));
-    std::int64_t reached = 0;
-    try {
-        reached = sessions_with_native_draws(generator.draws(), amounts, sessions);
-    } catch (...) {
-        generator.write_back();  // the draws made so far stay drawn
-        throw;
+    if (!generator_) {
+        pyapi::object instance = SharedGenerator::original_instance(module_);
+        if (!instance) {
+            return sessions_with_replaced_draws(module_, amounts, sessions);
+        }
+        generator_.emplace(state_of(module_), std::move(instance));
     }
-    generator.write_back();
-    return reached;
+    return sessions_with_native_draws(generator_->draws(), amounts, sessions);
+}
+
+void SimulatedSessions::finish() {
+    if (generator_) {
+        generator_->write_back();
+        generator_.reset();
+    }
 }
 
 }  // namespace morandel

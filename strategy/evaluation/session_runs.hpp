@@ -1,19 +1,50 @@
 // Simulated sessions on the interpreter's shared generator.
 #pragma once
 
+#include "shared_generator.hpp"
 #include "simulated_session.hpp"
 
 #include <pyapi/object.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace morandel {
 
-// Plays `sessions` sessions one after another and counts those that reached
-// the goal. The draws are those of random.randint(0, 36) as the module's
-// `random` binding resolves it at each spin: made natively while it is the
-// shared instance's own method, through the replacement otherwise.
-std::int64_t sessions_reaching_goal(pyapi::handle module, const SessionAmounts& amounts,
-                                    std::int64_t sessions);
+// Plays simulated sessions with the draws of random.randint(0, 36) as the
+// module's `random` binding resolves it: made natively while it is the
+// shared instance's own method, through the replacement otherwise. The
+// shared generator is read at the first native draw and written back by
+// `finish`, so several estimates in one call transfer its state once.
+class SimulatedSessions {
+public:
+    explicit SimulatedSessions(pyapi::handle module);
+
+    // Plays `sessions` sessions one after another and counts those that
+    // reached the goal.
+    std::int64_t reaching_goal(const SessionAmounts& amounts, std::int64_t sessions);
+
+    // Writes the generator's state back; a pending Python error is kept.
+    void finish();
+
+private:
+    pyapi::handle module_;
+    std::optional<SharedGenerator> generator_;
+};
+
+// Runs `body(sessions)` and finishes the sessions whether it returns or
+// throws, so that the draws made stay drawn.
+template <class Body>
+auto with_simulated_sessions(pyapi::handle module, Body&& body) {
+    SimulatedSessions sessions(module);
+    try {
+        auto result = body(sessions);
+        sessions.finish();
+        return result;
+    } catch (...) {
+        sessions.finish();
+        throw;
+    }
+}
 
 }  // namespace morandel

@@ -55,14 +55,17 @@ SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instanc
 
 TwisterState SharedGenerator::read_state() const {
     const pyapi::object saved = pyapi::call(state_->twister_getstate, instance_);
+    if (!PyTuple_Check(saved.ptr()) || PyTuple_Size(saved.ptr()) != TwisterState::word_count + 1) {
+        pyapi::raise(PyExc_SystemError, "unexpected state of the shared random generator");
+    }
     TwisterState twister;
     for (int k = 0; k < TwisterState::word_count; ++k) {
         twister.words[k] = static_cast<std::uint32_t>(
-            PyLong_AsUnsignedLong(pyapi::item(saved, k).ptr()));
+            PyLong_AsUnsignedLong(PyTuple_GetItem(saved.ptr(), k)));  // borrowed
         pyapi::throw_if_error();
     }
     twister.position = static_cast<int>(
-        PyLong_AsLong(pyapi::item(saved, TwisterState::word_count).ptr()));
+        PyLong_AsLong(PyTuple_GetItem(saved.ptr(), TwisterState::word_count)));
     pyapi::throw_if_error();
     return twister;
 }

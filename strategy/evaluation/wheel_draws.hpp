@@ -1,7 +1,7 @@
 // The winning numbers of random.randint(0, 36) taken straight from the
 // twister: getrandbits(6) is the top 6 bits of one word, drawn again while
-// it is 37 or more. The draws of a block are gathered in one pass, so that
-// taking one is a load, without a hard-to-predict branch per spin.
+// it is 37 or more. The accepted draws of a block are gathered in one pass,
+// so that taking one is a load, without a hard-to-predict branch per spin.
 #pragma once
 
 #include "mersenne_twister.hpp"
@@ -42,13 +42,14 @@ public:
 
 private:
     void refill();
+    // The twister position just after the draws taken from the batch.
+    int position_after_taken() const;
 
     DrawPacer& pacer_;
     // The interpreter's state before the first draw of the gathered batch.
     TwisterState twister_;
-    std::array<std::uint8_t, TwisterState::word_count> numbers_{};
-    // The twister position after each gathered draw.
-    std::array<std::uint16_t, TwisterState::word_count> position_after_{};
+    std::array<std::uint8_t, TwisterState::word_count> six_bits_{};
+    std::array<std::uint8_t, TwisterState::word_count + 16> numbers_{};
     int count_ = 0;
     int next_ = 0;
 };
