@@ -2,11 +2,27 @@
 
 #include <pyapi/call.hpp>
 
+#include <algorithm>
+
 namespace morandel {
 
 namespace {
 
-constexpr auto pause_interval = std::chrono::milliseconds(2);
+constexpr auto shortest_pause_interval = std::chrono::milliseconds(2);
+
+// A thread waiting for the interpreter lock asks for it only after waiting
+// a whole switch interval, and each release of the lock restarts its wait:
+// pausing more often than that would starve it. Pausing just after that
+// interval lets the interpreter's own forced switching hand the lock over.
+std::chrono::steady_clock::duration pause_interval() {
+    const pyapi::object interval =
+        pyapi::call(pyapi::attr(pyapi::import("sys"), "getswitchinterval"));
+    const double seconds = PyFloat_AsDouble(interval.ptr());
+    pyapi::throw_if_error();
+    const auto after_switch = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds * 1.25));
+    return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
+}
 
 // attr(target, name), or nothing when there is no such attribute.
 pyapi::object optional_attr(pyapi::handle target, const char* name) {
@@ -51,6 +67,7 @@ SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instanc
     : state_(&state),
       instance_(std::move(instance)),
       draws_(read_state(), *this),
+      pause_interval_(pause_interval()),
       last_pause_(std::chrono::steady_clock::now()) {}
 
 TwisterState SharedGenerator::read_state() const {
@@ -96,7 +113,7 @@ void SharedGenerator::write_back() {
 
 void SharedGenerator::at_block_boundary(WheelDraws& draws) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_pause_ < pause_interval) {
+    if (now - last_pause_ < pause_interval_) {
         return;
     }
     write_back();

@@ -27,9 +27,10 @@ public:
     // Writes the state back. A pending Python error is kept as it is.
     void write_back();
 
-    // Every few milliseconds: write the state back, let other threads run
-    // and signals be handled, then read the state afresh, since another
-    // thread may have drawn from the generator meanwhile.
+    // Every few milliseconds (just over the interpreter's switch interval):
+    // write the state back, let other threads run and signals be handled,
+    // then read the state afresh, since another thread may have drawn from
+    // the generator meanwhile.
     void at_block_boundary(WheelDraws& draws) override;
 
 private:
@@ -38,6 +39,7 @@ private:
     const ModuleState* state_;
     pyapi::object instance_;
     WheelDraws draws_;
+    std::chrono::steady_clock::duration pause_interval_;
     std::chrono::steady_clock::time_point last_pause_;
 };
 

@@ -1,0 +1,103 @@
+"""What the host sees of module Morandel: its namespace, the signatures of its
+callables, and the interpreter's own argument errors."""
+import datetime
+import inspect
+import json
+import os
+import random
+import subprocess
+import sys
+import time
+
+import pytest
+
+import Morandel
+
+SIGNATURES = {
+    "Morandel_Simulator": ["base_unit", "initial_balance", "goal", "max_loss"],
+    "Morandel_Percentage": ["base_unit", "initial_balance", "goal", "max_loss",
+                            "extra_1", "extra_2"],
+    "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
+                                   "max_loss", "extra"],
+}
+
+
+def test_load_binds_the_imports_in_order_then_the_callables():
+    names = [name for name in vars(Morandel) if not name.startswith("__")]
+    imports = ["Tessivar", "time", "random", "Live_Graph", "json", "os", "datetime"]
+    assert names[:7] == imports
+    assert [name for name in names[7:] if name in SIGNATURES] == list(SIGNATURES)
+    assert Morandel.time is time and Morandel.random is random and Morandel.json is json
+    assert Morandel.os is os and Morandel.datetime is datetime.datetime
+
+
+@pytest.mark.parametrize("name, parameters", SIGNATURES.items())
+def test_callables_show_their_parameters(name, parameters):
+    callable_ = getattr(Morandel, name)
+    assert callable_.__module__ == "Morandel"
+    assert list(inspect.signature(callable_).parameters) == parameters
+    assert callable_.__doc__.strip()
+
+
+def plain_function(name, parameters):
+    namespace = {}
+    exec(f"def {name}({', '.join(parameters)}): pass", namespace)
+    return namespace[name]
+
+
+CALLS = [
+    ((1, 2, 3, 4, 5), {}),
+    ((1,), {}),
+    ((1, 2), {}),
+    ((1, 2, 3), {}),
+    ((), {}),
+    ((1, 2, 3), {"x": 1}),
+    ((1, 2, 3, 4, 5), {"x": 1}),
+    ((1, 2, 3), {"base_unit": 1}),
+    ((1, 2, 3, 4, 5), {"base_unit": 1}),
+    ((), {"goal": 1, "max_loss": 2}),
+    ((1,), {"x": 1, "base_unit": 2}),
+    (tuple(range(8)), {}),
+    ((1, 2, 3, 4, 5, 6, 7), {}),
+]
+
+
+@pytest.mark.parametrize("name", SIGNATURES)
+@pytest.mark.parametrize("args, kwargs", CALLS)
+def test_argument_errors_are_those_of_a_plain_function(name, args, kwargs):
+    reference = plain_function(name, SIGNATURES[name])
+    try:
+        reference(*args, **kwargs)
+    except TypeError as error:
+        expected = str(error)
+    else:
+        return  # a valid call: nothing to compare
+    with pytest.raises(TypeError) as got:
+        getattr(Morandel, name)(*args, **kwargs)
+    assert str(got.value) == expected
+
+
+def test_all_keywords_in_any_order_behave_as_positional():
+    random.seed(5)
+    by_position = Morandel.Morandel_Simulator(1, 100, 20, 50)
+    state = random.getstate()
+    random.seed(5)
+    assert Morandel.Morandel_Simulator(max_loss=50, goal=20, initial_balance=100,
+                                       base_unit=1) == by_position
+    assert random.getstate() == state
+
+
+def run_isolated(code, path):
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(path))
+    return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
+
+
+def test_a_missing_host_module_fails_the_import(tmp_path):
+    module_dir = os.path.dirname(Morandel.__file__)
+    (tmp_path / "Tessivar.py").write_text("")
+    result = run_isolated(
+        "import sys\n"
+        "try:\n    import Morandel\nexcept ModuleNotFoundError as e:\n    print(e.name)\n"
+        "print('Morandel' in sys.modules)\n",
+        [str(tmp_path), module_dir])
+    assert result.stdout.split() == ["Live_Graph", "False"], result.stderr
