@@ -2,41 +2,32 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace morandel {
 
 namespace {
-
 constexpr int mantissa_bits = 53;
-
-int bit_length(uint128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0) {
-        return 128 - std::countl_zero(high);
-    }
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
-
+constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
 }  // namespace
 
-double correctly_rounded_ratio(uint128 numerator, std::uint64_t denominator) {
-    constexpr uint128 exact_limit = static_cast<uint128>(1) << mantissa_bits;
-    if (numerator <= exact_limit) {
+double correctly_rounded_ratio(std::uint64_t numerator, std::uint64_t denominator) {
+    if (numerator <= (std::uint64_t{1} << mantissa_bits)) {
         // Both operands are exact doubles: one IEEE division rounds once.
-        return static_cast<double>(static_cast<std::uint64_t>(numerator)) /
-               static_cast<double>(denominator);
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
     }
-    // Scale so that the quotient keeps more than 53 bits, then round it
-    // by hand with the remainder as the sticky bit.
-    const int scale = 127 - bit_length(numerator);
-    const uint128 scaled = numerator << scale;
-    const uint128 quotient = scaled / denominator;
+    // Scale the numerator to 64 bits: with a denominator of at most 2**10
+    // the quotient keeps more than 53 bits, and the remainder is the sticky
+    // bit of the rounding by hand.
+    const int scale = std::countl_zero(numerator);
+    const std::uint64_t scaled = numerator << scale;
+    const std::uint64_t quotient = scaled / denominator;
     const bool inexact = scaled % denominator != 0;
-    const int drop = bit_length(quotient) - mantissa_bits;
-    const uint128 one = 1;
-    auto kept = static_cast<std::uint64_t>(quotient >> drop);
-    const uint128 rest = quotient & ((one << drop) - 1);
-    const uint128 half = one << (drop - 1);
+    const int drop = std::bit_width(quotient) - mantissa_bits;
+    std::uint64_t kept = quotient >> drop;
+    const std::uint64_t rest = quotient & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     if (rest > half || (rest == half && (inexact || (kept & 1U) != 0))) {
         ++kept;
     }
@@ -61,6 +52,33 @@ int compare_exact(std::int64_t whole, double real) {
     }
     const double fraction = real - truncated;
     return fraction > 0 ? -1 : (fraction < 0 ? 1 : 0);
+}
+
+bool add_fits(std::int64_t left, std::int64_t right, std::int64_t& sum) {
+    if ((right > 0 && left > largest - right) || (right < 0 && left < smallest - right)) {
+        return false;
+    }
+    sum = left + right;
+    return true;
+}
+
+bool subtract_fits(std::int64_t left, std::int64_t right, std::int64_t& difference) {
+    if ((right < 0 && left > largest + right) || (right > 0 && left < smallest + right)) {
+        return false;
+    }
+    difference = left - right;
+    return true;
+}
+
+bool multiply_fits(std::int64_t left, std::int64_t right, std::int64_t& product) {
+    const bool overflows =
+        left > 0 ? (right > 0 ? left > largest / right : right < smallest / left)
+                 : (right > 0 ? left < smallest / right : (left != 0 && right < largest / left));
+    if (overflows) {
+        return false;
+    }
+    product = left * right;
+    return true;
 }
 
 }  // namespace morandel

@@ -4,6 +4,7 @@
 #include "round2.hpp"
 
 #include <cmath>
+#include <numeric>
 
 namespace morandel {
 
@@ -15,7 +16,7 @@ namespace {
 
 std::int64_t checked_sum(std::int64_t left, std::int64_t right) {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(left, right, &sum)) {
+    if (!add_fits(left, right, sum)) {
         whole_overflow();
     }
     return sum;
@@ -23,7 +24,7 @@ std::int64_t checked_sum(std::int64_t left, std::int64_t right) {
 
 std::int64_t checked_difference(std::int64_t left, std::int64_t right) {
     std::int64_t difference = 0;
-    if (__builtin_sub_overflow(left, right, &difference)) {
+    if (!subtract_fits(left, right, difference)) {
         whole_overflow();
     }
     return difference;
@@ -31,7 +32,7 @@ std::int64_t checked_difference(std::int64_t left, std::int64_t right) {
 
 std::int64_t checked_product(std::int64_t left, std::int64_t right) {
     std::int64_t product = 0;
-    if (__builtin_mul_overflow(left, right, &product)) {
+    if (!multiply_fits(left, right, product)) {
         whole_overflow();
     }
     return product;
@@ -66,12 +67,14 @@ Money Money::ratio(std::int64_t numerator, std::int64_t denominator) const {
     if (!is_whole_) {
         return real(static_cast<double>(numerator) * real_ / static_cast<double>(denominator));
     }
-    const int128 product = static_cast<int128>(numerator) * whole_;
-    const bool negative = (product < 0) != (denominator < 0);
-    const auto magnitude = static_cast<uint128>(product < 0 ? -product : product);
-    const auto divisor = static_cast<std::uint64_t>(denominator < 0 ? -denominator : denominator);
-    const double quotient = correctly_rounded_ratio(magnitude, divisor);
-    return real(negative ? -quotient : quotient);
+    // numerator * whole / denominator with the fraction in lowest terms, so
+    // that 2 * whole / 8 needs no product of the whole number.
+    const std::int64_t common = std::gcd(numerator, denominator);
+    const Money scaled = whole(whole_).times(numerator / common);
+    const std::int64_t divisor = denominator / common;
+    const double quotient =
+        correctly_rounded_ratio(magnitude(scaled.whole_), magnitude(divisor));
+    return real((scaled.whole_ < 0) != (divisor < 0) ? -quotient : quotient);
 }
 
 Money Money::times_power_of_two(std::int64_t exponent) const {

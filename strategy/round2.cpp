@@ -8,9 +8,7 @@
 namespace morandel {
 
 double cents_to_double(std::int64_t cents) {
-    const auto magnitude = static_cast<std::uint64_t>(cents < 0 ? -(cents + 1) : cents) +
-                           (cents < 0 ? 1U : 0U);
-    const double value = correctly_rounded_ratio(magnitude, 100);
+    const double value = correctly_rounded_ratio(magnitude(cents), 100);
     return cents < 0 ? -value : value;
 }
 
@@ -26,15 +24,14 @@ double round2(double value) {
         return value;  // a whole number already
     }
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const uint128 hundredfold = static_cast<uint128>(mantissa) * 100U;
+    const std::uint64_t hundredfold = mantissa * 100U;  // below 2**60
     std::uint64_t cents = 0;
-    if (shift < 127) {
-        const uint128 one = 1;
-        const auto whole = static_cast<std::uint64_t>(hundredfold >> shift);
-        const uint128 rest = hundredfold & ((one << shift) - 1);
-        const uint128 half = one << (shift - 1);
+    if (shift <= 60) {
+        const std::uint64_t whole = hundredfold >> shift;
+        const std::uint64_t rest = hundredfold & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
         cents = whole + ((rest > half || (rest == half && (whole & 1U) != 0)) ? 1U : 0U);
-    }
+    }  // else below half a cent: 0
     return std::copysign(correctly_rounded_ratio(cents, 100), value);
 }
 
