@@ -14,6 +14,19 @@ inline object attr(handle target, const char* name) {
     return checked(PyObject_GetAttrString(target.ptr(), name));
 }
 
+// `target.name` when it exists, else an empty object. As hasattr() decides:
+// only an AttributeError means the attribute is absent.
+inline object attr_if_present(handle target, const char* name) {
+    PyObject* value = PyObject_GetAttrString(target.ptr(), name);
+    if (value == nullptr) {
+        if (PyErr_ExceptionMatches(PyExc_AttributeError) == 0) {
+            throw error_already_set{};
+        }
+        PyErr_Clear();
+    }
+    return object::steal(value);
+}
+
 inline void set_attr(handle target, const char* name, handle value) {
     check_status(PyObject_SetAttrString(target.ptr(), name, value.ptr()));
 }
@@ -75,7 +88,32 @@ inline object item(handle container, Py_ssize_t index) {
     return checked(PyObject_GetItem(container.ptr(), key.ptr()));
 }
 
+// `list[index]` of a list, for an index known to be in range.
+inline object list_item(handle list, Py_ssize_t index) {
+    PyObject* element = PyList_GetItem(list.ptr(), index);  // borrowed
+    if (element == nullptr) {
+        throw error_already_set{};
+    }
+    return object::borrow(element);
+}
+
 inline object import(const char* name) { return checked(PyImport_ImportModule(name)); }
+
+// `name` as code of the module would resolve it, at the time of the call:
+// the module's own binding if it has one, else the built-in of that name.
+inline object module_global(handle module, const char* name) {
+    PyObject* globals = PyModule_GetDict(module.ptr());  // borrowed
+    if (globals == nullptr) {
+        throw error_already_set{};
+    }
+    const object key = text(name);
+    object value = object::borrow(PyDict_GetItemWithError(globals, key.ptr()));
+    if (value) {
+        return value;
+    }
+    throw_if_error();
+    return attr(import("builtins"), name);
+}
 
 // UTF-8 view of a str object, valid while the object lives.
 inline std::string_view utf8(handle value) {

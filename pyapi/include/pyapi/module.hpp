@@ -27,6 +27,15 @@ PyObject* guarded(Body&& body) noexcept {
     }
 }
 
+// A method table entry for a METH_FASTCALL | METH_KEYWORDS callable.
+inline PyMethodDef fastcall_method(const char* name,
+                                   PyObject* (*function)(PyObject*, PyObject* const*, Py_ssize_t,
+                                                         PyObject*) noexcept,
+                                   const char* doc) {
+    return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)),
+            METH_FASTCALL | METH_KEYWORDS, doc};
+}
+
 // For slots that report failure as -1 (a module's exec step).
 template <class Body>
 int guarded_status(Body&& body) noexcept {

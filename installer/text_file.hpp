@@ -1,0 +1,21 @@
+// The installer's files, read and written whole as text through the
+// interpreter's own `open` (default encoding, universal newlines), so line
+// ends, encodings and error descriptions are the interpreter's.
+#pragma once
+
+#include <pyapi/object.hpp>
+
+namespace installer {
+
+// `open(file_path, "r").readlines()`, the file closed again: a list of str
+// lines, each ending in one line feed except perhaps the last.
+pyapi::object read_lines(pyapi::handle file_path);
+
+// Replaces the content of the file by `lines`, written one after the other
+// as `writelines` does. The lines go to a temporary file beside it that is
+// then renamed over it with the old file's permission bits, so a failure
+// while writing leaves the old content whole. Through a symbolic link, the
+// file it names is the one replaced.
+void replace_lines(pyapi::handle file_path, pyapi::handle lines);
+
+}  // namespace installer
