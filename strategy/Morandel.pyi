@@ -1,0 +1,77 @@
+"""The Morandel system for the single-zero roulette wheel: live session,
+table observation, saved settings and offline evaluation."""
+import datetime as _datetime
+import json as json
+import os as os
+import random as random
+import time as time
+from types import ModuleType
+from typing import Any, Literal, Mapping, TypeAlias
+
+# Amounts of money as the host passes them.
+_Money: TypeAlias = int | float
+
+# The host's modules, bound at load.
+Tessivar: ModuleType
+Live_Graph: ModuleType
+# The date-and-time type.
+datetime: type[_datetime.datetime]
+
+def read_data_from_file(file_path: str | os.PathLike[str]) -> Any | None:
+    """The saved form parsed from JSON, or None when the file is empty."""
+
+def process_data(data: Mapping[str, Any]) -> Any | None:
+    """The form's "wait" value, or None when it has none."""
+
+def scan_n_numbers(
+    casino: str,
+    table: str,
+    currency: str,
+    balance: _Money,
+    initial_balance: _Money,
+    version: Any,
+    scan_times: int,
+    just_start: int | bool,
+) -> None:
+    """Returns once the table has shown `scan_times` uncovered numbers in a row."""
+
+def Morandel_Strategy(
+    casino: str,
+    table: str,
+    currency: str,
+    base_unit: _Money,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    number: int,
+    to_addr: str,
+    version: Any,
+    liveStats: bool,
+) -> None:
+    """Plays one live session; returns when its records and report are handed over."""
+
+def Morandel_Simulator(
+    base_unit: _Money, initial_balance: _Money, goal: _Money, max_loss: _Money
+) -> Literal["yes", "no"]:
+    """One simulated session on the shared random generator."""
+
+def Morandel_Percentage(
+    base_unit: _Money,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    extra_1: object,
+    extra_2: object,
+) -> float:
+    """Per cent of 1000 simulated sessions that reached the goal."""
+
+def Morandel_Optimal_Base_Unit(
+    casino: str,
+    table: str,
+    currency: str,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    extra: object,
+) -> tuple[_Money, float]:
+    """The table's chip value with the best estimate, and that estimate."""
