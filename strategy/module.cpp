@@ -4,6 +4,8 @@
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
 #include "module_state.hpp"
+#include "observation/observation_callables.hpp"
+#include "session/strategy_callable.hpp"
 
 #include <pyapi/call.hpp>
 #include <pyapi/module.hpp>
@@ -23,6 +25,16 @@ PyCFunction as_method(Function* function) {
 }
 
 PyMethodDef callables[] = {
+    {"read_data_from_file",
+     as_method(pyapi::fastcall<read_data_from_file_parameters, read_data_from_file>),
+     fastcall_flags, read_data_from_file_doc},
+    {"process_data", as_method(pyapi::fastcall<process_data_parameters, process_data>),
+     fastcall_flags, process_data_doc},
+    {"scan_n_numbers", as_method(pyapi::fastcall<scan_n_numbers_parameters, scan_n_numbers>),
+     fastcall_flags, scan_n_numbers_doc},
+    {"Morandel_Strategy",
+     as_method(pyapi::fastcall<morandel_strategy_parameters, morandel_strategy>), fastcall_flags,
+     morandel_strategy_doc},
     {"Morandel_Simulator", as_method(morandel_simulator), fastcall_flags,
      morandel_simulator_doc},
     {"Morandel_Percentage", as_method(morandel_percentage), fastcall_flags,

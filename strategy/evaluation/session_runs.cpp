@@ -1,6 +1,7 @@
 #include "session_runs.hpp"
 
 #include "../module_state.hpp"
+#include "../winning_number.hpp"
 #include "cents_plan.hpp"
 #include "shared_generator.hpp"
 
@@ -9,33 +10,6 @@
 namespace morandel {
 
 namespace {
-
-// The hit of a winning number drawn through the interpreter, compared as
-// the interpreter compares it with the covered numbers and the groups.
-Hit hit_of_drawn_number(pyapi::handle number, const ModuleState& state) {
-    if (PyLong_CheckExact(number.ptr())) {
-        int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
-        pyapi::throw_if_error();
-        if (overflow == 0) {
-            return value >= 0 && value <= 36 ? hit_for_number(static_cast<int>(value))
-                                             : Hit::uncovered;
-        }
-    }
-    if (!pyapi::contains(state.winning_numbers, number)) {
-        return Hit::uncovered;
-    }
-    if (pyapi::contains(state.square_numbers, number)) {
-        return Hit::square;
-    }
-    if (pyapi::contains(state.cheval_numbers, number)) {
-        return Hit::cheval;
-    }
-    if (pyapi::contains(state.six_line_numbers, number)) {
-        return Hit::six_line;
-    }
-    return Hit::covered_unpaid;
-}
 
 std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmounts& amounts,
                                           std::int64_t sessions) {
