@@ -4,7 +4,8 @@ exactly (names, arguments, their kinds, order). Everything outside is reached
 through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
-WINNING_NUMBERS = [0, 1, 2, 3, 8, 11, 13, 14, 15, 17, 18, 20, 27, 30, 31, 32, 33, 34, 35, 36]
+from settlement_model import WINNING_NUMBERS, paid_balance
+
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
 DEFAULT_FROM_ADDR = "morandel-reports@localhost"
 
@@ -175,12 +176,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         spin += 1
         result = host.result_check(casino, table, 1)
         if result in WINNING_NUMBERS:
-            if result in [0, 1, 2, 3]:
-                balance = round(balance + 9 * round(bet_amount / 8, 2), 2)
-            elif result in [8, 11, 13, 14, 15, 18, 17, 20, 27, 30]:
-                balance = round(balance + 18 * round(bet_amount / 8, 2), 2)
-            elif result in [31, 32, 33, 34, 35, 36]:
-                balance = round(balance + 6 * round(2 * bet_amount / 8, 2), 2)
+            balance = paid_balance(balance, bet_amount, result)
             if balance >= round(last_balance, 2):
                 last_balance = round(balance, 2)
                 level, should_I_repeat, scan_due = 1, 0, 1
