@@ -14,6 +14,15 @@ pyapi::object tessivar(pyapi::handle module, const char* operation, const Args&.
     return pyapi::call_method(pyapi::attr(module, "Tessivar"), operation, args...);
 }
 
+// Tessivar.<operation>(*args, keyword=value).
+template <class... Args>
+pyapi::object tessivar_with_keyword(pyapi::handle module, const char* operation,
+                                    const char* keyword, pyapi::handle value,
+                                    const Args&... args) {
+    return pyapi::call_with_keyword(pyapi::attr(pyapi::attr(module, "Tessivar"), operation),
+                                    keyword, value, args...);
+}
+
 // The host's operations at one table: casino and table come first in each.
 class TableHost {
 public:

@@ -37,7 +37,8 @@ pyapi::object read_once_written(pyapi::handle module, pyapi::handle file_path) {
         return read_through_namespace(module, file_path);
     } catch (const pyapi::error_already_set&) {
         pyapi::object error = pyapi::take_error();
-        const pyapi::object decode_error = pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
+        const pyapi::object decode_error =
+            pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
         if (PyErr_GivenExceptionMatches(error.ptr(), decode_error.ptr()) == 0) {
             pyapi::raise_again(std::move(error));
         }

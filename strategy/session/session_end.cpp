@@ -35,29 +35,24 @@ pyapi::object duration_text(const LiveSession& session) {
     return tessivar(session.module(), "format_time", seconds);
 }
 
+// date, casino, "Morandel", base unit, initial balance, goal, final balance,
+// outcome, duration.
 pyapi::object summary_row(const LiveSession& session, pyapi::handle result,
                           pyapi::handle total_time) {
-    const pyapi::object row = pyapi::new_list();
-    for (const pyapi::object& value :
-         {formatted_today(session.module(), "%d/%m/%Y"), pyapi::object::borrow(session.given.casino.ptr()),
-          pyapi::text("Morandel"), pyapi::object::borrow(session.given.base_unit.ptr()),
-          to_python(session.initial_balance), to_python(session.goal),
-          to_python(session.betting.balance), pyapi::object::borrow(result.ptr()),
-          pyapi::object::borrow(total_time.ptr())}) {
-        pyapi::append(row, value);
-    }
-    return row;
+    const pyapi::object formatted_date = formatted_today(session.module(), "%d/%m/%Y");
+    return pyapi::list_of(formatted_date, session.given.casino, pyapi::text("Morandel"),
+                          session.given.base_unit, to_python(session.initial_balance),
+                          to_python(session.goal), to_python(session.betting.balance), result,
+                          total_time);
 }
 
 void send_report(const LiveSession& session, pyapi::handle result, pyapi::handle total_time) {
     const StrategyArguments& given = session.given;
-    const pyapi::object send_email = pyapi::attr(pyapi::attr(session.module(), "Tessivar"),
-                                                 "send_email");
-    pyapi::call_with_keyword(send_email, "from_addr", sender_address(session.module()),
-                             given.casino, given.table, given.to_addr, result, given.currency,
-                             given.base_unit, to_python(session.initial_balance),
-                             to_python(session.betting.balance), to_python(session.goal),
-                             total_time, pyapi::text("Morandel"));
+    const pyapi::object sender = sender_address(session.module());
+    tessivar_with_keyword(session.module(), "send_email", "from_addr", sender, given.casino,
+                          given.table, given.to_addr, result, given.currency, given.base_unit,
+                          to_python(session.initial_balance), to_python(session.betting.balance),
+                          to_python(session.goal), total_time, pyapi::text("Morandel"));
 }
 
 }  // namespace

@@ -32,11 +32,8 @@ void wait_until_table_ready(const TableHost& host) {
 void open_chart(LiveSession& session) {
     const pyapi::object initial_balance = to_python(session.initial_balance);
     session.live_graph = new_live_chart(session.module(), initial_balance);
-    const pyapi::object xs = pyapi::new_list();
-    pyapi::append(xs, pyapi::integer(0));
-    const pyapi::object ys = pyapi::new_list();
-    pyapi::append(ys, initial_balance);
-    update_chart(session, xs, ys, pyapi::integer(0));
+    update_chart(session, pyapi::list_of(pyapi::integer(0)), pyapi::list_of(initial_balance),
+                 pyapi::integer(0));
 }
 
 }  // namespace

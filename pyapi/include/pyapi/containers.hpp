@@ -14,6 +14,14 @@ inline void append(handle list, handle value) {
     check_status(PyList_Append(list.ptr(), value.ptr()));
 }
 
+// `[values...]`.
+template <class... Values>
+object list_of(const Values&... values) {
+    object list = new_list();
+    (append(list, values), ...);
+    return list;
+}
+
 // `for value in iterable: visit(value)`.
 template <class Visit>
 void for_each(handle iterable, Visit&& visit) {

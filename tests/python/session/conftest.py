@@ -44,7 +44,8 @@ def play_against_model(play):
         model_host, model_error = play(
             lambda *args: MODEL_OF[name](Morandel, *args), *args, script_of=script_of)
         typed = scripted_host.typed
-        assert [typed(entry) for entry in host.trace] == [typed(entry) for entry in model_host.trace]
+        assert ([typed(entry) for entry in host.trace]
+                == [typed(entry) for entry in model_host.trace])
         assert type(error) is type(model_error)
         return host, error
 
