@@ -117,8 +117,11 @@ def writer(action):
 def test_empty_form_file_waits_for_the_host_writing_from_another_thread(
         play, form_file, waits, hang_guard):
     save_form(form_file, "")
+    os.utime(form_file, ns=(0, 0))
 
     def host_saves_the_form():
+        while form_file.stat().st_mtime_ns == 0:  # until the session has emptied it
+            REAL_SLEEP(0.001)
         REAL_SLEEP(0.05)
         staged = form_file.with_suffix(".tmp")
         staged.write_text('{"wait": "2"}')
@@ -147,7 +150,8 @@ def test_a_half_written_form_is_read_again(play, form_file, waits, monkeypatch, 
             half_read.set()
             raise
         outcomes.append(data)
-        waiting.set()
+        if len(outcomes) > 1:  # a read after the session has emptied the file
+            waiting.set()
         return data
 
     monkeypatch.setattr(Morandel, "read_data_from_file", observed_read)
