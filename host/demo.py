@@ -53,10 +53,10 @@ class ProgressLines:
         if len(xs) == 1:
             stake = self.first_stake
         elif not stake:
-            print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {'end':>10}")
+            print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {'end':>10}", flush=True)
             return
         level = 1 + round(math.log2(stake / self.first_stake))
-        print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {stake:>10.2f}  {level:>5}")
+        print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {stake:>10.2f}  {level:>5}", flush=True)
 
 
 def save_settings_form(wait):
