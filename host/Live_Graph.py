@@ -9,6 +9,17 @@ import Tessivar
 FILE_NAME = "live_stats.svg"
 WIDTH, HEIGHT, MARGIN = 800, 420, 60
 
+_watchers = []
+
+
+def watch(watcher):
+    """For demos and tests: call watcher(xs, ys, stake) after every update_graph of any chart."""
+    _watchers.append(watcher)
+
+
+def unwatch(watcher):
+    _watchers.remove(watcher)
+
 
 class LiveGraph:
     def __init__(self, title, system_name, icon_path, initial_balance):
@@ -27,6 +38,8 @@ class LiveGraph:
         self.points = [(float(x), float(y)) for x, y in zip(xs, ys)]
         self.stake = float(stake)
         self._draw()
+        for watcher in list(_watchers):
+            watcher(list(xs), list(ys), stake)
 
     def keep_alive(self):
         self._draw()

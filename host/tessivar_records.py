@@ -70,11 +70,13 @@ def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, i
 
 def deliver(message, folder):
     """Send through the SMTP server named by TESSIVAR_SMTP_HOST (and _PORT, _USER,
-    _PASSWORD), or else file the message in the outbox maildir; say where it went."""
+    _PASSWORD), or else file the message in the outbox maildir; say where it went
+    (the server, or the message's file)."""
     host = os.environ.get("TESSIVAR_SMTP_HOST")
     if not host:
-        mailbox.Maildir(os.path.join(folder, "outbox"), create=True).add(message)
-        return "outbox"
+        outbox = os.path.join(folder, "outbox")
+        key = mailbox.Maildir(outbox, create=True).add(message)
+        return os.path.join(outbox, "new", key)
     port = int(os.environ.get("TESSIVAR_SMTP_PORT", "25"))
     with smtplib.SMTP(host, port, timeout=30) as server:
         user = os.environ.get("TESSIVAR_SMTP_USER")

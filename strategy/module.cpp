@@ -4,6 +4,8 @@
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
 #include "module_state.hpp"
+#include "observation/observation_callables.hpp"
+#include "session/strategy_callable.hpp"
 
 #include <pyapi/call.hpp>
 #include <pyapi/module.hpp>
@@ -15,20 +17,28 @@ namespace morandel {
 
 namespace {
 
-constexpr int fastcall_flags = METH_FASTCALL | METH_KEYWORDS;
-
-template <class Function>
-PyCFunction as_method(Function* function) {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
-}
-
 PyMethodDef callables[] = {
-    {"Morandel_Simulator", as_method(morandel_simulator), fastcall_flags,
-     morandel_simulator_doc},
-    {"Morandel_Percentage", as_method(morandel_percentage), fastcall_flags,
-     morandel_percentage_doc},
-    {"Morandel_Optimal_Base_Unit", as_method(morandel_optimal_base_unit), fastcall_flags,
-     morandel_optimal_base_unit_doc},
+    pyapi::fastcall_method("read_data_from_file",
+                           pyapi::fastcall<read_data_from_file_parameters, read_data_from_file>,
+                           read_data_from_file_doc),
+    pyapi::fastcall_method("process_data", pyapi::fastcall<process_data_parameters, process_data>,
+                           process_data_doc),
+    pyapi::fastcall_method("scan_n_numbers",
+                           pyapi::fastcall<scan_n_numbers_parameters, scan_n_numbers>,
+                           scan_n_numbers_doc),
+    pyapi::fastcall_method("Morandel_Strategy",
+                           pyapi::fastcall<morandel_strategy_parameters, morandel_strategy>,
+                           morandel_strategy_doc),
+    pyapi::fastcall_method("Morandel_Simulator",
+                           pyapi::fastcall<morandel_simulator_parameters, morandel_simulator>,
+                           morandel_simulator_doc),
+    pyapi::fastcall_method("Morandel_Percentage",
+                           pyapi::fastcall<morandel_percentage_parameters, morandel_percentage>,
+                           morandel_percentage_doc),
+    pyapi::fastcall_method(
+        "Morandel_Optimal_Base_Unit",
+        pyapi::fastcall<morandel_optimal_base_unit_parameters, morandel_optimal_base_unit>,
+        morandel_optimal_base_unit_doc),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,5 +1,7 @@
 #include "money_arguments.hpp"
 
+#include "settlement.hpp"
+
 #include <pyapi/call.hpp>
 
 namespace morandel {
@@ -57,6 +59,18 @@ Money base_unit_amount(pyapi::handle value) {
     const pyapi::object eight = pyapi::integer(8);
     python_round2(pyapi::checked(PyNumber_Multiply(eight.ptr(), value.ptr())));
     raise_not_plain(value);
+}
+
+Money playable_base_unit(pyapi::handle value) {
+    const Money unit = base_unit_amount(value);
+    if (!first_stake_positive(unit)) {
+        PyErr_Format(PyExc_ValueError,
+                     "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
+                     "it must be greater than 0",
+                     value.ptr(), to_python(round2(unit.times(8))).ptr());
+        throw pyapi::error_already_set{};
+    }
+    return unit;
 }
 
 pyapi::object to_python(Money value) {

@@ -20,6 +20,10 @@ Money rounded_amount(pyapi::handle value);
 // or a float fails as round(8 * base_unit, 2) fails on it.
 Money base_unit_amount(pyapi::handle value);
 
+// The base unit of a session, refused with ValueError naming `base_unit`
+// when its first stake round(8 * base_unit, 2) is not greater than 0.
+Money playable_base_unit(pyapi::handle value);
+
 pyapi::object to_python(Money value);
 
 }  // namespace morandel

@@ -11,6 +11,10 @@ Money unit_amount(Money bet_amount) { return round2(bet_amount.ratio(1, 8)); }
 
 Money six_line_amount(Money bet_amount) { return round2(bet_amount.ratio(2, 8)); }
 
+bool first_stake_positive(Money base_unit) {
+    return round2(base_unit.times(8)) > Money::whole(0);
+}
+
 BettingState opening_state(Money initial_balance, Money base_unit) {
     return {initial_balance, initial_balance, 1, round2(base_unit.times(8))};
 }
@@ -45,6 +49,10 @@ SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit) {
 
 bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss) {
     return state.balance >= initial_balance - max_loss + round2(state.bet_amount);
+}
+
+bool below_loss_floor(const BettingState& state, Money initial_balance, Money max_loss) {
+    return state.balance < initial_balance - max_loss + round2(state.bet_amount);
 }
 
 bool goal_reached(const BettingState& state, Money initial_balance, Money goal) {

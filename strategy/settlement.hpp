@@ -28,6 +28,10 @@ Money unit_amount(Money bet_amount);
 // The six-line's chips, from the stake itself: round2(2 * bet_amount / 8).
 Money six_line_amount(Money bet_amount);
 
+// A first stake of 0 or less never moves the balance towards either
+// limit, so a session with it would never end: such a base unit is refused.
+bool first_stake_positive(Money base_unit);
+
 // The state at the start of a session from the rounded starting balance.
 BettingState opening_state(Money initial_balance, Money base_unit);
 
@@ -39,6 +43,10 @@ SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit);
 
 // The next stake can be paid without falling below the loss floor.
 bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss);
+
+// balance < initial_balance - max_loss + round2(bet_amount): the outcome's
+// own test, which differs from `!bet_covered` when an amount is NaN.
+bool below_loss_floor(const BettingState& state, Money initial_balance, Money max_loss);
 
 // balance >= initial_balance + goal.
 bool goal_reached(const BettingState& state, Money initial_balance, Money goal);

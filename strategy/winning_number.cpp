@@ -2,17 +2,38 @@
 
 #include <pyapi/call.hpp>
 
+#include <optional>
+
 namespace morandel {
 
-Hit hit_of_winning_number(pyapi::handle number, const ModuleState& state) {
-    if (PyLong_CheckExact(number.ptr())) {
-        int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
-        pyapi::throw_if_error();
-        if (overflow == 0) {
-            return value >= 0 && value <= 36 ? hit_for_number(static_cast<int>(value))
-                                             : Hit::uncovered;
-        }
+namespace {
+
+// A plain int compares with the covered numbers as a C++ int does.
+std::optional<Hit> hit_of_plain_int(pyapi::handle number) {
+    if (!PyLong_CheckExact(number.ptr())) {
+        return std::nullopt;
+    }
+    int overflow = 0;
+    const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
+    pyapi::throw_if_error();
+    if (overflow != 0) {
+        return std::nullopt;
+    }
+    return value >= 0 && value <= 36 ? hit_for_number(static_cast<int>(value)) : Hit::uncovered;
+}
+
+}  // namespace
+
+bool is_covered(pyapi::handle number, const ModuleState& state) {
+    if (const std::optional<Hit> hit = hit_of_plain_int(number)) {
+        return *hit != Hit::uncovered;
+    }
+    return pyapi::contains(state.winning_numbers, number);
+}
+
+Hit hit_of_drawn_number(pyapi::handle number, const ModuleState& state) {
+    if (const std::optional<Hit> hit = hit_of_plain_int(number)) {
+        return *hit;
     }
     if (!pyapi::contains(state.winning_numbers, number)) {
         return Hit::uncovered;

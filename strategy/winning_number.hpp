@@ -1,17 +1,17 @@
-// A winning number as the interpreter compares it: `result in
-// winning_numbers`, then the payout groups in their order.
+// A winning number as the host or a replaced generator gives it (any
+// interpreter object), classified by the interpreter's own comparisons with
+// the covered numbers and the payout groups.
 #pragma once
 
 #include "bet_layout.hpp"
 #include "module_state.hpp"
 
-#include <pyapi/object.hpp>
-
 namespace morandel {
 
-// The hit of a winning number given as any Python value: a plain int by
-// its value, anything else through the interpreter's equality with the
-// covered numbers.
-Hit hit_of_winning_number(pyapi::handle number, const ModuleState& state);
+// `number in winning_numbers`.
+bool is_covered(pyapi::handle number, const ModuleState& state);
+
+// What `number` pays: the covered test first, then the payout groups in order.
+Hit hit_of_drawn_number(pyapi::handle number, const ModuleState& state);
 
 }  // namespace morandel

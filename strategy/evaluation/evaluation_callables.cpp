@@ -5,9 +5,7 @@
 #include "../output.hpp"
 #include "session_runs.hpp"
 
-#include <pyapi/arguments.hpp>
 #include <pyapi/call.hpp>
-#include <pyapi/module.hpp>
 
 #include <vector>
 
@@ -17,30 +15,13 @@ namespace {
 
 constexpr std::int64_t repetitions = 1000;
 
-const pyapi::parameters simulator_parameters{
-    "Morandel_Simulator", std::array{"base_unit", "initial_balance", "goal", "max_loss"}};
-const pyapi::parameters percentage_parameters{
-    "Morandel_Percentage",
-    std::array{"base_unit", "initial_balance", "goal", "max_loss", "extra_1", "extra_2"}};
-const pyapi::parameters optimal_parameters{
-    "Morandel_Optimal_Base_Unit",
-    std::array{"casino", "table", "currency", "initial_balance", "goal", "max_loss", "extra"}};
-
-// The simulator's rounding of its inputs, in its order, and the refusal of
-// a base unit whose first stake is not above 0.
+// The simulator's rounding of its inputs, in its order, then the base unit.
 SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_balance,
                                pyapi::handle goal, pyapi::handle max_loss) {
     const Money initial = rounded_amount(initial_balance);
     const Money loss = rounded_amount(max_loss);
     const Money profit = rounded_amount(goal);
-    const Money unit = base_unit_amount(base_unit);
-    if (!first_stake_positive(unit)) {
-        PyErr_Format(PyExc_ValueError,
-                     "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
-                     "it must be greater than 0",
-                     base_unit.ptr(), to_python(round2(unit.times(8))).ptr());
-        throw pyapi::error_already_set{};
-    }
+    const Money unit = playable_base_unit(base_unit);
     return {unit, initial, profit, loss};
 }
 
@@ -159,53 +140,46 @@ const char morandel_optimal_base_unit_doc[] =
     "estimated probability of reaching the goal, the first of equal ones.\n"
     "The last argument is accepted and not used.";
 
-PyObject* morandel_simulator(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                             PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto [base_unit, initial_balance, goal, max_loss] =
-            pyapi::bind(simulator_parameters, args, nargs, kwnames);
-        const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
-        const bool reached = with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
-            return sessions.reaching_goal(amounts, 1) == 1;
-        });
-        return pyapi::text(reached ? "yes" : "no");
+pyapi::object morandel_simulator(pyapi::handle module, pyapi::handle base_unit,
+                                 pyapi::handle initial_balance, pyapi::handle goal,
+                                 pyapi::handle max_loss) {
+    const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
+    const bool reached = with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+        return sessions.reaching_goal(amounts, 1) == 1;
     });
+    return pyapi::text(reached ? "yes" : "no");
 }
 
-PyObject* morandel_percentage(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                              PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto bound = pyapi::bind(percentage_parameters, args, nargs, kwnames);
-        print_line(module, "Please wait while calculating the probability ...");
-        return pyapi::real(goal_probability(module, bound[0], bound[1], bound[2], bound[3]));
-    });
+pyapi::object morandel_percentage(pyapi::handle module, pyapi::handle base_unit,
+                                  pyapi::handle initial_balance, pyapi::handle goal,
+                                  pyapi::handle max_loss, pyapi::handle /*extra_1*/,
+                                  pyapi::handle /*extra_2*/) {
+    print_line(module, "Please wait while calculating the probability ...");
+    return pyapi::real(goal_probability(module, base_unit, initial_balance, goal, max_loss));
 }
 
-PyObject* morandel_optimal_base_unit(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                                     PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto [casino, table, currency, initial_balance, goal, max_loss, extra] =
-            pyapi::bind(optimal_parameters, args, nargs, kwnames);
-        print_line(module, "Please wait while calculating the optimal base unit ...");
-        const pyapi::object tessivar = pyapi::attr(module, "Tessivar");
-        const pyapi::object base_units =
-            pyapi::call_method(tessivar, "get_base_units", casino, table, currency);
-        const std::vector<double> percentages =
-            percentages_of(module, base_units, initial_balance, goal, max_loss);
-        if (percentages.empty()) {
-            pyapi::raise(PyExc_ValueError, "max() arg is an empty sequence");
+pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle casino,
+                                         pyapi::handle table, pyapi::handle currency,
+                                         pyapi::handle initial_balance, pyapi::handle goal,
+                                         pyapi::handle max_loss, pyapi::handle /*extra*/) {
+    print_line(module, "Please wait while calculating the optimal base unit ...");
+    const pyapi::object tessivar = pyapi::attr(module, "Tessivar");
+    const pyapi::object base_units =
+        pyapi::call_method(tessivar, "get_base_units", casino, table, currency);
+    const std::vector<double> percentages =
+        percentages_of(module, base_units, initial_balance, goal, max_loss);
+    if (percentages.empty()) {
+        pyapi::raise(PyExc_ValueError, "max() arg is an empty sequence");
+    }
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < percentages.size(); ++index) {
+        if (percentages[index] > percentages[best]) {
+            best = index;
         }
-        std::size_t best = 0;
-        for (std::size_t index = 1; index < percentages.size(); ++index) {
-            if (percentages[index] > percentages[best]) {
-                best = index;
-            }
-        }
-        const pyapi::object chosen =
-            pyapi::item(base_units, static_cast<Py_ssize_t>(best));
-        const pyapi::object estimate = pyapi::real(percentages[best]);
-        return pyapi::checked(PyTuple_Pack(2, chosen.ptr(), estimate.ptr()));
-    });
+    }
+    const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
+    const pyapi::object estimate = pyapi::real(percentages[best]);
+    return pyapi::checked(PyTuple_Pack(2, chosen.ptr(), estimate.ptr()));
 }
 
 }  // namespace morandel

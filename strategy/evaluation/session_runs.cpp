@@ -25,7 +25,7 @@ std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmo
         const pyapi::object random = pyapi::attr(module, "random");
         const pyapi::object number =
             pyapi::call_method(random, "randint", state.zero, state.thirty_six);
-        return hit_of_winning_number(number, state);
+        return hit_of_drawn_number(number, state);
     };
     std::int64_t reached = 0;
     for (std::int64_t session = 0; session < sessions; ++session) {

@@ -16,12 +16,6 @@ struct SessionAmounts {
     Money max_loss;
 };
 
-// A zero first stake never moves the balance, so the session would never
-// end: such a base unit is refused before anything is drawn.
-inline bool first_stake_positive(Money base_unit) {
-    return round2(base_unit.times(8)) > Money::whole(0);
-}
-
 // Plays one session, drawing each spin's hit from `next_hit`; true when the
 // session ended with its goal reached.
 template <class NextHit>

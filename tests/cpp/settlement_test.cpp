@@ -1,5 +1,7 @@
 #include "settlement.hpp"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace morandel {
@@ -93,6 +95,26 @@ TEST(Settlement, NextBetAllowedAtTheFloorExactlyAndRefusedACentBelow) {
     state.balance = Money::real(120.0);
     EXPECT_TRUE(goal_reached(state, initial, Money::whole(20)));
     EXPECT_FALSE(below_goal(state, initial, Money::whole(20)));
+}
+
+TEST(Settlement, LossFloorTestsMirrorEachOtherButForNaN) {
+    const Money initial = Money::whole(100);
+    const Money loss = Money::whole(50);
+    BettingState state = at_level(1, Money::whole(1), Money::whole(58));
+    EXPECT_FALSE(below_loss_floor(state, initial, loss));
+    state.balance = Money::real(57.99);
+    EXPECT_TRUE(below_loss_floor(state, initial, loss));
+    state.balance = Money::real(std::nan(""));
+    EXPECT_FALSE(below_loss_floor(state, initial, loss));
+    EXPECT_FALSE(bet_covered(state, initial, loss));
+}
+
+TEST(Settlement, FirstStakeMustBeAboveZeroAfterRounding) {
+    EXPECT_TRUE(first_stake_positive(Money::whole(1)));
+    EXPECT_TRUE(first_stake_positive(Money::real(0.000625)));  // 8 x = 0.005: rounds to 0.01
+    EXPECT_FALSE(first_stake_positive(Money::real(0.0006)));   // 0.0048 rounds to 0.0
+    EXPECT_FALSE(first_stake_positive(Money::whole(0)));
+    EXPECT_FALSE(first_stake_positive(Money::real(std::nan(""))));
 }
 
 }  // namespace

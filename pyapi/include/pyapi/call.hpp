@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace pyapi {
 
@@ -56,6 +57,29 @@ object call_with_keyword(handle callable, const char* keyword, handle value,
     return checked(PyObject_Vectorcall(callable.ptr(), stack.data() + 1,
                                        sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET,
                                        names.ptr()));
+}
+
+// `with resource: return body()` for a resource whose exit is its
+// close(), such as a file: closed after the body whether it failed or not;
+// an error of close() itself takes the body's error as its context.
+template <class Body>
+object closing_after(handle resource, Body&& body) {
+    object result;
+    try {
+        result = body();
+    } catch (const error_already_set&) {
+        object body_error = take_error();
+        const object closed =
+            object::steal(PyObject_CallMethod(resource.ptr(), "close", nullptr));
+        if (closed) {
+            raise_again(std::move(body_error));
+        }
+        object close_error = take_error();
+        PyException_SetContext(close_error.ptr(), body_error.release());
+        raise_again(std::move(close_error));
+    }
+    call_method(resource, "close");
+    return result;
 }
 
 inline object integer(long long value) { return checked(PyLong_FromLongLong(value)); }

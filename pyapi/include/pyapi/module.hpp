@@ -3,10 +3,12 @@
 // error indicator, so that no exception ever crosses into the interpreter.
 #pragma once
 
+#include "arguments.hpp"
 #include "object.hpp"
 
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 namespace pyapi {
 
@@ -44,6 +46,20 @@ int guarded_status(Body&& body) noexcept {
         return none();
     }));
     return finished ? 0 : -1;
+}
+
+// A METH_FASTCALL | METH_KEYWORDS function over a plain body
+// `object body(handle module, handle argument...)`: the call's arguments are
+// bound to `Signature` first, so that an argument error comes before
+// anything of the body.
+template <const auto& Signature, auto Body>
+PyObject* fastcall(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
+                   PyObject* kwnames) noexcept {
+    return guarded([&] {
+        return std::apply(
+            [&](auto*... bound) { return Body(handle(module), handle(bound)...); },
+            bind(Signature, args, nargs, kwnames));
+    });
 }
 
 }  // namespace pyapi

@@ -82,6 +82,16 @@ inline void throw_if_error() {
     }
 }
 
+// Takes the pending error out of the interpreter's indicator, to look at it
+// or to make other calls before it is raised again.
+inline object take_error() { return object::steal(PyErr_GetRaisedException()); }
+
+// Raises a taken error again.
+[[noreturn]] inline void raise_again(object error) {
+    PyErr_SetRaisedException(error.release());
+    throw error_already_set{};
+}
+
 inline object none() { return object::borrow(Py_None); }
 
 }  // namespace pyapi

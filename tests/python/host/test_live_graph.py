@@ -50,3 +50,21 @@ def test_each_update_replaces_the_picture_in_one_step(host, data_dir, monkeypatc
     assert len(replaced) == 2 and "Spins: 0" in replaced[0] and "Spins: 1" in replaced[1]
     assert "Session finished" in path.read_text()
     assert os.listdir(data_dir) == [Live_Graph.FILE_NAME]
+
+
+def test_watchers_see_every_update(host, data_dir):
+    seen = []
+
+    def watcher(*update):
+        seen.append(update)
+
+    Live_Graph.watch(watcher)
+    try:
+        graph = new_graph()
+        xs = [0]
+        graph.update_graph("Morandel", xs, [100], 0)
+        xs.append(1)
+        graph.update_graph("Morandel", xs, [100, 92], 16)
+    finally:
+        Live_Graph.unwatch(watcher)
+    assert seen == [([0], [100], 0), ([0, 1], [100, 92], 16)]

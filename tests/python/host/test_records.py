@@ -35,6 +35,9 @@ def test_report_is_filed_in_the_outbox(host, data_dir, monkeypatch):
     host.send_email(*REPORT, from_addr="reports@example.com")
 
     [stored] = list(mailbox.Maildir(data_dir / "outbox", create=False))
+    [sent] = [event for event in host.events() if event["event"] == "report sent"]
+    with open(sent["via"], "rb") as filed:  # the event names the message's file
+        assert filed.read() == stored.as_bytes()
     message = email.message_from_bytes(stored.as_bytes(), policy=email.policy.default)
     assert (message["From"], message["To"]) == ("reports@example.com", "player@example.org")
     assert "Morandel" in message["Subject"] and "Won" in message["Subject"]

@@ -1,0 +1,24 @@
+// scan_n_numbers: holds a live session back until the table has shown
+// `scan_times` winning numbers in a row that the bet does not cover.
+#pragma once
+
+#include <pyapi/object.hpp>
+
+namespace morandel {
+
+struct ScanArguments {
+    pyapi::handle casino;
+    pyapi::handle table;
+    pyapi::handle currency;
+    pyapi::handle balance;
+    pyapi::handle initial_balance;
+    pyapi::handle version;
+    pyapi::handle scan_times;
+    pyapi::handle just_start;
+};
+
+// Returns in the betting window of the spin after which the run is long
+// enough, before any chip is touched in it.
+void wait_for_uncovered_run(pyapi::handle module, const ScanArguments& given);
+
+}  // namespace morandel

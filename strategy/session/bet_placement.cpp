@@ -1,0 +1,71 @@
+#include "bet_placement.hpp"
+
+#include "../money_arguments.hpp"
+
+#include <pyapi/containers.hpp>
+
+namespace morandel {
+
+namespace {
+
+// For each (chip, count) of the host's combination, in its order: select
+// the chip, then click `count` times, pausing 0.01 s after each click.
+template <class Click>
+void lay_chips(const LiveSession& session, pyapi::handle combination, Click&& click) {
+    const StrategyArguments& given = session.given;
+    pyapi::for_each(pyapi::call_method(combination, "items"), [&](pyapi::handle entry) {
+        const auto [chip, count] = pyapi::unpack_pair(entry);
+        session.host.call("click_at_base_unit", given.currency, chip,
+                          to_python(session.betting.balance), to_python(session.initial_balance),
+                          given.version);
+        for (long long clicks = pyapi::count_of(count); clicks > 0; --clicks) {
+            click();
+            pause(session.module(), pyapi::real(0.01));
+        }
+    });
+}
+
+pyapi::object chips_for(const LiveSession& session, Money amount) {
+    return session.host.call("find_best_combination", session.given.currency,
+                             to_python(amount), session.given.version);
+}
+
+// Square, the five chevals in their order, then the six-line.
+void lay_fresh_bet(const LiveSession& session) {
+    const Money unit = unit_amount(session.betting.bet_amount);
+    const TableHost& host = session.host;
+    lay_chips(session, chips_for(session, unit),
+              [&] { host.call("click_on_square", pyapi::integer(0)); });
+    const pyapi::object cheval_chips = chips_for(session, unit);
+    for (const auto& [split1, split2] : cheval_pairs) {
+        lay_chips(session, cheval_chips, [&] {
+            host.call("click_on_cheval", pyapi::integer(split1), pyapi::integer(split2));
+        });
+    }
+    lay_chips(session, chips_for(session, six_line_amount(session.betting.bet_amount)),
+              [&] { host.call("click_on_six", pyapi::integer(11)); });
+}
+
+void press_button(const LiveSession& session, const char* button) {
+    session.host.call(button, to_python(session.initial_balance), session.given.version);
+    pause(session.module(), pyapi::real(0.05));
+}
+
+}  // namespace
+
+void place_bet(LiveSession& session) {
+    if (session.betting.level == 1) {
+        lay_fresh_bet(session);
+        return;
+    }
+    // The previous spin's bet again: after a win below the high as it was,
+    // after a losing number doubled.
+    press_button(session, "click_at_repeat");
+    if (session.should_I_repeat == 1) {
+        session.should_I_repeat = 0;
+        return;
+    }
+    press_button(session, "click_at_double");
+}
+
+}  // namespace morandel

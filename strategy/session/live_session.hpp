@@ -1,0 +1,63 @@
+// The values of one live session, from its start to its end, and the few
+// steps that its start, its passes and its end share.
+#pragma once
+
+#include "../host_calls.hpp"
+#include "../module_state.hpp"
+#include "../settlement.hpp"
+
+#include <cstdint>
+
+namespace morandel {
+
+// Morandel_Strategy's arguments, borrowed from the call.
+struct StrategyArguments {
+    pyapi::handle casino;
+    pyapi::handle table;
+    pyapi::handle currency;
+    pyapi::handle base_unit;
+    pyapi::handle initial_balance;
+    pyapi::handle goal;
+    pyapi::handle max_loss;
+    pyapi::handle number;
+    pyapi::handle to_addr;
+    pyapi::handle version;
+    pyapi::handle liveStats;
+};
+
+struct LiveSession {
+    StrategyArguments given;
+    TableHost host;
+    const ModuleState* module_state;
+    Money base_unit;
+    pyapi::object number;  // the wait count handed to scan_n_numbers
+    pyapi::object start;   // time.time() at the start
+    Money initial_balance;
+    Money max_loss;
+    Money goal;
+    BettingState betting;
+    pyapi::object max_corner;  // the table's corner-bet limit, max_bets[3]
+    // Flags as whole numbers 0 and 1.
+    int should_I_repeat = 0;
+    int scan_due = 1;
+    int just_start = 1;
+    std::int64_t spin = 1;  // one more than the spins settled
+    pyapi::object spins;     // list: spin - 1 at each statistics point
+    pyapi::object balances;  // list: the balance at each statistics point
+    pyapi::object live_graph{};  // made at the start when liveStats is true
+
+    pyapi::handle module() const { return host.module(); }
+    bool live_stats() const;
+};
+
+// Appends the statistics point (spin - 1, balance).
+void record_point(LiveSession& session);
+
+// The chart's update_graph("Morandel", xs, ys, stake), then its keep_alive().
+void update_chart(const LiveSession& session, pyapi::handle xs, pyapi::handle ys,
+                  pyapi::handle stake);
+
+// round2(bet_amount / 6), compared with the table's corner-bet limit.
+pyapi::object table_limit_share(const LiveSession& session);
+
+}  // namespace morandel
