@@ -1,7 +1,6 @@
-#include <pyapi/call.hpp>
 #include "saved_settings.hpp"
 
-
+#include <pyapi/call.hpp>
 #include <pyapi/containers.hpp>
 
 namespace morandel {

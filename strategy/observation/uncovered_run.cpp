@@ -1,10 +1,10 @@
-#include <pyapi/call.hpp>
 #include "uncovered_run.hpp"
 
 #include "../host_calls.hpp"
 #include "../module_state.hpp"
 #include "../winning_number.hpp"
 
+#include <pyapi/call.hpp>
 #include <pyapi/containers.hpp>
 
 #include <cstdint>

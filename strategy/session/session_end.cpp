@@ -1,8 +1,8 @@
-#include <pyapi/call.hpp>
 #include "session_end.hpp"
 
 #include "../money_arguments.hpp"
 
+#include <pyapi/call.hpp>
 #include <pyapi/containers.hpp>
 
 namespace morandel {
