@@ -86,8 +86,14 @@ std::string amount_text(Money amount) {
     if (amount.is_whole()) {
         return std::to_string(amount.whole_value());
     }
+    // Without an exponent where the interpreter's repr has none.
+    const double value = amount.real_value();
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-4 && size < 1e16);
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, amount.real_value());
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value,
+                      plain ? std::chars_format::fixed : std::chars_format::scientific);
     return std::string(buffer, written.ptr);
 }
 

@@ -42,7 +42,8 @@ Money parse_amount(const std::string& text, const std::string& what);
 std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,
                          std::int64_t most);
 
-// The shortest text that reads back as the same value.
+// The shortest text that reads back as the same value; an exponent only
+// for the very small and the very large.
 std::string amount_text(Money amount);
 
 // The amount as a JSON number: an integer when whole.
