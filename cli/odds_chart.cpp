@@ -70,7 +70,8 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const std::str
     const double loss_top = scale_top(largest_loss);
     const double bottom_y = top + plot_height;
     const auto x_of = [&](std::size_t index) {
-        return left + (static_cast<double>(index) + 0.5) * plot_width / static_cast<double>(points.size());
+        const auto count = static_cast<double>(points.size());
+        return left + (static_cast<double>(index) + 0.5) * plot_width / count;
     };
     std::string svg = format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "

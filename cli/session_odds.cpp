@@ -71,7 +71,8 @@ std::string chain_size_text(const ChainSize& size) {
         return "the session ends before its first spin";
     }
     const double kib = static_cast<double>(size.memory_bytes) / 1024;
-    const std::string memory = kib < 1024 ? format("%.1f KiB", kib) : format("%.1f MiB", kib / 1024);
+    const std::string memory =
+        kib < 1024 ? format("%.1f KiB", kib) : format("%.1f MiB", kib / 1024);
     return format("%lld states (%lld highs %s apart, %lld per progression), %s",
                   static_cast<long long>(size.states), static_cast<long long>(size.highs),
                   cents_text(static_cast<double>(size.high_step), 2).c_str(),

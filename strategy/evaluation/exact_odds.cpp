@@ -55,6 +55,24 @@ struct Expectations {
     double same_high = 0;
 };
 
+// A move as the solve reads it: `weight` numbers of the wheel lead to the
+// answers at `target + per_high * (index of the high being solved)`, plus
+// `gain` cents to the gain.
+struct Step {
+    std::int64_t target = 0;
+    std::int64_t per_high = 0;
+    double weight = 0;
+    double gain = 0;
+};
+
+// The weights are shares of the numbers that change the state, so that a
+// win that leaves it as it was is accounted for once and for all.
+struct CompiledState {
+    std::array<Step, 4> steps;
+    double spin = 0;       // this spin, counted once
+    double same_high = 0;  // back at exactly the high
+};
+
 std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
     return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
 }
@@ -75,7 +93,11 @@ private:
     bool fits_in_memory(std::size_t bytes);
     bool explore();
     void order_by_level();
-    void count_states();
+    bool count_states();
+    // The moves as reads of `values_`: the states, then the stop, then the
+    // highs from the start up, then as many goal entries as a gain can pass
+    // the top high by.
+    bool compile();
     std::int64_t deficit_change(int level, std::size_t kind) const {
         return plan_.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
     }
@@ -92,8 +114,10 @@ private:
     std::vector<ProgressionState> states_;
     std::vector<std::size_t> level_begin_;
     std::vector<std::size_t> live_end_;  // per level, for the high being solved
-    std::vector<Expectations> state_values_;
-    std::vector<Expectations> high_values_;
+    std::vector<CompiledState> compiled_;
+    std::vector<Expectations> values_;
+    std::int64_t stop_entry_ = 0;
+    std::int64_t first_high_entry_ = 0;
     ChainSize size_;
     std::string refusal_;
 };
@@ -119,7 +143,9 @@ Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits) : plan_(plan)
     }
     if (explore()) {
         order_by_level();
-        count_states();
+        if (count_states()) {
+            compile();
+        }
     }
 }
 
@@ -154,8 +180,9 @@ bool Chain::explore() {
         index_bytes += static_cast<std::size_t>(deepest_[level] / size_.high_step + 1) * 4;
     }
     const std::size_t high_bytes = static_cast<std::size_t>(size_.highs) * sizeof(Expectations);
-    if (!fits_in_memory(index_bytes + high_bytes)) {
-        return false;
+    if (index_bytes > limits_.max_memory_bytes || high_bytes > limits_.max_memory_bytes) {
+        return refuse("solving it needs more than " +
+                      std::to_string(std::max(index_bytes, high_bytes)) + " bytes");
     }
     // Slot of each (level, deficit) state, dense in the deficit's steps.
     std::vector<std::vector<std::int32_t>> slot(levels_);
@@ -172,8 +199,7 @@ bool Chain::explore() {
     };
     state_at(0, 0);
     for (std::size_t next = 0; next < states_.size(); ++next) {
-        if (!fits_in_memory(index_bytes + high_bytes +
-                            states_.capacity() * sizeof(ProgressionState))) {
+        if (!fits_in_memory(index_bytes + states_.capacity() * sizeof(ProgressionState))) {
             return false;
         }
         const ProgressionState from = states_[next];
@@ -227,91 +253,111 @@ void Chain::order_by_level() {
     live_end_.assign(level_begin_.begin() + 1, level_begin_.end());
 }
 
-void Chain::count_states() {
+bool Chain::count_states() {
     size_.progression_states = static_cast<std::int64_t>(states_.size());
     // A state plays at every high from the first whose balance reaches the
     // level's floor.
     std::int64_t states = 0;
     for (const ProgressionState& state : states_) {
-        const std::int64_t first = ceil_div(
-            state.deficit + plan_.levels[state.level].floor - plan_.initial_balance, size_.high_step);
+        const std::int64_t lowest_balance = state.deficit + plan_.levels[state.level].floor;
+        const std::int64_t first =
+            ceil_div(lowest_balance - plan_.initial_balance, size_.high_step);
         states += std::max<std::int64_t>(size_.highs - first, 0);
     }
     size_.states = states;
-    const std::size_t solve_bytes = states_.size() * (sizeof(ProgressionState) + sizeof(Expectations)) +
-                                    static_cast<std::size_t>(size_.highs) * sizeof(Expectations);
-    if (!fits_in_memory(solve_bytes)) {
-        return;
-    }
-    if (states > limits_.max_states) {
-        refuse("the chain has " + std::to_string(states) + " states");
-    }
+    return states <= limits_.max_states ||
+           refuse("the chain has " + std::to_string(states) + " states");
 }
 
-Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
-    const ProgressionState& state = states_[index];
-    const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
-    Expectations sum;
-    double staying = 0;
-    for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-        const double weight = numbers_of_hit[kind];
-        const Move& move = state.moves[kind];
-        if (move.target == Move::stay) {
-            staying += weight;
-        } else if (move.target == Move::to_high && move.amount == 0) {
-            sum.same_high += weight;
-        } else if (move.target == Move::to_high && high + move.amount >= plan_.goal_line) {
-            sum.goal += weight;
-            sum.gain += weight * static_cast<double>(move.amount);
-        } else if (move.target == Move::to_high) {
-            const Expectations& next = high_values_[high_index + move.amount / size_.high_step];
-            sum.goal += weight * next.goal;
-            sum.stop += weight * next.stop;
-            sum.spins += weight * next.spins;
-            sum.gain += weight * (next.gain + static_cast<double>(move.amount));
-        } else {
-            const bool target_plays =
-                move.target >= 0 && high - states_[move.target].deficit >=
-                                        plan_.levels[states_[move.target].level].floor;
-            if (target_plays) {
-                const Expectations& next = state_values_[move.target];
-                sum.goal += weight * next.goal;
-                sum.stop += weight * next.stop;
-                sum.spins += weight * next.spins;
-                sum.gain += weight * next.gain;
-                sum.same_high += weight * next.same_high;
-            } else {
-                const std::int64_t deficit =
-                    move.target >= 0 ? states_[move.target].deficit : move.amount;
-                sum.stop += weight;
-                sum.gain -= weight * static_cast<double>(deficit);
+bool Chain::compile() {
+    const auto state_count = static_cast<std::int64_t>(states_.size());
+    stop_entry_ = state_count;
+    first_high_entry_ = state_count + 1;
+    std::int64_t farthest = 0;  // steps of the largest gain
+    for (const ProgressionState& state : states_) {
+        for (const Move& move : state.moves) {
+            if (move.target == Move::to_high) {
+                farthest = std::max(farthest, move.amount / size_.high_step);
             }
         }
     }
-    sum.spins += wheel_numbers;  // this spin
-    const double leaving = wheel_numbers - staying;
-    return {sum.goal / leaving, sum.stop / leaving, sum.spins / leaving, sum.gain / leaving,
-            sum.same_high / leaving};
+    const auto entries = static_cast<std::size_t>(first_high_entry_ + size_.highs + farthest);
+    if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
+                        entries * sizeof(Expectations))) {
+        return false;
+    }
+    compiled_.assign(states_.size(), {});
+    for (std::size_t index = 0; index < states_.size(); ++index) {
+        CompiledState& compiled = compiled_[index];
+        double leaving = wheel_numbers;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            leaving -= states_[index].moves[kind].target == Move::stay ? numbers_of_hit[kind] : 0;
+        }
+        compiled.spin = wheel_numbers / leaving;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            const Move& move = states_[index].moves[kind];
+            const double weight = numbers_of_hit[kind] / leaving;
+            Step& step = compiled.steps[kind];
+            step = {stop_entry_, 0, weight, 0};
+            if (move.target == Move::stay) {
+                step.weight = 0;
+            } else if (move.target == Move::to_high && move.amount == 0) {
+                compiled.same_high += weight;
+                step.weight = 0;
+            } else if (move.target == Move::to_high) {
+                step = {first_high_entry_ + move.amount / size_.high_step, 1, weight,
+                        static_cast<double>(move.amount)};
+            } else if (move.target == Move::stop) {
+                step.gain = -static_cast<double>(move.amount);
+            } else {
+                step.target = move.target;
+            }
+        }
+    }
+    values_.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
+    values_[stop_entry_].stop = 1;
+    values_.resize(entries, {1, 0, 0, 0, 0});
+    return true;
+}
+
+Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
+    const CompiledState& state = compiled_[index];
+    Expectations sum{0, 0, state.spin, 0, state.same_high};
+    for (const Step& step : state.steps) {
+        const Expectations& next = values_[step.target + step.per_high * high_index];
+        sum.goal += step.weight * next.goal;
+        sum.stop += step.weight * next.stop;
+        sum.spins += step.weight * next.spins;
+        sum.gain += step.weight * (next.gain + step.gain);
+        sum.same_high += step.weight * next.same_high;
+    }
+    return sum;
 }
 
 double Chain::sweep(int level, std::int64_t high_index) {
+    const std::size_t begin = level_begin_[level];
+    const std::size_t end = live_end_[level];
+    if (!cyclic_[level]) {
+        for (std::size_t index = begin; index < end; ++index) {
+            values_[index] = evaluate(index, high_index);
+        }
+        return 0;
+    }
     double largest_change = 0;
-    for (std::size_t index = level_begin_[level]; index < live_end_[level]; ++index) {
+    for (std::size_t index = begin; index < end; ++index) {
         const Expectations next = evaluate(index, high_index);
-        const Expectations& last = state_values_[index];
+        const Expectations& last = values_[index];
         largest_change = std::max({largest_change, std::fabs(next.goal - last.goal),
                                    std::fabs(next.stop - last.stop),
                                    std::fabs(next.same_high - last.same_high),
                                    std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
                                    std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
-        state_values_[index] = next;
+        values_[index] = next;
     }
     return largest_change;
 }
 
 ExactOdds Chain::solve() {
-    state_values_.assign(states_.size(), {});
-    high_values_.assign(static_cast<std::size_t>(size_.highs), {});
     // A level whose wins can deepen the deficit has cycles: it is swept
     // again until nothing moves (every sweep shrinks the error at least by
     // 20/37, the chance of not leaving the level on a losing number).
@@ -320,21 +366,24 @@ ExactOdds Chain::solve() {
     for (std::int64_t high_index = size_.highs; high_index-- > 0;) {
         const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
         for (int level = levels_; level-- > 0;) {
+            // A state too deep for this high is too deep for every lower
+            // one: from now on the session stops there.
             std::size_t& end = live_end_[level];
             while (end > level_begin_[level] &&
                    high - states_[end - 1].deficit < plan_.levels[level].floor) {
                 --end;
+                values_[end] = {0, 1, 0, -static_cast<double>(states_[end].deficit), 0};
             }
             int sweeps = 0;
-            while (sweep(level, high_index) > settled && cyclic_[level] && ++sweeps < most_sweeps) {
+            while (sweep(level, high_index) > settled && ++sweeps < most_sweeps) {
             }
         }
-        const Expectations& start = state_values_[0];
+        const Expectations& start = values_[0];
         const double leaving = 1 - start.same_high;
-        high_values_[high_index] = {start.goal / leaving, start.stop / leaving,
-                                    start.spins / leaving, start.gain / leaving, 0};
+        values_[first_high_entry_ + high_index] = {start.goal / leaving, start.stop / leaving,
+                                                   start.spins / leaving, start.gain / leaving, 0};
     }
-    const Expectations& first = high_values_[0];
+    const Expectations& first = values_[first_high_entry_];
     return {first.goal, first.stop, first.spins,
             static_cast<double>(plan_.initial_balance) + first.gain};
 }

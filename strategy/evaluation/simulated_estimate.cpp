@@ -84,7 +84,8 @@ SimulatedEstimate simulate_sessions(const CentsPlan& plan, std::int64_t sessions
     const auto work = [&] {
         for (std::int64_t chunk = next_chunk++; chunk < chunks; chunk = next_chunk++) {
             const std::int64_t size = std::min(chunk_sessions, sessions - chunk * chunk_sessions);
-            totals[static_cast<std::size_t>(chunk)] = play_chunk(plan, size, chunk_seed(seed, chunk));
+            totals[static_cast<std::size_t>(chunk)] =
+                play_chunk(plan, size, chunk_seed(seed, chunk));
         }
     };
     if (threads == 0) {
