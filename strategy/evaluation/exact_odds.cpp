@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -198,9 +199,14 @@ bool Chain::explore() {
         return found;
     };
     state_at(0, 0);
+    constexpr std::size_t most_states = std::numeric_limits<std::int32_t>::max() - 4;
     for (std::size_t next = 0; next < states_.size(); ++next) {
         if (!fits_in_memory(index_bytes + states_.capacity() * sizeof(ProgressionState))) {
             return false;
+        }
+        if (states_.size() > most_states) {
+            return refuse("a progression has more than " + std::to_string(most_states) +
+                          " states");
         }
         const ProgressionState from = states_[next];
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
