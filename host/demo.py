@@ -8,7 +8,9 @@ import contextlib
 import json
 import math
 import os
+import shutil
 import sqlite3
+import subprocess
 import tempfile
 
 import Live_Graph
@@ -104,6 +106,25 @@ def play_session(options, base_unit):
     print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
 
 
+def exact_odds_line(base_unit, balance, goal, max_loss):
+    """The exact odds beside the estimate, from the `morandel` command
+    ($MORANDEL_COMMAND, else on PATH)."""
+    command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
+    if not command:
+        return "  (exact odds: the morandel command was not found)"
+    answer = subprocess.run(
+        [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
+         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
+        capture_output=True, text=True)
+    if answer.returncode != 0:
+        return f"  (exact odds: {answer.stderr.strip()})"
+    report = json.loads(answer.stdout)
+    band = report["host_estimate_band"]
+    return (f"  exactly {100 * report['exact']['goal_probability']:.2f} %; the 1000-session "
+            f"estimate falls in {band['low']:.1f} to {band['high']:.1f} % "
+            f"{100 * band['coverage']:.0f} % of the time")
+
+
 def main():
     options = parse_arguments()
     os.environ.setdefault("APPDATA", tempfile.mkdtemp(prefix="morandel-demo-"))
@@ -111,10 +132,12 @@ def main():
     estimate = Morandel.Morandel_Percentage(options.base_unit, *amounts, None, None)
     print(f"Probability of reaching the goal with base unit {options.base_unit:g}: "
           f"{estimate:.1f} %")
+    print(exact_odds_line(options.base_unit, *amounts))
     best_unit, best_estimate = Morandel.Morandel_Optimal_Base_Unit(
         options.casino, options.table, options.currency, *amounts, None)
     print(f"Recommended base unit at {options.casino} / {options.table} "
           f"({options.currency}): {best_unit:g}, estimated {best_estimate:.1f} %")
+    print(exact_odds_line(best_unit, *amounts))
     play_session(options, best_unit)
 
 

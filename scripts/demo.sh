@@ -3,4 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+export MORANDEL_COMMAND="${MORANDEL_COMMAND:-$PWD/build/cli/morandel}"
 exec bash scripts/python.sh host/demo.py "$@"

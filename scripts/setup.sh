@@ -8,6 +8,7 @@ missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -e /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 [ -e /usr/lib/python3/dist-packages/pytest/__init__.py ] || missing+=(python3-pytest)
 [ -e /usr/lib/python3/dist-packages/hypothesis/__init__.py ] || missing+=(python3-hypothesis)
 if [ ${#missing[@]} -gt 0 ]; then

@@ -3,7 +3,6 @@
 #include "../round2.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace morandel {
 
@@ -12,8 +11,7 @@ namespace {
 // Within this many cents a double balance is exact to far below half a cent,
 // so each rounded sum of the session lands on the cent sum.
 constexpr std::int64_t cents_limit = std::int64_t{1} << 40;
-// The floor of a level that no balance below the goal can play.
-constexpr std::int64_t unplayable = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t unplayable = CentsPlan::unplayable;
 
 std::optional<std::int64_t> cents_of(Money amount) {
     const double value = amount.as_double();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace morandel {
@@ -25,6 +26,8 @@ struct CentsLevel {
 
 struct CentsPlan {
     static constexpr int max_levels = 64;
+    // The floor of a level that no balance below the goal can play.
+    static constexpr std::int64_t unplayable = std::numeric_limits<std::int64_t>::max();
     std::int64_t initial_balance = 0;
     std::int64_t goal_line = 0;  // smallest balance that reaches the goal
     // levels[0] is level 1; the last entry can never be played.
@@ -35,8 +38,16 @@ struct CentsPlan {
 // in which cents are exact (non-finite, too large, too many levels).
 std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
 
+// Plays one session on the numbers of `next_number`; the balance in cents
+// at its end.
 template <class NextNumber>
-bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number);
+std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number);
+
+// True when the session ended with its goal reached.
+template <class NextNumber>
+bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
+    return final_balance_in_cents(plan, next_number) >= plan.goal_line;
+}
 
 namespace detail {
 inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
@@ -49,7 +60,7 @@ inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
 }  // namespace detail
 
 template <class NextNumber>
-bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
+std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
     std::int64_t high = plan.initial_balance;
     std::int64_t deficit = 0;
     std::int64_t level = 0;
@@ -64,7 +75,7 @@ bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
         deficit = after & ~back_at_high;
         level = (level + (hit == uncovered ? 1 : 0)) & ~back_at_high;
     }
-    return high - deficit >= plan.goal_line;
+    return high - deficit;
 }
 
 }  // namespace morandel

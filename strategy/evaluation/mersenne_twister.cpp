@@ -25,6 +25,17 @@ constexpr std::uint32_t twisted(std::uint32_t word, std::uint32_t next, std::uin
 
 }  // namespace
 
+TwisterState seeded_twister(std::uint32_t seed) {
+    TwisterState state;
+    state.words[0] = seed;
+    for (int k = 1; k < block; ++k) {
+        const std::uint32_t previous = state.words[k - 1];
+        state.words[k] = 1812433253U * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(k);
+    }
+    state.position = block;
+    return state;
+}
+
 MORANDEL_VECTOR_CLONES
 void regenerate_block(TwisterState& state) {
     std::uint32_t* words = state.words.data();

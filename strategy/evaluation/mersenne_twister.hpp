@@ -14,6 +14,9 @@ struct TwisterState {
     int position = word_count;  // the next word to temper; word_count: regenerate first
 };
 
+// The state that the reference generator's init_genrand(seed) makes.
+TwisterState seeded_twister(std::uint32_t seed);
+
 // Regenerates all 624 words, as the interpreter does when its position
 // reaches the end of the block, and sets the position to 0.
 void regenerate_block(TwisterState& state);

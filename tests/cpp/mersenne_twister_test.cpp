@@ -8,18 +8,6 @@
 namespace morandel {
 namespace {
 
-// The reference generator's seeding, to start both from one state.
-TwisterState seeded(std::uint32_t seed) {
-    TwisterState state;
-    state.words[0] = seed;
-    for (int k = 1; k < TwisterState::word_count; ++k) {
-        const std::uint32_t previous = state.words[k - 1];
-        state.words[k] = 1812433253U * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(k);
-    }
-    state.position = TwisterState::word_count;
-    return state;
-}
-
 struct NoPause final : DrawPacer {
     int boundaries = 0;
     void at_block_boundary(WheelDraws&) override { ++boundaries; }
@@ -28,7 +16,7 @@ struct NoPause final : DrawPacer {
 TEST(WheelDraws, AreTheTopSixBitsOfTheStandardTwisterBelow37) {
     std::mt19937 reference(20261223U);
     NoPause pacer;
-    WheelDraws draws(seeded(20261223U), pacer);
+    WheelDraws draws(seeded_twister(20261223U), pacer);
     for (int draw = 0; draw < 100000; ++draw) {
         std::uint32_t expected = 0;
         do {
@@ -41,7 +29,7 @@ TEST(WheelDraws, AreTheTopSixBitsOfTheStandardTwisterBelow37) {
 
 TEST(WheelDraws, StateAfterDrawsContinuesTheSameSequence) {
     NoPause pacer;
-    WheelDraws first(seeded(7U), pacer);
+    WheelDraws first(seeded_twister(7U), pacer);
     std::vector<int> drawn;
     for (int draw = 0; draw < 1000; ++draw) {
         drawn.push_back(first.next_number());

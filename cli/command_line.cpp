@@ -1,0 +1,118 @@
+#include "command_line.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <regex>
+
+namespace morandel::cli {
+
+Options::Options(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
+                 const std::set<std::string>& flags) {
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument.rfind("--", 0) != 0) {
+            throw UsageError("unexpected argument '" + argument + "'");
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos
+                                                                                 : equals - 2);
+        if (flags.count(name) > 0 && equals == std::string::npos) {
+            values_[name] = "";
+        } else if (valued.count(name) == 0) {
+            throw UsageError("unknown option '--" + name + "'");
+        } else if (equals != std::string::npos) {
+            values_[name] = argument.substr(equals + 1);
+        } else if (at + 1 < arguments.size()) {
+            values_[name] = arguments[++at];
+        } else {
+            throw UsageError("option '--" + name + "' needs a value");
+        }
+    }
+}
+
+const std::string& Options::required(const std::string& name) const {
+    const auto found = values_.find(name);
+    if (found == values_.end()) {
+        throw UsageError("option '--" + name + "' is required");
+    }
+    return found->second;
+}
+
+std::optional<std::string> Options::value(const std::string& name) const {
+    const auto found = values_.find(name);
+    return found == values_.end() ? std::nullopt : std::optional(found->second);
+}
+
+Money parse_amount(const std::string& text, const std::string& what) {
+    static const std::regex whole(R"([+-]?[0-9]+)");
+    static const std::regex real(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    const char* first = text.data() + (text.rfind('+', 0) == 0 ? 1 : 0);
+    const char* last = text.data() + text.size();
+    if (std::regex_match(text, whole)) {
+        std::int64_t value = 0;
+        if (std::from_chars(first, last, value).ec != std::errc{}) {
+            throw UsageError(what + " '" + text + "' is too large");
+        }
+        return Money::whole(value);
+    }
+    if (std::regex_match(text, real)) {
+        double value = 0;
+        const auto read = std::from_chars(first, last, value);
+        if (read.ec != std::errc{} || !std::isfinite(value)) {
+            throw UsageError(what + " '" + text + "' is out of range");
+        }
+        return Money::real(value);
+    }
+    throw UsageError(what + " '" + text + "' is not a number");
+}
+
+std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,
+                         std::int64_t most) {
+    std::int64_t value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || value < least ||
+        value > most) {
+        throw UsageError(what + " '" + text + "' is not a whole number from " +
+                         std::to_string(least) + " to " + std::to_string(most));
+    }
+    return value;
+}
+
+std::string amount_text(Money amount) {
+    if (amount.is_whole()) {
+        return std::to_string(amount.whole_value());
+    }
+    // Without an exponent where the interpreter's repr has none.
+    const double value = amount.real_value();
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-4 && size < 1e16);
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value,
+                      plain ? std::chars_format::fixed : std::chars_format::scientific);
+    return std::string(buffer, written.ptr);
+}
+
+nlohmann::json amount_json(Money amount) {
+    return amount.is_whole() ? nlohmann::json(amount.whole_value())
+                             : nlohmann::json(amount.real_value());
+}
+
+std::string format(const char* pattern, ...) {
+    std::va_list arguments;
+    va_start(arguments, pattern);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, pattern, arguments);
+    va_end(arguments);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, pattern, again);
+    va_end(again);
+    return text;
+}
+
+}  // namespace morandel::cli

@@ -1,0 +1,55 @@
+// The command line of `morandel`: options as `--name value` (or
+// `--name=value`) and bare `--flag`s, and the readers of their values.
+#pragma once
+
+#include "money.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace morandel::cli {
+
+// Bad input: the message is shown, and the program exits with status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Options {
+public:
+    Options(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
+            const std::set<std::string>& flags);
+
+    bool has(const std::string& name) const { return values_.count(name) > 0; }
+    const std::string& required(const std::string& name) const;
+    std::optional<std::string> value(const std::string& name) const;
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// A money value as the interpreter reads a literal: digits alone are a
+// whole number, with a point or an exponent a double.
+Money parse_amount(const std::string& text, const std::string& what);
+
+// A whole number from `least` to `most`.
+std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,
+                         std::int64_t most);
+
+// The shortest text that reads back as the same value; an exponent only
+// for the very small and the very large.
+std::string amount_text(Money amount);
+
+// The amount as a JSON number: an integer when whole.
+nlohmann::json amount_json(Money amount);
+
+// printf into a string.
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace morandel::cli

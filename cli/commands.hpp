@@ -1,0 +1,15 @@
+// The subcommands of `morandel`; each returns the program's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morandel::cli {
+
+inline constexpr int exit_bad_input = 2;
+inline constexpr int exit_refused = 3;  // the chain exceeds a limit
+
+int run_odds(const std::vector<std::string>& arguments);
+int run_best(const std::vector<std::string>& arguments);
+
+}  // namespace morandel::cli

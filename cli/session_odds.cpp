@@ -1,0 +1,86 @@
+#include "session_odds.hpp"
+
+#include <chrono>
+
+namespace morandel::cli {
+
+namespace {
+
+Money non_negative_amount(const Options& options, const std::string& name) {
+    const Money amount = parse_amount(options.required(name), "--" + name);
+    if (amount < Money::whole(0)) {
+        throw UsageError("--" + name + " must not be negative");
+    }
+    return amount;
+}
+
+}  // namespace
+
+GivenAmounts given_amounts(const Options& options) {
+    return {non_negative_amount(options, "balance"), non_negative_amount(options, "goal"),
+            non_negative_amount(options, "max-loss")};
+}
+
+ExactOddsLimits given_limits(const Options& options) {
+    ExactOddsLimits limits;
+    if (const auto states = options.value("max-states")) {
+        limits.max_states = parse_count(*states, "--max-states", 1, std::int64_t{1} << 50);
+    }
+    if (const auto mebibytes = options.value("max-memory-mib")) {
+        limits.max_memory_bytes = static_cast<std::size_t>(
+            parse_count(*mebibytes, "--max-memory-mib", 1, std::int64_t{1} << 30) << 20);
+    }
+    return limits;
+}
+
+CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
+    if (!first_stake_positive(base_unit)) {
+        throw UsageError("base unit " + amount_text(base_unit) + ": the first stake round(8 * " +
+                         amount_text(base_unit) +
+                         ", 2) is not above 0, so the balance would never move");
+    }
+    const auto plan = plan_in_cents({base_unit, round2(amounts.initial_balance),
+                                     round2(amounts.goal), round2(amounts.max_loss)});
+    if (!plan) {
+        throw UsageError("base unit " + amount_text(base_unit) +
+                         ": the amounts are too large to follow to the cent (balances up to "
+                         "10 000 000 000, at most 63 doublings)");
+    }
+    return *plan;
+}
+
+TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits) {
+    const auto start = std::chrono::steady_clock::now();
+    TimedSolution timed{solve_exact_odds(plan, limits), 0};
+    timed.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return timed;
+}
+
+std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
+                         const std::string& simulation_command) {
+    return format("the exact odds are not computed: %s, beyond the limits of %lld states "
+                  "(--max-states) and %zu MiB (--max-memory-mib). Raise them, or estimate by "
+                  "simulation: %s",
+                  solution.refusal.c_str(), static_cast<long long>(limits.max_states),
+                  limits.max_memory_bytes >> 20, simulation_command.c_str());
+}
+
+std::string chain_size_text(const ChainSize& size) {
+    if (size.highs == 0) {
+        return "the session ends before its first spin";
+    }
+    const double kib = static_cast<double>(size.memory_bytes) / 1024;
+    const std::string memory =
+        kib < 1024 ? format("%.1f KiB", kib) : format("%.1f MiB", kib / 1024);
+    return format("%lld states (%lld highs %s apart, %lld per progression), %s",
+                  static_cast<long long>(size.states), static_cast<long long>(size.highs),
+                  cents_text(static_cast<double>(size.high_step), 2).c_str(),
+                  static_cast<long long>(size.progression_states), memory.c_str());
+}
+
+std::string cents_text(double cents, int decimals) {
+    return format("%.*f", decimals, cents / 100);
+}
+
+}  // namespace morandel::cli

@@ -1,0 +1,48 @@
+// What both commands do for one base unit: check the amounts, build the
+// simulator's plan in cents, solve the chain on one core with its time
+// taken, and say the results in words.
+#pragma once
+
+#include "command_line.hpp"
+#include "evaluation/exact_odds.hpp"
+
+#include <string>
+
+namespace morandel::cli {
+
+// The amounts as the user gave them, unrounded.
+struct GivenAmounts {
+    Money initial_balance;
+    Money goal;
+    Money max_loss;
+};
+
+// Reads --balance, --goal and --max-loss: numbers, none negative.
+GivenAmounts given_amounts(const Options& options);
+
+// Reads --max-states and --max-memory-mib.
+ExactOddsLimits given_limits(const Options& options);
+
+// The simulator's plan for this base unit; UsageError when the amounts
+// cannot be played (a first stake of 0) or lie outside the range in cents.
+CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts);
+
+struct TimedSolution {
+    ExactSolution solution;
+    double milliseconds = 0;
+};
+
+TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits);
+
+// The refusal of a chain beyond the limits, with the limits to raise and
+// the simulation to run instead.
+std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
+                         const std::string& simulation_command);
+
+// "328 states (20 highs 1.00 apart, 17 per progression), 3.4 KiB".
+std::string chain_size_text(const ChainSize& size);
+
+// An amount in cents as money: "98.6383".
+std::string cents_text(double cents, int decimals = 4);
+
+}  // namespace morandel::cli

@@ -1,0 +1,20 @@
+// The chip values of a table of the stand-in host, read from its table
+// configuration (casinos, their tables, each table's chips per currency),
+// as the host's get_base_units lists them.
+#pragma once
+
+#include "money.hpp"
+
+#include <string>
+#include <vector>
+
+namespace morandel::cli {
+
+// The file shipped with the stand-in host.
+std::string default_tables_file();
+
+// The chips in the file's order; UsageError naming what is missing.
+std::vector<Money> table_base_units(const std::string& file, const std::string& casino,
+                                    const std::string& table, const std::string& currency);
+
+}  // namespace morandel::cli

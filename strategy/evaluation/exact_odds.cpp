@@ -1,0 +1,419 @@
+#include "exact_odds.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+namespace morandel {
+
+namespace {
+
+// The four ways a number of the wheel settles, and how many of the 37
+// numbers settle that way.
+constexpr std::array<Hit, 4> wheel_hits = {Hit::square, Hit::cheval, Hit::six_line,
+                                           Hit::uncovered};
+constexpr std::array<int, 4> numbers_of_hit = [] {
+    std::array<int, 4> counts{};
+    for (int number = 0; number < 37; ++number) {
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            counts[kind] += hit_for_number(number) == wheel_hits[kind] ? 1 : 0;
+        }
+    }
+    return counts;
+}();
+static_assert(numbers_of_hit[0] + numbers_of_hit[1] + numbers_of_hit[2] + numbers_of_hit[3] == 37);
+constexpr double wheel_numbers = 37;
+
+// Where one hit leads from a progression state: another state (its
+// index), or an exit.
+struct Move {
+    static constexpr std::int32_t to_high = -1;  // amount: the gain over the high
+    static constexpr std::int32_t stop = -2;     // amount: the deficit, too deep at any high
+    static constexpr std::int32_t stay = -3;     // a win that leaves the deficit as it was
+    std::int32_t target = stop;
+    std::int64_t amount = 0;
+};
+
+struct ProgressionState {
+    std::int64_t deficit;
+    int level;
+    std::array<Move, 4> moves;
+};
+
+// What is expected from a state to the end of the session. Within a
+// progression `same_high` is the chance of coming back to exactly the
+// progression's high, whose own answers are not known while it is solved;
+// `gain` is the final balance less that high, in cents.
+struct Expectations {
+    double goal = 0;
+    double stop = 0;
+    double spins = 0;
+    double gain = 0;
+    double same_high = 0;
+};
+
+// A move as the solve reads it: `weight` numbers of the wheel lead to the
+// answers at `target + per_high * (index of the high being solved)`, plus
+// `gain` cents to the gain.
+struct Step {
+    std::int64_t target = 0;
+    std::int64_t per_high = 0;
+    double weight = 0;
+    double gain = 0;
+};
+
+// The weights are shares of the numbers that change the state, so that a
+// win that leaves it as it was is accounted for once and for all.
+struct CompiledState {
+    std::array<Step, 4> steps;
+    double spin = 0;       // this spin, counted once
+    double same_high = 0;  // back at exactly the high
+};
+
+std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
+    return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
+}
+
+class Chain {
+public:
+    Chain(const CentsPlan& plan, const ExactOddsLimits& limits);
+
+    const ChainSize& size() const { return size_; }
+    const std::string& refusal() const { return refusal_; }
+    ExactOdds solve();
+
+private:
+    bool refuse(std::string reason) {
+        refusal_ = std::move(reason);
+        return false;
+    }
+    bool fits_in_memory(std::size_t bytes);
+    bool explore();
+    void order_by_level();
+    bool count_states();
+    // The moves as reads of `values_`: the states, then the stop, then the
+    // highs from the start up, then as many goal entries as a gain can pass
+    // the top high by.
+    bool compile();
+    std::int64_t deficit_change(int level, std::size_t kind) const {
+        return plan_.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
+    }
+    Expectations evaluate(std::size_t index, std::int64_t high_index) const;
+    // One pass over a level's live states; the largest change it made.
+    double sweep(int level, std::int64_t high_index);
+
+    const CentsPlan& plan_;
+    const ExactOddsLimits limits_;
+    int levels_ = 0;          // playable levels
+    std::int64_t top_high_ = 0;
+    std::vector<std::int64_t> deepest_;  // largest deficit a level can reach, -1 for none
+    std::vector<bool> cyclic_;           // a win at the level can deepen the deficit
+    std::vector<ProgressionState> states_;
+    std::vector<std::size_t> level_begin_;
+    std::vector<std::size_t> live_end_;  // per level, for the high being solved
+    std::vector<CompiledState> compiled_;
+    std::vector<Expectations> values_;
+    std::int64_t stop_entry_ = 0;
+    std::int64_t first_high_entry_ = 0;
+    ChainSize size_;
+    std::string refusal_;
+};
+
+Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits) : plan_(plan), limits_(limits) {
+    while (levels_ < CentsPlan::max_levels && plan.levels[levels_].floor != CentsPlan::unplayable) {
+        ++levels_;
+    }
+    // Every deficit, every gain and so every high above the start is a sum
+    // of the per-level changes.
+    std::int64_t step = 0;
+    for (int level = 0; level < levels_; ++level) {
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            step = std::gcd(step, deficit_change(level, kind));
+        }
+    }
+    size_.high_step = step;
+    size_.highs = ceil_div(plan.goal_line - plan.initial_balance, step);
+    top_high_ = plan.initial_balance + (size_.highs - 1) * step;
+    if (size_.highs > limits.max_states) {
+        refuse("the chain has at least " + std::to_string(size_.highs) + " states (one per high)");
+        return;
+    }
+    if (explore()) {
+        order_by_level();
+        if (count_states()) {
+            compile();
+        }
+    }
+}
+
+bool Chain::fits_in_memory(std::size_t bytes) {
+    size_.memory_bytes = std::max(size_.memory_bytes, bytes);
+    if (bytes <= limits_.max_memory_bytes) {
+        return true;
+    }
+    return refuse("solving it needs more than " + std::to_string(bytes) + " bytes");
+}
+
+bool Chain::explore() {
+    // A level is entered only from the one below, on a losing number, with
+    // the deficit grown by that level's stake; at a level whose wins only
+    // reduce the deficit, that bounds it, and the balance's floor always does.
+    deepest_.assign(levels_, -1);
+    cyclic_.assign(levels_, false);
+    std::size_t index_bytes = 0;
+    for (int level = 0; level < levels_; ++level) {
+        for (std::size_t kind = 0; kind + 1 < wheel_hits.size(); ++kind) {
+            cyclic_[level] = cyclic_[level] || deficit_change(level, kind) > 0;
+        }
+        const std::int64_t room = top_high_ - plan_.levels[level].floor;
+        if (level == 0) {
+            deepest_[0] = cyclic_[0] ? room : std::min<std::int64_t>(room, 0);
+        } else if (deepest_[level - 1] >= 0) {
+            const std::int64_t entered =
+                deepest_[level - 1] + deficit_change(level - 1, wheel_hits.size() - 1);
+            deepest_[level] = std::min(room, cyclic_[level] ? room : entered);
+        }
+        deepest_[level] = std::max<std::int64_t>(deepest_[level], -1);
+        index_bytes += static_cast<std::size_t>(deepest_[level] / size_.high_step + 1) * 4;
+    }
+    const std::size_t high_bytes = static_cast<std::size_t>(size_.highs) * sizeof(Expectations);
+    if (index_bytes > limits_.max_memory_bytes || high_bytes > limits_.max_memory_bytes) {
+        return refuse("solving it needs more than " +
+                      std::to_string(std::max(index_bytes, high_bytes)) + " bytes");
+    }
+    // Slot of each (level, deficit) state, dense in the deficit's steps.
+    std::vector<std::vector<std::int32_t>> slot(levels_);
+    for (int level = 0; level < levels_; ++level) {
+        slot[level].assign(static_cast<std::size_t>(deepest_[level] / size_.high_step + 1), -1);
+    }
+    const auto state_at = [&](std::int64_t deficit, int level) {
+        std::int32_t& found = slot[level][static_cast<std::size_t>(deficit / size_.high_step)];
+        if (found < 0) {
+            found = static_cast<std::int32_t>(states_.size());
+            states_.push_back({deficit, level, {}});
+        }
+        return found;
+    };
+    state_at(0, 0);
+    constexpr std::size_t most_states = std::numeric_limits<std::int32_t>::max() - 4;
+    for (std::size_t next = 0; next < states_.size(); ++next) {
+        if (!fits_in_memory(index_bytes + states_.capacity() * sizeof(ProgressionState))) {
+            return false;
+        }
+        if (states_.size() > most_states) {
+            return refuse("a progression has more than " + std::to_string(most_states) +
+                          " states");
+        }
+        const ProgressionState from = states_[next];
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            const std::int64_t after = from.deficit + deficit_change(from.level, kind);
+            const int level = wheel_hits[kind] == Hit::uncovered ? from.level + 1 : from.level;
+            Move move{Move::stop, after};
+            if (after <= 0) {
+                move = {Move::to_high, -after};
+            } else if (after == from.deficit) {
+                move = {Move::stay, 0};
+            } else if (level < levels_ && top_high_ - after >= plan_.levels[level].floor) {
+                if (after > deepest_[level]) {
+                    throw std::logic_error("exact odds: a deficit beyond its level's bound");
+                }
+                move = {state_at(after, level), 0};
+            }
+            states_[next].moves[kind] = move;
+        }
+    }
+    return true;
+}
+
+void Chain::order_by_level() {
+    std::vector<std::int32_t> order(states_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::int32_t left, std::int32_t right) {
+        const ProgressionState& a = states_[left];
+        const ProgressionState& b = states_[right];
+        return a.level != b.level ? a.level < b.level : a.deficit < b.deficit;
+    });
+    std::vector<std::int32_t> position(states_.size());
+    std::vector<ProgressionState> ordered;
+    ordered.reserve(states_.size());
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        position[order[place]] = static_cast<std::int32_t>(place);
+        ordered.push_back(states_[order[place]]);
+    }
+    for (ProgressionState& state : ordered) {
+        for (Move& move : state.moves) {
+            move.target = move.target >= 0 ? position[move.target] : move.target;
+        }
+    }
+    states_ = std::move(ordered);
+    for (int level = 0; level <= levels_; ++level) {
+        const auto begin = std::partition_point(
+            states_.begin(), states_.end(),
+            [level](const ProgressionState& state) { return state.level < level; });
+        level_begin_.push_back(static_cast<std::size_t>(begin - states_.begin()));
+    }
+    live_end_.assign(level_begin_.begin() + 1, level_begin_.end());
+}
+
+bool Chain::count_states() {
+    size_.progression_states = static_cast<std::int64_t>(states_.size());
+    // A state plays at every high from the first whose balance reaches the
+    // level's floor.
+    std::int64_t states = 0;
+    for (const ProgressionState& state : states_) {
+        const std::int64_t lowest_balance = state.deficit + plan_.levels[state.level].floor;
+        const std::int64_t first =
+            ceil_div(lowest_balance - plan_.initial_balance, size_.high_step);
+        states += std::max<std::int64_t>(size_.highs - first, 0);
+    }
+    size_.states = states;
+    return states <= limits_.max_states ||
+           refuse("the chain has " + std::to_string(states) + " states");
+}
+
+bool Chain::compile() {
+    const auto state_count = static_cast<std::int64_t>(states_.size());
+    stop_entry_ = state_count;
+    first_high_entry_ = state_count + 1;
+    std::int64_t farthest = 0;  // steps of the largest gain
+    for (const ProgressionState& state : states_) {
+        for (const Move& move : state.moves) {
+            if (move.target == Move::to_high) {
+                farthest = std::max(farthest, move.amount / size_.high_step);
+            }
+        }
+    }
+    const auto entries = static_cast<std::size_t>(first_high_entry_ + size_.highs + farthest);
+    if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
+                        entries * sizeof(Expectations))) {
+        return false;
+    }
+    compiled_.assign(states_.size(), {});
+    for (std::size_t index = 0; index < states_.size(); ++index) {
+        CompiledState& compiled = compiled_[index];
+        double leaving = wheel_numbers;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            leaving -= states_[index].moves[kind].target == Move::stay ? numbers_of_hit[kind] : 0;
+        }
+        compiled.spin = wheel_numbers / leaving;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            const Move& move = states_[index].moves[kind];
+            const double weight = numbers_of_hit[kind] / leaving;
+            Step& step = compiled.steps[kind];
+            step = {stop_entry_, 0, weight, 0};
+            if (move.target == Move::stay) {
+                step.weight = 0;
+            } else if (move.target == Move::to_high && move.amount == 0) {
+                compiled.same_high += weight;
+                step.weight = 0;
+            } else if (move.target == Move::to_high) {
+                step = {first_high_entry_ + move.amount / size_.high_step, 1, weight,
+                        static_cast<double>(move.amount)};
+            } else if (move.target == Move::stop) {
+                step.gain = -static_cast<double>(move.amount);
+            } else {
+                step.target = move.target;
+            }
+        }
+    }
+    values_.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
+    values_[stop_entry_].stop = 1;
+    values_.resize(entries, {1, 0, 0, 0, 0});
+    return true;
+}
+
+Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
+    const CompiledState& state = compiled_[index];
+    Expectations sum{0, 0, state.spin, 0, state.same_high};
+    for (const Step& step : state.steps) {
+        const Expectations& next = values_[step.target + step.per_high * high_index];
+        sum.goal += step.weight * next.goal;
+        sum.stop += step.weight * next.stop;
+        sum.spins += step.weight * next.spins;
+        sum.gain += step.weight * (next.gain + step.gain);
+        sum.same_high += step.weight * next.same_high;
+    }
+    return sum;
+}
+
+double Chain::sweep(int level, std::int64_t high_index) {
+    const std::size_t begin = level_begin_[level];
+    const std::size_t end = live_end_[level];
+    if (!cyclic_[level]) {
+        for (std::size_t index = begin; index < end; ++index) {
+            values_[index] = evaluate(index, high_index);
+        }
+        return 0;
+    }
+    double largest_change = 0;
+    for (std::size_t index = begin; index < end; ++index) {
+        const Expectations next = evaluate(index, high_index);
+        const Expectations& last = values_[index];
+        largest_change = std::max({largest_change, std::fabs(next.goal - last.goal),
+                                   std::fabs(next.stop - last.stop),
+                                   std::fabs(next.same_high - last.same_high),
+                                   std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
+                                   std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
+        values_[index] = next;
+    }
+    return largest_change;
+}
+
+ExactOdds Chain::solve() {
+    // A level whose wins can deepen the deficit has cycles: it is swept
+    // again until nothing moves (every sweep shrinks the error at least by
+    // 20/37, the chance of not leaving the level on a losing number).
+    constexpr double settled = 1e-15;
+    constexpr int most_sweeps = 10000;
+    for (std::int64_t high_index = size_.highs; high_index-- > 0;) {
+        const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
+        for (int level = levels_; level-- > 0;) {
+            // A state too deep for this high is too deep for every lower
+            // one: from now on the session stops there.
+            std::size_t& end = live_end_[level];
+            while (end > level_begin_[level] &&
+                   high - states_[end - 1].deficit < plan_.levels[level].floor) {
+                --end;
+                values_[end] = {0, 1, 0, -static_cast<double>(states_[end].deficit), 0};
+            }
+            int sweeps = 0;
+            while (sweep(level, high_index) > settled && ++sweeps < most_sweeps) {
+            }
+        }
+        const Expectations& start = values_[0];
+        const double leaving = 1 - start.same_high;
+        values_[first_high_entry_ + high_index] = {start.goal / leaving, start.stop / leaving,
+                                                   start.spins / leaving, start.gain / leaving, 0};
+    }
+    const Expectations& first = values_[first_high_entry_];
+    return {first.goal, first.stop, first.spins,
+            static_cast<double>(plan_.initial_balance) + first.gain};
+}
+
+}  // namespace
+
+double ExactOdds::probability_sum_error() const {
+    return std::fabs(goal_probability + stop_probability - 1);
+}
+
+ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits) {
+    const auto balance = static_cast<double>(plan.initial_balance);
+    if (plan.initial_balance >= plan.goal_line) {
+        return {{}, ExactOdds{1, 0, 0, balance}, {}};
+    }
+    if (plan.initial_balance < plan.levels[0].floor) {
+        return {{}, ExactOdds{0, 1, 0, balance}, {}};  // the first stake does not fit
+    }
+    Chain chain(plan, limits);
+    if (!chain.refusal().empty()) {
+        return {chain.size(), std::nullopt, chain.refusal()};
+    }
+    ExactOdds odds = chain.solve();
+    return {chain.size(), odds, {}};
+}
+
+}  // namespace morandel

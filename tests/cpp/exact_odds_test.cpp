@@ -1,0 +1,143 @@
+// The exact odds against an enumeration of the sessions spin by spin: every
+// sequence of hits (square, cheval, six-line, uncovered, weighted by how
+// many of the 37 numbers give them) is played with the settlement rules on
+// money values, the sequences that have led to the same betting state
+// after the same number of spins merged, until the mass still playing is
+// negligible.
+#include "evaluation/exact_odds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <ostream>
+#include <tuple>
+#include <utility>
+
+namespace morandel {
+namespace {
+
+struct Enumeration {
+    double goal = 0;
+    double stop = 0;
+    double spins = 0;  // sum over ended sessions of probability times length
+    double final_balance = 0;
+    double still_playing = 0;  // mass of the sequences not ended when it stops
+};
+
+constexpr std::array<std::pair<Hit, int>, 4> weighted_hits = {
+    {{Hit::square, 4}, {Hit::cheval, 10}, {Hit::six_line, 6}, {Hit::uncovered, 17}}};
+
+using StateKey = std::tuple<double, double, std::int64_t>;
+
+StateKey key_of(const BettingState& state) {
+    return {state.balance.as_double(), state.last_balance.as_double(), state.level};
+}
+
+Enumeration enumerate_sessions(const SessionAmounts& amounts) {
+    Enumeration sum;
+    std::map<StateKey, std::pair<BettingState, double>> playing;
+    const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
+    playing.emplace(key_of(opening), std::pair{opening, 1.0});
+    for (int spins = 0; !playing.empty() && spins < 1'000'000; ++spins) {
+        std::map<StateKey, std::pair<BettingState, double>> next;
+        sum.still_playing = 0;
+        for (const auto& [key, entry] : playing) {
+            const auto& [state, probability] = entry;
+            if (!bet_covered(state, amounts.initial_balance, amounts.max_loss) ||
+                !below_goal(state, amounts.initial_balance, amounts.goal)) {
+                const bool reached = goal_reached(state, amounts.initial_balance, amounts.goal);
+                (reached ? sum.goal : sum.stop) += probability;
+                sum.spins += probability * spins;
+                sum.final_balance += probability * state.balance.as_double();
+                continue;
+            }
+            sum.still_playing += probability;
+            for (const auto& [hit, numbers] : weighted_hits) {
+                BettingState after = state;
+                pay_stake(after);
+                settle_spin(after, hit, amounts.base_unit);
+                auto& merged = next.try_emplace(key_of(after), std::pair{after, 0.0}).first->second;
+                merged.second += probability * numbers / 37;
+            }
+        }
+        if (sum.still_playing < 1e-16) {
+            break;
+        }
+        playing = std::move(next);
+    }
+    return sum;
+}
+
+struct TinyCase {
+    const char* what;
+    SessionAmounts amounts;
+};
+
+void PrintTo(const TinyCase& tiny, std::ostream* out) { *out << tiny.what; }
+
+Money real(double value) { return Money::real(value); }
+Money whole(std::int64_t value) { return Money::whole(value); }
+
+class ExactOddsAgainstEnumeration : public testing::TestWithParam<TinyCase> {};
+
+TEST_P(ExactOddsAgainstEnumeration, AgreeToRoundingError) {
+    const TinyCase& tiny = GetParam();
+    const auto plan = plan_in_cents(tiny.amounts);
+    ASSERT_TRUE(plan);
+    const ExactSolution solution = solve_exact_odds(*plan);
+    ASSERT_TRUE(solution.odds) << solution.refusal;
+    const ExactOdds& odds = *solution.odds;
+    const Enumeration sum = enumerate_sessions(tiny.amounts);
+    ASSERT_LT(sum.still_playing, 1e-15);
+    EXPECT_NEAR(odds.goal_probability, sum.goal, 1e-12);
+    EXPECT_NEAR(odds.stop_probability, sum.stop, 1e-12);
+    EXPECT_NEAR(odds.expected_spins, sum.spins, 1e-10 * (1 + sum.spins));
+    EXPECT_NEAR(odds.expected_final_cents / 100, sum.final_balance,
+                1e-10 * tiny.amounts.initial_balance.as_double());
+    EXPECT_LT(odds.probability_sum_error(), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TinyCases, ExactOddsAgainstEnumeration,
+    testing::Values(
+        TinyCase{"documented_example", {whole(1), whole(100), whole(10), whole(50)}},
+        TinyCase{"square_wins_below_the_high", {whole(1), whole(30), whole(3), whole(20)}},
+        TinyCase{"unit_rounded_down", {real(0.125), real(10), real(0.5), real(5)}},
+        TinyCase{"cent_stakes", {real(0.1), real(5), real(0.4), real(3.1)}},
+        // Stake 0.09, unit 0.01: a square hit pays the stake back exactly.
+        TinyCase{"win_that_pays_the_stake", {real(0.01125), real(2), real(0.1), real(1)}},
+        // Stake 0.12, unit 0.01: a square hit deepens the deficit.
+        TinyCase{"win_that_deepens_the_deficit", {real(0.015), real(1), real(0.06), real(0.5)}},
+        // Stake 0.01, unit 0: no hit pays anything at the first level.
+        TinyCase{"wins_that_pay_nothing", {real(0.00125), real(1), real(0.03), real(0.1)}},
+        TinyCase{"goal_already_reached", {whole(1), whole(100), whole(0), whole(50)}},
+        TinyCase{"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}}),
+    [](const testing::TestParamInfo<TinyCase>& info) { return info.param.what; });
+
+TEST(ExactOddsLimits, RefuseAChainBeyondEitherBound) {
+    const auto plan = plan_in_cents({real(0.1), whole(1000), whole(200), whole(500)});
+    ASSERT_TRUE(plan);
+    const ExactSolution full = solve_exact_odds(*plan);
+    ASSERT_TRUE(full.odds);
+    EXPECT_EQ(full.size.highs, 2000);  // 200 in steps of 0.10
+    EXPECT_GT(full.size.states, full.size.highs * 1000);
+    EXPECT_LE(full.size.states, full.size.highs * full.size.progression_states);
+
+    const ExactSolution too_many =
+        solve_exact_odds(*plan, {.max_states = full.size.states - 1});
+    EXPECT_FALSE(too_many.odds);
+    EXPECT_EQ(too_many.refusal, "the chain has " + std::to_string(full.size.states) + " states");
+    EXPECT_TRUE(solve_exact_odds(*plan, {.max_states = full.size.states}).odds);
+
+    const ExactSolution too_big =
+        solve_exact_odds(*plan, {.max_memory_bytes = full.size.memory_bytes / 2});
+    EXPECT_FALSE(too_big.odds);
+    EXPECT_NE(too_big.refusal.find("bytes"), std::string::npos);
+
+    const ExactSolution too_many_highs = solve_exact_odds(*plan, {.max_states = 1999});
+    EXPECT_EQ(too_many_highs.refusal, "the chain has at least 2000 states (one per high)");
+}
+
+}  // namespace
+}  // namespace morandel

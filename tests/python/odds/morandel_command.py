@@ -1,0 +1,25 @@
+"""Runs the built `morandel` command for the tests."""
+import json
+import os
+import subprocess
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
+PROGRAM = os.path.join(BUILD, "cli", "morandel")
+
+
+def run(*arguments):
+    """The finished process; a hang fails the test through the timeout."""
+    return subprocess.run([PROGRAM, *map(str, arguments)], capture_output=True, text=True,
+                          timeout=120)
+
+
+def report(*arguments):
+    """The command's JSON report, which it must give with status 0."""
+    finished = run(*arguments, "--json")
+    assert finished.returncode == 0, finished.stderr
+    return json.loads(finished.stdout)
+
+
+def amount_options(base_unit, balance, goal, max_loss):
+    return ["--base-unit", base_unit, "--balance", balance, "--goal", goal, "--max-loss", max_loss]

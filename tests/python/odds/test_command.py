@@ -1,0 +1,137 @@
+"""The `morandel` command: bad input refused with a message and a status,
+the host's own rules for candidates (the table's chips, the admissibility
+test, the first of the best), the chart, and a simulation that depends on
+its seed only."""
+import json
+import math
+import os
+import xml.etree.ElementTree as ElementTree
+
+import pytest
+
+import Tessivar
+import morandel_command
+from morandel_command import amount_options, report, run
+
+W1 = (1, 100, 20, 50)
+W2 = (0.1, 1000, 200, 500)
+
+
+@pytest.mark.parametrize("arguments, message", [
+    (["odds", *amount_options("x", 100, 20, 50)], "--base-unit 'x' is not a number"),
+    (["odds", *amount_options("nan", 100, 20, 50)], "--base-unit 'nan' is not a number"),
+    (["odds", *amount_options(1, "1e400", 20, 50)], "--balance '1e400' is out of range"),
+    (["odds", *amount_options(1, 100, 20, -5)], "--max-loss must not be negative"),
+    (["odds", *amount_options(1, 100, -1, 50)], "--goal must not be negative"),
+    (["odds", *amount_options(0, 100, 20, 50)], "the first stake round(8 * 0, 2) is not above 0"),
+    (["odds", *amount_options(0.0001, 100, 20, 50)], "is not above 0"),
+    (["odds", *amount_options(1, "1e12", 20, 50)], "too large to follow to the cent"),
+    (["odds", "--base-unit", 1, "--balance", 100, "--goal", 20], "'--max-loss' is required"),
+    (["odds", *amount_options(*W1), "--colour", "red"], "unknown option '--colour'"),
+    (["odds", *amount_options(*W1), "--monte-carlo", 0], "--monte-carlo '0' is not a whole number"),
+    (["odds", *amount_options(*W1), "--monte-carlo", "1e6"], "is not a whole number"),
+    (["odds", *amount_options(*W1), "--seed"], "'--seed' needs a value"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50], "give either --candidates"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,,2"],
+     "candidate '' is not a number"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Nowhere",
+      "--table", "T", "--currency", "USD"], "no casino 'Nowhere' (there are: "),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Stake_us",
+      "--table", "Speed Roulette", "--currency", "EUR"], "no currency 'EUR' (there are: SC, USD)"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,0.0001"],
+     "base unit 0.0001: the first stake"),
+    (["roll"], "unknown command 'roll'"),
+])
+def test_bad_input_is_refused_with_a_message(arguments, message):
+    finished = run(*arguments)
+    assert finished.returncode == 2
+    assert message in finished.stderr
+    assert finished.stdout == ""
+
+
+@pytest.mark.parametrize("amounts, limit, reason", [
+    (W2, ["--max-states", 1_000_000], "the chain has 5921000 states"),
+    ((0.01, 1000, 200, 500), ["--max-memory-mib", 1], "solving it needs more than"),
+])
+def test_a_chain_beyond_a_limit_is_refused_with_the_simulation_to_run(amounts, limit, reason):
+    finished = run("odds", *amount_options(*amounts), *limit)
+    assert finished.returncode == 3
+    assert reason in finished.stderr
+    assert "--monte-carlo 10000000" in finished.stderr
+
+
+@pytest.mark.parametrize("amounts, probability", [
+    ((1, 100, 0, 50), 1.0),   # the goal is reached before the first spin
+    ((5, 100, 50, 39), 0.0),  # the first stake of 40 does not fit
+])
+def test_sessions_without_a_spin(amounts, probability):
+    exact = report("odds", *amount_options(*amounts))["exact"]
+    assert exact["goal_probability"] == probability
+    assert exact["expected_spins"] == 0
+    assert exact["expected_final_balance"] == amounts[1]
+
+
+def test_the_simulation_depends_on_its_seed_not_on_the_threads():
+    reports = [report("odds", *amount_options(*W1), "--monte-carlo", 1_000_000, "--seed", 5,
+                      "--threads", threads) for threads in (1, 7)]
+    first, second = (entry["monte_carlo"] for entry in reports)
+    for key in ("goal_probability", "mean_spins", "mean_final_balance"):
+        assert first[key] == second[key]
+    other_seed = report("odds", *amount_options(*W1), "--monte-carlo", 1_000_000, "--seed", 6)
+    assert other_seed["monte_carlo"]["goal_probability"] != first["goal_probability"]
+    exact = reports[0]["exact"]["goal_probability"]
+    assert abs(first["goal_probability"] - exact) < 4 * first["standard_error"]
+
+
+def table_triples():
+    with open(Tessivar.TABLES_FILE) as file:
+        casinos = json.load(file)["casinos"]
+    return [(casino, table, currency) for casino, tables in casinos.items()
+            for table, config in tables.items() for currency in config["chips"]]
+
+
+@pytest.mark.parametrize("casino, table, currency", table_triples())
+def test_candidates_of_a_table_are_the_hosts_base_units(casino, table, currency):
+    listed = report("best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
+                    "--casino", casino, "--table", table, "--currency", currency)
+    units = [entry["base_unit"] for entry in listed["candidates"]]
+    expected = Tessivar.get_base_units(casino, table, currency)
+    assert units == expected
+    assert [type(unit) for unit in units] == [type(unit) for unit in expected]
+
+
+@pytest.mark.parametrize("candidates, balance, goal, max_loss", [
+    ([20, 1000, 0.5, 20.01, 401, 2], 1000, 20, 400),  # a candidate equal to the goal counts
+    ([500, 1000], 1000, 20, 400),                     # none admissible: the first, with 0
+    ([1, 1, 0.5], 100, 20, 50),                       # equal odds: the first of them
+    ([5, 10, 25], 100, 0, 50),                        # goal 0: nothing is admissible
+])
+def test_best_follows_the_hosts_rules(candidates, balance, goal, max_loss):
+    listed = report("best", "--balance", balance, "--goal", goal, "--max-loss", max_loss,
+                    "--candidates", ",".join(map(str, candidates)))
+    entries = listed["candidates"]
+    admissible = [unit <= goal and unit <= balance and unit <= max_loss for unit in candidates]
+    assert [entry["admissible"] for entry in entries] == admissible
+    probabilities = [entry["goal_probability"] for entry in entries]
+    assert all(p == 0.0 for p, ok in zip(probabilities, admissible) if not ok)
+    best = probabilities.index(max(probabilities))
+    assert listed["best"] == {"base_unit": candidates[best], "goal_probability": probabilities[best]}
+
+
+def test_the_chart_shows_every_candidate_and_the_best(tmp_path):
+    chart = tmp_path / "odds.svg"
+    finished = run("best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
+                   "--candidates", "0.5,1,2,5000", "--svg", chart)
+    assert finished.returncode == 0, finished.stderr
+    assert f"Chart written to {chart}" in finished.stdout
+    root = ElementTree.parse(chart).getroot()
+    texts = [element.text for element in root.iter("{http://www.w3.org/2000/svg}text")]
+    assert "Exact odds per base unit: balance 1000, goal 100, max loss 400" in texts
+    assert {"0.5", "1", "2", "5000"} <= set(texts)
+    assert sum(text.startswith("best ") for text in texts) == 1
+    markers = list(root.iter("{http://www.w3.org/2000/svg}circle"))
+    assert len(markers) == 4 + 3 + 1  # each probability, each played loss, the ring of the best
+
+
+def test_the_program_is_where_the_tests_look():
+    assert os.access(morandel_command.PROGRAM, os.X_OK)
