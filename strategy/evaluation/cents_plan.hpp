@@ -16,7 +16,9 @@
 
 namespace morandel {
 
-struct CentsLevel {
+// One cache line a level: the loop's next row is then a shift away from the
+// level, which is on the loop's critical path.
+struct alignas(64) CentsLevel {
     // Smallest balance from which this level's stake can be played.
     std::int64_t floor;
     // What a spin adds to the deficit below the high-water mark, by hit:
