@@ -10,7 +10,8 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "python", "strategy"))
+for folder in ("tests/python", "tests/python/strategy"):
+    sys.path.insert(0, os.path.join(ROOT, folder))
 
 import Morandel  # noqa: E402
 import Tessivar  # noqa: E402
