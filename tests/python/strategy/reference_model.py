@@ -1,9 +1,10 @@
 """The offline evaluation written plainly in Python, as the system reads:
 the oracle that the C++ module is compared with (answers, printed lines and
-the shared generator's state afterwards)."""
+the shared generator's state afterwards), and the plain Python loop that the
+benchmark times the module against, so the payout stays inline here."""
 import random
 
-from settlement_model import WINNING_NUMBERS, paid_balance
+from settlement_model import WINNING_NUMBERS
 
 
 def simulator(base_unit, initial_balance, goal, max_loss):
@@ -19,7 +20,12 @@ def simulator(base_unit, initial_balance, goal, max_loss):
         balance = round(balance - round(bet_amount, 2), 2)
         result = random.randint(0, 36)
         if result in WINNING_NUMBERS:
-            balance = paid_balance(balance, bet_amount, result)
+            if result in [0, 1, 2, 3]:
+                balance = round(balance + 9 * round(bet_amount / 8, 2), 2)
+            elif result in [8, 11, 13, 14, 15, 18, 17, 20, 27, 30]:
+                balance = round(balance + 18 * round(bet_amount / 8, 2), 2)
+            elif result in [31, 32, 33, 34, 35, 36]:
+                balance = round(balance + 6 * round(2 * bet_amount / 8, 2), 2)
             if balance >= round(last_balance, 2):
                 last_balance = round(balance, 2)
                 level = 1
