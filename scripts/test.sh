@@ -23,4 +23,5 @@ else
 fi
 
 bash scripts/sanitize.sh "$@" || status=1
+bash scripts/static_analysis.sh || status=1
 exit $status

@@ -32,9 +32,11 @@ double correctly_rounded_ratio(uint128 numerator, std::uint64_t denominator) {
     const uint128 scaled = numerator << scale;
     const uint128 quotient = scaled / denominator;
     const bool inexact = scaled % denominator != 0;
+    // scaled >= 2**126 and denominator < 2**64: the quotient has at least
+    // 63 bits, so at least 10 are dropped.
     const int drop = bit_length(quotient) - mantissa_bits;
     const uint128 one = 1;
-    auto kept = static_cast<std::uint64_t>(quotient >> drop);
+    auto kept = static_cast<std::uint64_t>(quotient >> drop);  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
     const uint128 rest = quotient & ((one << drop) - 1);
     const uint128 half = one << (drop - 1);
     if (rest > half || (rest == half && (inexact || (kept & 1U) != 0))) {

@@ -8,7 +8,6 @@
 #include <pyapi/call.hpp>
 #include <pyapi/module.hpp>
 
-#include <cstdint>
 #include <new>
 
 namespace morandel {
@@ -112,7 +111,7 @@ void free_module(void* module) {
 }
 
 PyModuleDef_Slot slots[] = {
-    {Py_mod_exec, reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(exec_module))},
+    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
     {Py_mod_multiple_interpreters, Py_MOD_PER_INTERPRETER_GIL_SUPPORTED},
     {0, nullptr},
 };

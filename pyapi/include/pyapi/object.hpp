@@ -29,7 +29,8 @@ protected:
     PyObject* ptr_ = nullptr;
 };
 
-class object : public handle {
+// The by-value assignment is both the copy and the move assignment.
+class object : public handle {  // NOLINT(cppcoreguidelines-special-member-functions)
 public:
     object() = default;
     object(const object& other) : handle(other.ptr_) { Py_XINCREF(ptr_); }
