@@ -70,6 +70,14 @@ inline int check_status(int status) {
     return status;
 }
 
+// A C-API size (negative on failure), or the failure as an exception.
+inline Py_ssize_t check_size(Py_ssize_t size) {
+    if (size < 0) {
+        throw error_already_set{};
+    }
+    return size;
+}
+
 // Raises `type` with `message` as the interpreter would.
 [[noreturn]] inline void raise(PyObject* type, const char* message) {
     PyErr_SetString(type, message);
