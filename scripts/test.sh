@@ -23,5 +23,6 @@ else
 fi
 
 bash scripts/sanitize.sh "$@" || status=1
+bash scripts/valgrind.sh || status=1
 bash scripts/static_analysis.sh || status=1
 exit $status
