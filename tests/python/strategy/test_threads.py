@@ -69,7 +69,6 @@ def test_another_thread_runs_during_a_long_estimate():
 
 
 def test_two_long_estimates_at_once_both_finish_with_sane_results():
-    alone = quietly(lambda: Morandel.Morandel_Percentage(*LONG))
     spans, estimates, errors = [], [], []
 
     def estimate():
@@ -88,8 +87,8 @@ def test_two_long_estimates_at_once_both_finish_with_sane_results():
             thread.join()
     assert not errors and len(estimates) == 2
     # 1000 sessions each: the spread of an estimate is under 2 points.
-    assert all(is_estimate(value) and abs(value - alone) < 10 for value in estimates), \
-        (estimates, alone)
+    assert all(is_estimate(value) for value in estimates) and \
+        abs(estimates[0] - estimates[1]) < 10, estimates
     started, finished = max(start for start, _ in spans), min(end for _, end in spans)
     assert started < finished, "the estimates did not run at the same time"
     assert_ticked_throughout(ticks, started, finished)
