@@ -24,18 +24,6 @@ std::chrono::steady_clock::duration pause_interval() {
     return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
 }
 
-// attr(target, name), or nothing when there is no such attribute.
-pyapi::object optional_attr(pyapi::handle target, const char* name) {
-    PyObject* found = PyObject_GetAttrString(target.ptr(), name);
-    if (found == nullptr) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
-            throw pyapi::error_already_set{};
-        }
-        PyErr_Clear();
-    }
-    return pyapi::object::steal(found);
-}
-
 bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::handle original) {
     return pyapi::attr(state.random_class, name).is(original);
 }
@@ -44,14 +32,17 @@ bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::h
 
 pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const ModuleState& state = state_of(module);
+    if (!state.knows_the_standard_generator()) {
+        return {};
+    }
     const pyapi::object random = pyapi::attr(module, "random");
-    const pyapi::object randint = optional_attr(random, "randint");
-    const pyapi::object instance = optional_attr(random, "_inst");
+    const pyapi::object randint = pyapi::optional_attr(random, "randint");
+    const pyapi::object instance = pyapi::optional_attr(random, "_inst");
     if (!randint || !instance) {
         return {};
     }
-    const pyapi::object bound_to = optional_attr(randint, "__self__");
-    const pyapi::object function = optional_attr(randint, "__func__");
+    const pyapi::object bound_to = pyapi::optional_attr(randint, "__self__");
+    const pyapi::object function = pyapi::optional_attr(randint, "__func__");
     const bool original = bound_to.is(instance) && function.is(state.randint_function) &&
                           Py_IS_TYPE(instance.ptr(), reinterpret_cast<PyTypeObject*>(
                                                          state.random_class.ptr())) &&

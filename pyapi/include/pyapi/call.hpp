@@ -14,6 +14,22 @@ inline object attr(handle target, const char* name) {
     return checked(PyObject_GetAttrString(target.ptr(), name));
 }
 
+// attr(target, name), or nothing when there is no such attribute (or no
+// target).
+inline object optional_attr(handle target, const char* name) {
+    if (!target) {
+        return {};
+    }
+    PyObject* found = PyObject_GetAttrString(target.ptr(), name);
+    if (found == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) {
+            throw error_already_set{};
+        }
+        PyErr_Clear();
+    }
+    return object::steal(found);
+}
+
 inline void set_attr(handle target, const char* name, handle value) {
     check_status(PyObject_SetAttrString(target.ptr(), name, value.ptr()));
 }
@@ -76,6 +92,44 @@ inline object item(handle container, Py_ssize_t index) {
 }
 
 inline object import(const char* name) { return checked(PyImport_ImportModule(name)); }
+
+// import(name), or nothing when it cannot be imported (an ImportError).
+inline object optional_import(const char* name) {
+    PyObject* found = PyImport_ImportModule(name);
+    if (found == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_ImportError)) {
+            throw error_already_set{};
+        }
+        PyErr_Clear();
+    }
+    return object::steal(found);
+}
+
+// `from module_name import name`, with the interpreter's ImportError when
+// the module lacks the name.
+inline object import_from(const char* module_name, const char* name) {
+    const object module = import(module_name);
+    if (object found = optional_attr(module, name)) {
+        return found;
+    }
+    object package = optional_attr(module, "__name__");
+    if (!package || !PyUnicode_Check(package.ptr())) {
+        package = text("<unknown module name>");
+    }
+    const object path = object::steal(PyModule_GetFilenameObject(module.ptr()));
+    if (!path) {
+        PyErr_Clear();  // no file: "unknown location"
+    }
+    const object wanted = text(name);
+    const object message = checked(
+        path && PyUnicode_Check(path.ptr())
+            ? PyUnicode_FromFormat("cannot import name %R from %R (%S)", wanted.ptr(),
+                                   package.ptr(), path.ptr())
+            : PyUnicode_FromFormat("cannot import name %R from %R (unknown location)",
+                                   wanted.ptr(), package.ptr()));
+    PyErr_SetImportError(message.ptr(), package.ptr(), path.ptr());
+    throw error_already_set{};
+}
 
 // UTF-8 view of a str object, valid while the object lives.
 inline std::string_view utf8(handle value) {
