@@ -60,9 +60,10 @@ def leak_figures():
 def pytest_terminal_summary(terminalreporter):
     if LEAK_FIGURES:
         worst = max(LEAK_FIGURES, key=LEAK_FIGURES.get)
+        median = sorted(LEAK_FIGURES.values())[len(LEAK_FIGURES) // 2]
         terminalreporter.write_line(
-            f"reference leaks: {len(LEAK_FIGURES)} scenarios, at most "
-            f"{LEAK_FIGURES[worst]:g} blocks gained per 1000 calls ({worst})")
+            f"reference leaks: {len(LEAK_FIGURES)} scenarios, blocks gained per 1000 calls: "
+            f"median {median:g}, at most {LEAK_FIGURES[worst]:g} ({worst})")
     if TALLY:
         counts = ", ".join(f"{count} {status}" for status, count in sorted(TALLY.items()))
         terminalreporter.write_line(f"hostile cases: {sum(TALLY.values())} run ({counts})")
