@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <regex>
 
 namespace morandel::cli {
 
@@ -48,26 +48,29 @@ std::optional<std::string> Options::value(const std::string& name) const {
 }
 
 Money parse_amount(const std::string& text, const std::string& what) {
-    static const std::regex whole(R"([+-]?[0-9]+)");
-    static const std::regex real(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    // A leading '+' is allowed as in the interpreter's own number syntax.
     const char* first = text.data() + (text.rfind('+', 0) == 0 ? 1 : 0);
     const char* last = text.data() + text.size();
-    if (std::regex_match(text, whole)) {
-        std::int64_t value = 0;
-        if (std::from_chars(first, last, value).ec != std::errc{}) {
+    std::int64_t whole = 0;
+    const auto whole_read = std::from_chars(first, last, whole);
+    if (whole_read.ptr == last && first != last) {
+        if (whole_read.ec != std::errc{}) {
             throw UsageError(what + " '" + text + "' is too large");
         }
-        return Money::whole(value);
+        return Money::whole(whole);
     }
-    if (std::regex_match(text, real)) {
-        double value = 0;
-        const auto read = std::from_chars(first, last, value);
-        if (read.ec != std::errc{} || !std::isfinite(value)) {
-            throw UsageError(what + " '" + text + "' is out of range");
-        }
-        return Money::real(value);
+    double real = 0;
+    const auto real_read = std::from_chars(first, last, real);
+    const bool digits_only = std::all_of(first, last, [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    });
+    if (real_read.ptr != last || first == last || !digits_only) {
+        throw UsageError(what + " '" + text + "' is not a number");
     }
-    throw UsageError(what + " '" + text + "' is not a number");
+    if (real_read.ec != std::errc{} || !std::isfinite(real)) {
+        throw UsageError(what + " '" + text + "' is out of range");
+    }
+    return Money::real(real);
 }
 
 std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,

@@ -10,7 +10,6 @@
 #include <pyapi/call.hpp>
 #include <pyapi/module.hpp>
 
-#include <cstdint>
 #include <new>
 
 namespace morandel {
@@ -54,21 +53,26 @@ void bind_imports(pyapi::handle module) {
     for (const char* name : {"Tessivar", "time", "random", "Live_Graph", "json", "os"}) {
         pyapi::set_attr(module, name, pyapi::import(name));
     }
-    pyapi::set_attr(module, "datetime", pyapi::attr(pyapi::import("datetime"), "datetime"));
+    pyapi::set_attr(module, "datetime", pyapi::import_from("datetime", "datetime"));
 }
 
+// What tells that random.randint is still the standard one, as found where
+// the standard modules keep it. A `random` (or its C part) that a host has
+// replaced may lack them: then every draw goes through random.randint.
 void remember_originals(pyapi::handle module, ModuleState& state) {
     state.own_simulator = pyapi::attr(module, "Morandel_Simulator");
     const pyapi::object random = pyapi::attr(module, "random");
-    state.random_class = pyapi::attr(random, "Random");
-    state.randint_function = pyapi::attr(state.random_class, "randint");
-    state.randrange_function = pyapi::attr(state.random_class, "randrange");
-    state.randbelow_function = pyapi::attr(state.random_class, "_randbelow");
-    state.randbelow_bits_function = pyapi::attr(state.random_class, "_randbelow_with_getrandbits");
-    state.getrandbits_function = pyapi::attr(state.random_class, "getrandbits");
-    const pyapi::object twister_class = pyapi::attr(pyapi::import("_random"), "Random");
-    state.twister_getstate = pyapi::attr(twister_class, "getstate");
-    state.twister_setstate = pyapi::attr(twister_class, "setstate");
+    state.random_class = pyapi::attr_if_present(random, "Random");
+    state.randint_function = pyapi::attr_if_present(state.random_class, "randint");
+    state.randrange_function = pyapi::attr_if_present(state.random_class, "randrange");
+    state.randbelow_function = pyapi::attr_if_present(state.random_class, "_randbelow");
+    state.randbelow_bits_function =
+        pyapi::attr_if_present(state.random_class, "_randbelow_with_getrandbits");
+    state.getrandbits_function = pyapi::attr_if_present(state.random_class, "getrandbits");
+    const pyapi::object twister_class =
+        pyapi::attr_if_present(pyapi::optional_import("_random"), "Random");
+    state.twister_getstate = pyapi::attr_if_present(twister_class, "getstate");
+    state.twister_setstate = pyapi::attr_if_present(twister_class, "setstate");
     state.winning_numbers =
         list_of({0, 1, 2, 3, 8, 11, 13, 14, 15, 17, 18, 20, 27, 30, 31, 32, 33, 34, 35, 36});
     state.square_numbers = list_of({0, 1, 2, 3});
@@ -122,7 +126,7 @@ void free_module(void* module) {
 }
 
 PyModuleDef_Slot slots[] = {
-    {Py_mod_exec, reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(exec_module))},
+    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
     {Py_mod_multiple_interpreters, Py_MOD_PER_INTERPRETER_GIL_SUPPORTED},
     {0, nullptr},
 };

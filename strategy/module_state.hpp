@@ -30,6 +30,13 @@ struct ModuleState {
     pyapi::object zero;
     pyapi::object thirty_six;
 
+    // All of the standard generator's parts were found at load.
+    bool knows_the_standard_generator() const {
+        return random_class && randint_function && randrange_function && randbelow_function &&
+               randbelow_bits_function && getrandbits_function && twister_getstate &&
+               twister_setstate;
+    }
+
     template <class Visit>
     void for_each(Visit&& visit) {
         for (pyapi::object* member :

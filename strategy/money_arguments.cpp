@@ -8,7 +8,8 @@ namespace morandel {
 
 namespace {
 
-bool is_plain_number(pyapi::handle value) {
+// An int or a float, subclasses included: what the system computes with.
+bool is_number(pyapi::handle value) {
     return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr());
 }
 
@@ -26,6 +27,11 @@ pyapi::object python_round2(pyapi::handle value) {
 }
 
 }  // namespace
+
+bool is_plain_number(pyapi::handle value) {
+    return PyLong_CheckExact(value.ptr()) || PyBool_Check(value.ptr()) ||
+           PyFloat_CheckExact(value.ptr());
+}
 
 Money money_of(pyapi::handle value) {
     if (PyLong_Check(value.ptr())) {
@@ -46,19 +52,21 @@ Money rounded_amount(pyapi::handle value) {
         return round2(money_of(value));
     }
     const pyapi::object rounded = python_round2(value);
-    if (!is_plain_number(rounded)) {
+    if (!is_number(rounded)) {
         raise_not_plain(value);
     }
     return money_of(rounded);
 }
 
 Money base_unit_amount(pyapi::handle value) {
-    if (is_plain_number(value)) {
-        return money_of(value);
+    if (!is_plain_number(value)) {
+        const pyapi::object eight = pyapi::integer(8);
+        python_round2(pyapi::checked(PyNumber_Multiply(eight.ptr(), value.ptr())));
+        if (!is_number(value)) {
+            raise_not_plain(value);
+        }
     }
-    const pyapi::object eight = pyapi::integer(8);
-    python_round2(pyapi::checked(PyNumber_Multiply(eight.ptr(), value.ptr())));
-    raise_not_plain(value);
+    return money_of(value);
 }
 
 Money playable_base_unit(pyapi::handle value) {

@@ -8,16 +8,23 @@
 
 namespace morandel {
 
-// The value of an int (bool included) or a float argument.
+// Exactly an int, a bool or a float: a value whose rounding, arithmetic and
+// comparisons run no Python code and raise nothing.
+bool is_plain_number(pyapi::handle value);
+
+// The value of an int (bool included) or a float argument, subclasses
+// included.
 Money money_of(pyapi::handle value);
 
-// round(value, 2), the first arithmetic that the system does on an amount:
-// an argument that is not a number fails there with the interpreter's own
-// error.
+// round(value, 2), the first arithmetic that the system does on an amount.
+// Any value but a plain number goes through the interpreter's round(), with
+// whatever its own __round__ raises; the result must be an int or a float.
 Money rounded_amount(pyapi::handle value);
 
-// The base unit, used unrounded in every stake. A value that is not an int
-// or a float fails as round(8 * base_unit, 2) fails on it.
+// The base unit, used unrounded in every stake. Any value but a plain
+// number first goes through round(8 * base_unit, 2), as the first stake
+// does, with whatever that raises; then an int or a float subclass counts
+// by its value, and anything else fails.
 Money base_unit_amount(pyapi::handle value);
 
 // The base unit of a session, refused with ValueError naming `base_unit`

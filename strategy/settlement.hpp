@@ -13,7 +13,7 @@ namespace morandel {
 struct BettingState {
     Money balance;
     Money last_balance;  // the high-water mark
-    std::int64_t level;
+    std::int64_t level = 1;
     Money bet_amount;  // the stake of the next spin
 };
 

@@ -15,13 +15,21 @@ namespace {
 
 constexpr std::int64_t repetitions = 1000;
 
-// The simulator's rounding of its inputs, in its order, then the base unit.
+// The simulator's rounding of its inputs, in its order, and the refusal of
+// a base unit whose first stake is not above 0.
 SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_balance,
                                pyapi::handle goal, pyapi::handle max_loss) {
     const Money initial = rounded_amount(initial_balance);
     const Money loss = rounded_amount(max_loss);
     const Money profit = rounded_amount(goal);
-    const Money unit = playable_base_unit(base_unit);
+    const Money unit = base_unit_amount(base_unit);
+    if (!first_stake_positive(unit)) {
+        PyErr_Format(PyExc_ValueError,
+                     "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
+                     "it must be greater than 0",
+                     base_unit.ptr(), to_python(round2(unit.times(8))).ptr());
+        throw pyapi::error_already_set{};
+    }
     return {unit, initial, profit, loss};
 }
 
@@ -29,13 +37,36 @@ double per_cent(std::int64_t reached) {
     return round2(Money::whole(reached * 100).ratio(1, repetitions)).as_double();
 }
 
+bool all_plain(std::initializer_list<pyapi::handle> values) {
+    for (pyapi::handle value : values) {
+        if (!is_plain_number(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One session of Morandel_Simulator, rounding the arguments as it starts.
+bool session_reaches_goal(pyapi::handle module, pyapi::handle base_unit,
+                          pyapi::handle initial_balance, pyapi::handle goal,
+                          pyapi::handle max_loss) {
+    const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
+    return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+        return sessions.reaching_goal(amounts, 1) == 1;
+    });
+}
+
 // The estimate in per cent from 1000 sessions of Morandel_Simulator as the
-// module's namespace holds it.
+// module's namespace holds it. Plain numbers round alike every time, so the
+// sessions share one rounding and one transfer of the generator's state;
+// any other argument is rounded afresh by each session, as the simulator
+// does, with the generator's state written back before its Python code runs.
 double goal_probability(pyapi::handle module, pyapi::handle base_unit,
                         pyapi::handle initial_balance, pyapi::handle goal,
                         pyapi::handle max_loss) {
     const pyapi::object simulator = pyapi::attr(module, "Morandel_Simulator");
-    if (simulator.is(state_of(module).own_simulator)) {
+    const bool own_simulator = simulator.is(state_of(module).own_simulator);
+    if (own_simulator && all_plain({base_unit, initial_balance, goal, max_loss})) {
         const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
         return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
             return per_cent(sessions.reaching_goal(amounts, repetitions));
@@ -44,55 +75,56 @@ double goal_probability(pyapi::handle module, pyapi::handle base_unit,
     const pyapi::object yes = pyapi::text("yes");
     std::int64_t reached = 0;
     for (std::int64_t session = 0; session < repetitions; ++session) {
-        const pyapi::object answer = pyapi::call(simulator, base_unit, initial_balance, goal, max_loss);
-        reached += pyapi::equals(answer, yes) ? 1 : 0;
+        const bool reached_goal =
+            own_simulator
+                ? session_reaches_goal(module, base_unit, initial_balance, goal, max_loss)
+                : pyapi::equals(pyapi::call(simulator, base_unit, initial_balance, goal, max_loss),
+                                yes);
+        reached += reached_goal ? 1 : 0;
     }
     return per_cent(reached);
 }
 
-bool is_plain_number(pyapi::handle value) {
-    return PyLong_CheckExact(value.ptr()) || PyFloat_CheckExact(value.ptr());
+// `base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss`.
+bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
+                pyapi::handle max_loss) {
+    return pyapi::compare(base_unit, goal, Py_LE) &&
+           pyapi::compare(base_unit, initial_balance, Py_LE) &&
+           pyapi::compare(base_unit, max_loss, Py_LE);
 }
 
-// Candidates and amounts whose comparisons and conversions run no Python
-// code, so that nothing else can draw while the estimates of all
-// candidates share one transfer of the generator's state.
-bool all_plain(pyapi::handle base_units, std::initializer_list<pyapi::handle> amounts) {
+// A list or a tuple of plain candidates, with plain amounts: their
+// comparisons and conversions run no Python code, so that nothing else can
+// draw while the estimates of all candidates share one transfer of the
+// generator's state.
+bool plain_table(pyapi::handle base_units, pyapi::handle initial_balance, pyapi::handle goal,
+                 pyapi::handle max_loss) {
     if (!PyList_CheckExact(base_units.ptr()) && !PyTuple_CheckExact(base_units.ptr())) {
         return false;
     }
-    for (pyapi::handle amount : amounts) {
-        if (!is_plain_number(amount)) {
-            return false;
-        }
-    }
-    const Py_ssize_t count = PySequence_Size(base_units.ptr());
+    const Py_ssize_t count = pyapi::check_size(PySequence_Size(base_units.ptr()));
     for (Py_ssize_t index = 0; index < count; ++index) {
         if (!is_plain_number(pyapi::item(base_units, index))) {
             return false;
         }
     }
-    return true;
+    return all_plain({initial_balance, goal, max_loss});
 }
 
 std::vector<double> plain_percentages(pyapi::handle module, pyapi::handle base_units,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss) {
-    const Money initial = money_of(initial_balance);
-    const Money profit = money_of(goal);
-    const Money loss = money_of(max_loss);
     return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
         std::vector<double> percentages;
-        const Py_ssize_t count = PySequence_Size(base_units.ptr());
+        const Py_ssize_t count = pyapi::check_size(PySequence_Size(base_units.ptr()));
         for (Py_ssize_t index = 0; index < count; ++index) {
             const pyapi::object base_unit = pyapi::item(base_units, index);
-            const Money unit = money_of(base_unit);
-            const bool admissible = unit <= profit && unit <= initial && unit <= loss;
             percentages.push_back(
-                admissible ? per_cent(sessions.reaching_goal(
-                                 session_amounts(base_unit, initial_balance, goal, max_loss),
-                                 repetitions))
-                           : 0.0);
+                admissible(base_unit, initial_balance, goal, max_loss)
+                    ? per_cent(sessions.reaching_goal(
+                          session_amounts(base_unit, initial_balance, goal, max_loss),
+                          repetitions))
+                    : 0.0);
         }
         return percentages;
     });
@@ -103,18 +135,16 @@ std::vector<double> percentages_of(pyapi::handle module, pyapi::handle base_unit
                                    pyapi::handle max_loss) {
     const bool own_simulator =
         pyapi::attr(module, "Morandel_Simulator").is(state_of(module).own_simulator);
-    if (own_simulator && all_plain(base_units, {initial_balance, goal, max_loss})) {
+    if (own_simulator && plain_table(base_units, initial_balance, goal, max_loss)) {
         return plain_percentages(module, base_units, initial_balance, goal, max_loss);
     }
     std::vector<double> percentages;
     const pyapi::object candidates = pyapi::checked(PyObject_GetIter(base_units.ptr()));
     while (pyapi::object base_unit = pyapi::object::steal(PyIter_Next(candidates.ptr()))) {
-        const bool admissible = pyapi::compare(base_unit, goal, Py_LE) &&
-                                pyapi::compare(base_unit, initial_balance, Py_LE) &&
-                                pyapi::compare(base_unit, max_loss, Py_LE);
         percentages.push_back(
-            admissible ? goal_probability(module, base_unit, initial_balance, goal, max_loss)
-                       : 0.0);
+            admissible(base_unit, initial_balance, goal, max_loss)
+                ? goal_probability(module, base_unit, initial_balance, goal, max_loss)
+                : 0.0);
     }
     pyapi::throw_if_error();
     return percentages;
@@ -143,10 +173,7 @@ const char morandel_optimal_base_unit_doc[] =
 pyapi::object morandel_simulator(pyapi::handle module, pyapi::handle base_unit,
                                  pyapi::handle initial_balance, pyapi::handle goal,
                                  pyapi::handle max_loss) {
-    const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
-    const bool reached = with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
-        return sessions.reaching_goal(amounts, 1) == 1;
-    });
+    const bool reached = session_reaches_goal(module, base_unit, initial_balance, goal, max_loss);
     return pyapi::text(reached ? "yes" : "no");
 }
 
@@ -169,7 +196,7 @@ pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle cas
     const std::vector<double> percentages =
         percentages_of(module, base_units, initial_balance, goal, max_loss);
     if (percentages.empty()) {
-        pyapi::raise(PyExc_ValueError, "max() arg is an empty sequence");
+        pyapi::raise(PyExc_ValueError, "max() iterable argument is empty");
     }
     std::size_t best = 0;
     for (std::size_t index = 1; index < percentages.size(); ++index) {

@@ -32,6 +32,9 @@ bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::h
 
 pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const ModuleState& state = state_of(module);
+    if (!state.knows_the_standard_generator()) {
+        return {};
+    }
     const pyapi::object random = pyapi::attr(module, "random");
     const pyapi::object randint = pyapi::attr_if_present(random, "randint");
     const pyapi::object instance = pyapi::attr_if_present(random, "_inst");

@@ -21,6 +21,7 @@ public:
     SharedGenerator(const ModuleState& state, pyapi::object instance);
     SharedGenerator(const SharedGenerator&) = delete;
     SharedGenerator& operator=(const SharedGenerator&) = delete;
+    ~SharedGenerator() = default;
 
     WheelDraws& draws() { return draws_; }
 

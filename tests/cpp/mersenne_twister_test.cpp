@@ -31,6 +31,7 @@ TEST(WheelDraws, StateAfterDrawsContinuesTheSameSequence) {
     NoPause pacer;
     WheelDraws first(seeded_twister(7U), pacer);
     std::vector<int> drawn;
+    drawn.reserve(1000);
     for (int draw = 0; draw < 1000; ++draw) {
         drawn.push_back(first.next_number());
     }

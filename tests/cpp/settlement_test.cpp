@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace morandel {
 namespace {
 
@@ -15,6 +17,12 @@ struct NetCase {
     int number;
     double net;  // per stake of 8
 };
+
+// Names the case; GoogleTest would otherwise print the struct's bytes,
+// its uninitialised padding included.
+void PrintTo(const NetCase& c, std::ostream* out) {
+    *out << "number " << c.number << " nets " << c.net;
+}
 
 class NetByNumber : public ::testing::TestWithParam<NetCase> {};
 

@@ -15,9 +15,12 @@ inline object attr(handle target, const char* name) {
     return checked(PyObject_GetAttrString(target.ptr(), name));
 }
 
-// `target.name` when it exists, else an empty object. As hasattr() decides:
-// only an AttributeError means the attribute is absent.
+// `target.name` when it exists, else an empty object (also for an empty
+// target). As hasattr() decides: only an AttributeError means absent.
 inline object attr_if_present(handle target, const char* name) {
+    if (!target) {
+        return {};
+    }
     PyObject* value = PyObject_GetAttrString(target.ptr(), name);
     if (value == nullptr) {
         if (PyErr_ExceptionMatches(PyExc_AttributeError) == 0) {
@@ -137,6 +140,44 @@ inline object module_global(handle module, const char* name) {
     }
     throw_if_error();
     return attr(import("builtins"), name);
+}
+
+// import(name), or nothing when it cannot be imported (an ImportError).
+inline object optional_import(const char* name) {
+    PyObject* found = PyImport_ImportModule(name);
+    if (found == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_ImportError)) {
+            throw error_already_set{};
+        }
+        PyErr_Clear();
+    }
+    return object::steal(found);
+}
+
+// `from module_name import name`, with the interpreter's ImportError when
+// the module lacks the name.
+inline object import_from(const char* module_name, const char* name) {
+    const object module = import(module_name);
+    if (object found = attr_if_present(module, name)) {
+        return found;
+    }
+    object package = attr_if_present(module, "__name__");
+    if (!package || !PyUnicode_Check(package.ptr())) {
+        package = text("<unknown module name>");
+    }
+    const object path = object::steal(PyModule_GetFilenameObject(module.ptr()));
+    if (!path) {
+        PyErr_Clear();  // no file: "unknown location"
+    }
+    const object wanted = text(name);
+    const object message = checked(
+        path && PyUnicode_Check(path.ptr())
+            ? PyUnicode_FromFormat("cannot import name %R from %R (%S)", wanted.ptr(),
+                                   package.ptr(), path.ptr())
+            : PyUnicode_FromFormat("cannot import name %R from %R (unknown location)",
+                                   wanted.ptr(), package.ptr()));
+    PyErr_SetImportError(message.ptr(), package.ptr(), path.ptr());
+    throw error_already_set{};
 }
 
 // UTF-8 view of a str object, valid while the object lives.

@@ -29,7 +29,8 @@ protected:
     PyObject* ptr_ = nullptr;
 };
 
-class object : public handle {
+// The by-value assignment is both the copy and the move assignment.
+class object : public handle {  // NOLINT(cppcoreguidelines-special-member-functions)
 public:
     object() = default;
     object(const object& other) : handle(other.ptr_) { Py_XINCREF(ptr_); }
@@ -67,6 +68,14 @@ inline int check_status(int status) {
         throw error_already_set{};
     }
     return status;
+}
+
+// A C-API size (negative on failure), or the failure as an exception.
+inline Py_ssize_t check_size(Py_ssize_t size) {
+    if (size < 0) {
+        throw error_already_set{};
+    }
+    return size;
 }
 
 // Raises `type` with `message` as the interpreter would.

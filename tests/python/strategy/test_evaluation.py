@@ -76,12 +76,6 @@ def test_optimal_base_unit_matches_the_model(candidates, monkeypatch, capsys):
     assert capsys.readouterr().out == "Please wait while calculating the optimal base unit ...\n"
 
 
-def test_optimal_base_unit_of_an_empty_table_raises(monkeypatch):
-    monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: [])
-    with pytest.raises(ValueError, match="empty"):
-        Morandel.Morandel_Optimal_Base_Unit("c", "t", "EUR", 1000, 20, 400, None)
-
-
 def test_a_replaced_randint_is_called_for_every_draw(monkeypatch):
     numbers = iter([5, 6, 5.0, 8])
     drawn = []
@@ -129,4 +123,68 @@ def test_an_argument_that_is_not_a_number_fails_as_the_model_does(amounts):
         model.simulator(*amounts)
     with pytest.raises(TypeError) as got:
         Morandel.Morandel_Simulator(*amounts)
+    assert str(got.value) == str(expected.value)
+
+
+class Raising(Exception):
+    pass
+
+
+class RoundRaises(int):
+    def __round__(self, ndigits=None):
+        raise Raising("round")
+
+
+class MultiplyRaises(float):
+    def __rmul__(self, other):
+        raise Raising("multiply")
+
+
+class RoundRaisesAtSecondCall:
+    """Rounds to 100.0 once, then raises: every session rounds afresh."""
+    def __init__(self):
+        self.calls = 0
+
+    def __round__(self, ndigits=None):
+        self.calls += 1
+        if self.calls >= 2:
+            raise Raising("second round")
+        return 100.0
+
+
+@pytest.mark.parametrize("run", [
+    lambda: Morandel.Morandel_Simulator(1, RoundRaises(100), 10, 50),
+    lambda: Morandel.Morandel_Simulator(MultiplyRaises(1.0), 100, 10, 50),
+    lambda: Morandel.Morandel_Percentage(1, RoundRaisesAtSecondCall(), 10, 50, 0, 0),
+], ids=["round of an int subclass", "8 * a float subclass", "round at the second session"])
+def test_an_error_of_an_amounts_own_method_reaches_the_caller(run, capsys):
+    with pytest.raises(Raising):
+        run()
+
+
+class Chips(int):
+    pass
+
+
+def test_an_int_subclass_counts_by_its_value():
+    got, expected = seeded_pair(4, lambda: Morandel.Morandel_Simulator(Chips(1), Chips(100), 20, 50),
+                                lambda: model.simulator(1, 100, 20, 50))
+    assert got == expected
+
+
+def test_a_huge_candidate_that_is_not_admissible_gets_nothing(monkeypatch, capsys):
+    candidates = [2 ** 70, 1]
+    monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: candidates)
+    got, expected = seeded_pair(
+        2, lambda: Morandel.Morandel_Optimal_Base_Unit("c", "t", "EUR", 100, 1, 50, None),
+        lambda: model.optimal_base_unit(candidates, 100, 1, 50))
+    assert got == expected
+
+
+def test_an_empty_table_raises_the_interpreters_error(monkeypatch, capsys):
+    monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: [])
+    with pytest.raises(ValueError) as expected:
+        max([])
+    with pytest.raises(ValueError) as got:
+        Morandel.Morandel_Optimal_Base_Unit("c", "t", "EUR", 1000, 20, 400, None)
     assert str(got.value) == str(expected.value)

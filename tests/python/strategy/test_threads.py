@@ -1,5 +1,6 @@
 """A long estimate lets the rest of the process in: other threads run while
-it computes, and Ctrl+C ends it."""
+it computes, two estimates share the generator without harm, and Ctrl+C
+ends it."""
 import _thread
 import contextlib
 import io
@@ -19,7 +20,9 @@ def quietly(run):
         return run()
 
 
-def test_another_thread_runs_during_a_long_estimate():
+@contextlib.contextmanager
+def ticking():
+    """A host thread ticking every millisecond meanwhile; yields its ticks."""
     ticks = []
     stop = threading.Event()
 
@@ -31,16 +34,65 @@ def test_another_thread_runs_during_a_long_estimate():
     thread = threading.Thread(target=ticker)
     thread.start()
     try:
-        started = time.perf_counter()
-        estimate = quietly(lambda: Morandel.Morandel_Percentage(*LONG))
-        finished = time.perf_counter()
+        yield ticks
     finally:
         stop.set()
         thread.join()
-    assert 0.0 <= estimate <= 100.0
+
+
+def assert_ticked_throughout(ticks, started, finished):
     during = [tick for tick in ticks if started < tick < finished]
     # The interpreter hands the lock over every switch interval (5 ms).
     assert len(during) >= (finished - started) / 0.05, (len(during), finished - started)
+
+
+def assert_generator_usable():
+    """The shared generator's state reads back and replays."""
+    state = random.getstate()
+    first = random.random()
+    random.setstate(state)
+    assert random.random() == first
+
+
+def is_estimate(value):
+    """A share of 1000 sessions in per cent: 0.0 to 100.0 in steps of 0.1."""
+    return type(value) is float and 0.0 <= value <= 100.0 and round(value, 1) == value
+
+
+def test_another_thread_runs_during_a_long_estimate():
+    with ticking() as ticks:
+        started = time.perf_counter()
+        estimate = quietly(lambda: Morandel.Morandel_Percentage(*LONG))
+        finished = time.perf_counter()
+    assert is_estimate(estimate)
+    assert_ticked_throughout(ticks, started, finished)
+
+
+def test_two_long_estimates_at_once_both_finish_with_sane_results():
+    spans, estimates, errors = [], [], []
+
+    def estimate():
+        try:
+            started = time.perf_counter()
+            estimates.append(Morandel.Morandel_Percentage(*LONG))
+            spans.append((started, time.perf_counter()))
+        except BaseException as error:  # reported by the test thread
+            errors.append(error)
+
+    threads = [threading.Thread(target=estimate) for _ in range(2)]
+    with ticking() as ticks, contextlib.redirect_stdout(io.StringIO()):
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    assert not errors and len(estimates) == 2
+    # 1000 sessions each: the spread of an estimate is under 2 points.
+    assert all(is_estimate(value) for value in estimates) and \
+        abs(estimates[0] - estimates[1]) < 10, estimates
+    started, finished = max(start for start, _ in spans), min(end for _, end in spans)
+    assert started < finished, "the estimates did not run at the same time"
+    assert_ticked_throughout(ticks, started, finished)
+    assert_generator_usable()
 
 
 def test_an_interrupt_ends_a_long_estimate():
@@ -52,8 +104,4 @@ def test_an_interrupt_ends_a_long_estimate():
                                                             10**7, 10**6, 5 * 10**6, None))
     timer.join()
     assert time.perf_counter() - started < 2.0
-    # The shared generator is left in a usable state.
-    state = random.getstate()
-    first = random.random()
-    random.setstate(state)
-    assert random.random() == first
+    assert_generator_usable()

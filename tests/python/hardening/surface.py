@@ -1,0 +1,108 @@
+"""Every callable of the modules as the hardening tests drive it: where it
+lives, its plain-Python reading, and the names it reaches that a host or a
+test may replace.
+
+To cover a new callable: add a `Callable` to CALLABLES (its reference
+reading takes the same parameters, under the same names, and does what the
+system's description says, printing included), and a `Target` to TARGETS
+for each host operation or module name that it calls. The leak scenarios
+(scenarios.py) and the hostile strategies (strategies.py) are keyed by the
+callable's name.
+"""
+import contextlib
+import importlib
+from dataclasses import dataclass, field
+
+import reference_model as model
+
+import Tessivar
+
+
+@dataclass(frozen=True)
+class Target:
+    """A name that can be replaced, as (module, attribute): where the module
+    under test finds it, and where the reference reading finds it."""
+    module_side: tuple
+    reference_side: tuple
+
+
+TARGETS = {
+    "random.randint": Target(("random", "randint"), ("random", "randint")),
+    "Tessivar.get_base_units": Target(("Tessivar", "get_base_units"),
+                                      ("Tessivar", "get_base_units")),
+    "Morandel.Morandel_Simulator": Target(("Morandel", "Morandel_Simulator"),
+                                          ("reference_model", "simulator")),
+    # A module global `print` shadows the built-in for the module's lines.
+    "Morandel.print": Target(("Morandel", "print"), ("builtins", "print")),
+}
+
+_ABSENT = object()
+
+
+@contextlib.contextmanager
+def replaced(environment, side):
+    """Replaces, while the block runs, each target named in `environment`
+    (name -> hostile.Scripted) on one side: "module" or "reference"."""
+    undo = []
+    try:
+        for name, script in environment.items():
+            module_name, attribute = getattr(TARGETS[name], f"{side}_side")
+            owner = importlib.import_module(module_name)
+            original = vars(owner).get(attribute, _ABSENT)
+            fallback = getattr(importlib.import_module("builtins"), attribute, None) \
+                if original is _ABSENT else original
+            setattr(owner, attribute, script.bind(fallback))
+            undo.append((owner, attribute, original))
+        yield
+    finally:
+        for owner, attribute, original in reversed(undo):
+            if original is _ABSENT:
+                delattr(owner, attribute)
+            else:
+                setattr(owner, attribute, original)
+
+
+@dataclass(frozen=True)
+class Callable:
+    module: str
+    name: str
+    reference: object  # the plain reading, with the same parameters
+
+    def function(self):
+        return getattr(importlib.import_module(self.module), self.name)
+
+
+@dataclass(frozen=True)
+class Case:
+    """One call: positional and keyword arguments, the replaced names, and
+    the seed of the shared generator before the call."""
+    callable: str
+    args: tuple
+    kwargs: dict = field(default_factory=dict)
+    environment: dict = field(default_factory=dict)
+    seed: int = 0
+
+
+# The readings bear the callables' names, as the interpreter's argument
+# errors quote them, and look the model's simulator up at each call, so
+# that a replaced simulator is the one they run.
+def Morandel_Simulator(base_unit, initial_balance, goal, max_loss):
+    return model.simulator(base_unit, initial_balance, goal, max_loss)
+
+
+def Morandel_Percentage(base_unit, initial_balance, goal, max_loss, extra_1, extra_2):
+    print("Please wait while calculating the probability ...")
+    return model.goal_probability(base_unit, initial_balance, goal, max_loss)
+
+
+def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, max_loss, extra):
+    print("Please wait while calculating the optimal base unit ...")
+    base_units = Tessivar.get_base_units(casino, table, currency)
+    return model.optimal_base_unit(base_units, initial_balance, goal, max_loss)
+
+
+CALLABLES = {entry.name: entry for entry in [
+    Callable("Morandel", "Morandel_Simulator", Morandel_Simulator),
+    Callable("Morandel", "Morandel_Percentage", Morandel_Percentage),
+    Callable("Morandel", "Morandel_Optimal_Base_Unit", Morandel_Optimal_Base_Unit),
+]}
