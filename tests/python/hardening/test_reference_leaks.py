@@ -88,9 +88,9 @@ def outcome(scenario):
 def test_a_scenario_leaks_nothing(scenario, leak_figures):
     assert outcome(scenario) is scenario.raises
     gained, moved = leaks(calling(scenario), scenario.tracked())
-    leak_figures[scenario.name] = gained * 1000 / ITERATIONS
     assert not moved, f"reference counts moved: {moved}"
     if COUNTS_BLOCKS:
+        leak_figures[scenario.name] = gained * 1000 / ITERATIONS
         assert gained < NOISE, f"{gained} blocks gained over {ITERATIONS} calls"
 
 
