@@ -16,8 +16,10 @@ memcheck=(valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite
 
 status=0
 echo "--- valgrind: the C++ unit tests"
-"${memcheck[@]}" -q --error-exitcode=1 "$build/tests/cpp/morandel_core_tests" --gtest_brief=1 ||
-    status=1
+# All but the comparisons with ten million simulated sessions each, which
+# exercise no code that the other tests do not, at a thousand times the cost.
+"${memcheck[@]}" -q --error-exitcode=1 "$build/tests/cpp/morandel_core_tests" --gtest_brief=1 \
+    --gtest_filter='-*ExactOddsAgainstSimulation*' || status=1
 
 echo "--- valgrind: every callable's scenarios"
 # The interpreter and the path that scripts/python.sh would give it.
