@@ -112,6 +112,7 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
                  const std::vector<Candidate>& candidates, std::size_t best,
                  const std::string& where) {
     std::vector<ChartPoint> points;
+    points.reserve(candidates.size());
     for (const Candidate& candidate : candidates) {
         points.push_back({amount_text(candidate.base_unit), 100 * candidate.goal_probability(),
                           candidate.timed ? std::optional(expected_loss(

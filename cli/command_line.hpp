@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,7 +50,16 @@ std::string amount_text(Money amount);
 // The amount as a JSON number: an integer when whole.
 nlohmann::json amount_json(Money amount);
 
-// printf into a string.
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// printf-style text, for the chart and the reports.
+template <class... Values>
+std::string format(const char* pattern, Values... values) {
+    const int length = std::snprintf(nullptr, 0, pattern, values...);
+    if (length < 0) {
+        throw std::runtime_error("bad format");
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    (void)std::snprintf(text.data(), text.size() + 1, pattern, values...);
+    return text;
+}
 
 }  // namespace morandel::cli

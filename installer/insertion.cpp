@@ -70,8 +70,10 @@ void insert(pyapi::handle module, const InsertionRule& rule, pyapi::handle file_
 PyObject* insertion_callable(const InsertionRule& rule, PyObject* module, PyObject* const* args,
                              Py_ssize_t nargs, PyObject* kwnames) noexcept {
     return pyapi::guarded([&] {
-        const auto [file_path, code_to_add, target_line] =
-            pyapi::bind(rule.signature, args, nargs, kwnames);
+        const auto bound = pyapi::bind(rule.signature, args, nargs, kwnames);
+        const pyapi::handle file_path = bound[0];
+        const pyapi::handle code_to_add = bound[1];
+        const pyapi::handle target_line = bound[2];
         pyapi::catching(
             PyExc_Exception,
             [&] {

@@ -9,7 +9,6 @@
 
 #include <pyapi/module.hpp>
 
-#include <cstdint>
 
 namespace installer {
 
@@ -33,7 +32,7 @@ int exec_module(PyObject* module) {
 }
 
 PyModuleDef_Slot slots[] = {
-    {Py_mod_exec, reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(exec_module))},
+    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
     {Py_mod_multiple_interpreters, Py_MOD_PER_INTERPRETER_GIL_SUPPORTED},
     {0, nullptr},
 };

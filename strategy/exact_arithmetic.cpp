@@ -24,8 +24,10 @@ double correctly_rounded_ratio(std::uint64_t numerator, std::uint64_t denominato
     const std::uint64_t scaled = numerator << scale;
     const std::uint64_t quotient = scaled / denominator;
     const bool inexact = scaled % denominator != 0;
-    const int drop = std::bit_width(quotient) - mantissa_bits;
-    std::uint64_t kept = quotient >> drop;
+    // scaled >= 2**63 and denominator <= 2**10: the quotient has at least 54
+    // bits, so at least one is dropped.
+    const int drop = static_cast<int>(std::bit_width(quotient)) - mantissa_bits;
+    std::uint64_t kept = quotient >> drop;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
     const std::uint64_t rest = quotient & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     if (rest > half || (rest == half && (inexact || (kept & 1U) != 0))) {

@@ -31,11 +31,13 @@ EstimateBand estimate_band(double goal_probability, int sessions, double tail) {
     EstimateBand band{0, sessions, 0};
     // Each tail summed from its own end, so that neither is a difference
     // of nearly equal numbers.
-    for (double below = mass[0]; band.low_count < sessions && below <= tail;
-         below += mass[++band.low_count]) {
+    double below = mass[0];
+    while (band.low_count < sessions && below <= tail) {
+        below += mass[++band.low_count];
     }
-    for (double above = mass[sessions]; band.high_count > 0 && above <= tail;
-         above += mass[--band.high_count]) {
+    double above = mass[sessions];
+    while (band.high_count > 0 && above <= tail) {
+        above += mass[--band.high_count];
     }
     for (int k = band.low_count; k <= band.high_count; ++k) {
         band.coverage += mass[k];

@@ -75,7 +75,8 @@ struct CompiledState {
 };
 
 std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
-    return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
+    // The denominator is a spacing of highs, a gcd of positive stakes.
+    return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
 }
 
 class Chain {

@@ -37,7 +37,9 @@ void lay_fresh_bet(const LiveSession& session) {
     lay_chips(session, chips_for(session, unit),
               [&] { host.call("click_on_square", pyapi::integer(0)); });
     const pyapi::object cheval_chips = chips_for(session, unit);
-    for (const auto& [split1, split2] : cheval_pairs) {
+    for (const auto& pair : cheval_pairs) {
+        const int split1 = pair.first;
+        const int split2 = pair.second;
         lay_chips(session, cheval_chips, [&] {
             host.call("click_on_cheval", pyapi::integer(split1), pyapi::integer(split2));
         });
