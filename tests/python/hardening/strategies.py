@@ -23,6 +23,7 @@ from fractions import Fraction
 from hypothesis import strategies as st
 
 import surface
+from file_arguments import PageFile
 from hostile import Fresh, Scripted, hostile, raises, returns
 
 ERRORS = st.sampled_from(["HostError", "ZeroDivisionError", "KeyError", "RuntimeError"])
@@ -175,6 +176,9 @@ TARGET_SCRIPTS = {
     "random.randint": scripted(JUNK_DRAWS, 4000, left_alone=3),
     "Morandel.Morandel_Simulator": scripted(JUNK_ANSWERS, 1200, left_alone=6),
     "Morandel.print": st.one_of(*[st.none()] * 12, failing(1)),
+    "Add_strategy_Morandel.print": st.one_of(*[st.none()] * 8, failing(1)),
+    # the first call reads the file, the second writes its new content
+    "builtins.open": st.one_of(*[st.none()] * 8, failing(2)),
 }
 
 
@@ -209,6 +213,46 @@ def cases(name, arguments, targets):
     return build()
 
 
+# The installer's files: a few lines of the words that its anchors and
+# markers look for, with any line ends, now and then undecodable.
+WORDS = ["alpha", "beta", "gamma", "<div>", "</div>", "<div id=x>", "{", "}", "MARK <div>",
+         "beta {", "} }", "", " "]
+WORD = st.one_of(st.sampled_from(WORDS), st.text(alphabet="ab{}<>/divMARK \u00e9", max_size=5))
+LINE_ENDS = st.sampled_from(["\n", "\r\n", "\r", ""])
+PAGES = st.one_of(
+    st.lists(st.tuples(WORD, LINE_ENDS), max_size=8).map(
+        lambda lines: "".join(word + end for word, end in lines).encode()),
+    st.sampled_from([b"alpha\n\xff\xfe beta\n", b"\xe9t\xe9 {\n"]))
+# No whole numbers among the paths: open() takes them for file descriptors.
+JUNK_PATHS = st.sampled_from([
+    None, 1.5, [], "", b"", "\0", hostile(object, __fspath__=raises()),
+    hostile(str, "page", __str__=raises())])
+FILE_PATHS = st.one_of(
+    PAGES.map(PageFile), PAGES.map(PageFile), PAGES.map(lambda page: PageFile(page, "bytes")),
+    st.sampled_from([PageFile(None), PageFile(None, "folder")]))
+JUNK_TEXTS = st.sampled_from([
+    None, 5, 1.5, True, b"beta", ["beta"], "x" * 100_000, "\udcff",
+    hostile(str, "beta", __str__=raises()), hostile(object, __str__=raises()),
+    hostile(str, "beta", __format__=raises())])
+JUNK_MARKERS = st.sampled_from([
+    None, 5, "beta", b"beta", [5], [None], ["MARK", b"beta"], Fresh("generator", ("MARK",)),
+    hostile(object, __iter__=raises()), [hostile(object, __str__=raises())]])
+
+
+def insertion_arguments(calm):
+    return st.tuples(either(calm, FILE_PATHS, JUNK_PATHS), either(calm, WORD, JUNK_TEXTS),
+                     either(calm, WORD, JUNK_TEXTS)).map(lambda args: (args, {}))
+
+
+def removal_arguments(calm):
+    markers = st.lists(WORD, max_size=3)
+    markers = st.one_of(markers, markers.map(tuple))
+    return st.tuples(either(calm, FILE_PATHS, JUNK_PATHS),
+                     either(calm, markers, JUNK_MARKERS)).map(lambda args: (args, {}))
+
+
+INSTALLER_TARGETS = ["Add_strategy_Morandel.print", "builtins.open"]
+
 CASES = {
     "Morandel_Simulator": cases("Morandel_Simulator", session_arguments(),
                                 ["random.randint"]),
@@ -218,4 +262,9 @@ CASES = {
     "Morandel_Optimal_Base_Unit": cases("Morandel_Optimal_Base_Unit", table_arguments,
                                         ["random.randint", "Morandel.Morandel_Simulator",
                                          "Morandel.print"]),
+    **{name: cases(name, insertion_arguments, INSTALLER_TARGETS)
+       for name in ("add_code_after_line", "add_code_after_two_lines",
+                    "add_code_after_three_lines")},
+    **{name: cases(name, removal_arguments, INSTALLER_TARGETS)
+       for name in ("delete_blocks_from_html_file", "delete_blocks_from_js_file")},
 }

@@ -44,6 +44,9 @@ TARGETS = {
                                           ("reference_model", "simulator")),
     # A module global `print` shadows the built-in for the module's lines.
     "Morandel.print": Target(("Morandel", "print"), ("builtins", "print")),
+    "Add_strategy_Morandel.print": Target(("Add_strategy_Morandel", "print"),
+                                          ("builtins", "print")),
+    "builtins.open": Target(("builtins", "open"), ("builtins", "open")),
 }
 
 _ABSENT = object()
