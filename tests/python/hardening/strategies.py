@@ -16,6 +16,7 @@ To cover a new callable, add to CASES `cases(name, arguments, targets)`:
 `targets` lists the replaceable names (keys of TARGET_SCRIPTS) that the
 callable reaches.
 """
+import dataclasses
 import inspect
 from decimal import Decimal
 from fractions import Fraction
@@ -25,6 +26,7 @@ from hypothesis import strategies as st
 import surface
 from file_arguments import PageFile
 from hostile import Fresh, Scripted, hostile, raises, returns
+from surroundings import HostAnswers
 
 ERRORS = st.sampled_from(["HostError", "ZeroDivisionError", "KeyError", "RuntimeError"])
 
@@ -251,6 +253,69 @@ def removal_arguments(calm):
                      either(calm, markers, JUNK_MARKERS)).map(lambda args: (args, {}))
 
 
+# The live session's host: winning numbers and junk ones, junk table limits,
+# chip values and chip combinations, a failure at its n-th call.
+RESULTS = st.lists(st.one_of(st.integers(0, 36), st.sampled_from(
+    [None, "8", 8.0, 37, -1, True, float("nan"), hostile(int, 8, __eq__=raises())])),
+    max_size=8).map(tuple)
+MAX_BETS = st.one_of(
+    st.just(Fresh("list", (10, 20, 30, 100))),
+    st.sampled_from([None, "10203040", Fresh("list", (1, 2)), Fresh("list", (1, 2, 3, "x")),
+                     Fresh("tuple", (1, 2, 3, 0.5)), Fresh("list", (1, 2, 3, float("nan"))),
+                     Fresh("list", (1, 2, 3, -5)), Fresh("generator", (1, 2, 3, 100))]))
+BASE_UNITS = st.one_of(
+    st.just(Fresh("list", (0.5, 0.1, 1))),
+    st.sampled_from([None, 5, Fresh("list"), Fresh("list", ("a", 1)), Fresh("tuple", (2,)),
+                     Fresh("generator", (1, 0.5)), Fresh("list", (float("nan"), 1))]))
+COMBINATIONS = st.one_of(
+    st.none(), st.none(),
+    st.sampled_from([{}, "ab", 5, [(1, 1)], Fresh("dict", (("a", 1),)), Fresh("dict", ((1, -1),)),
+                     Fresh("dict", ((1, 1.5),)), Fresh("dict", ((1, 0),)),
+                     Fresh("dict", ((0.5, 2), (None, 1))), Fresh("dict", ((1, 2 ** 70),)),
+                     Fresh("dict", ((1, True),)), Fresh("dict", ((1, "2"),))]))
+
+
+@st.composite
+def host_answers(draw, calm):
+    results = draw(st.lists(st.integers(0, 36), max_size=8).map(tuple) if calm else RESULTS)
+    if calm:
+        return HostAnswers(results)
+    return HostAnswers(results, draw(MAX_BETS), draw(BASE_UNITS), draw(COMBINATIONS),
+                       draw(st.one_of(st.just(0), st.integers(1, 60))))
+
+
+SESSION_NAMES = ("c", "t", "USD")
+
+
+@st.composite
+def strategy_arguments(draw, calm):
+    unit = draw(st.sampled_from([0.125, 0.5, 1, 2]))
+    goal = draw(st.sampled_from([0, 1, 5, 20]))
+    max_loss = draw(st.sampled_from([5, 50, 90]))
+    number = draw(either(calm, st.sampled_from([1, 2, 3, -1]),
+                         st.sampled_from([2.0, True, None, "1"])))
+    live_stats = draw(st.sampled_from([True, False, 0, None, "yes"]))
+    args = (*SESSION_NAMES, unit, 100, goal, max_loss, number, "p@x", "v", live_stats)
+    return args, {}
+
+
+@st.composite
+def scan_arguments(draw, calm):
+    scan_times = draw(either(calm, st.integers(1, 3), st.sampled_from([0, -1, 2.0, None, "2"])))
+    just_start = draw(st.sampled_from([0, 1, True, False, None, 2]))
+    return (*SESSION_NAMES, 92, 100, "v", scan_times, just_start), {}
+
+
+def hosted_cases(name, arguments):
+    """A live-session case with its host's answers."""
+    @st.composite
+    def build(draw):
+        case = draw(cases(name, arguments, []))
+        calm = not case.kwargs and draw(st.booleans())
+        return dataclasses.replace(case, host=draw(host_answers(calm)))
+    return build()
+
+
 INSTALLER_TARGETS = ["Add_strategy_Morandel.print", "builtins.open"]
 
 CASES = {
@@ -262,6 +327,8 @@ CASES = {
     "Morandel_Optimal_Base_Unit": cases("Morandel_Optimal_Base_Unit", table_arguments,
                                         ["random.randint", "Morandel.Morandel_Simulator",
                                          "Morandel.print"]),
+    "Morandel_Strategy": hosted_cases("Morandel_Strategy", strategy_arguments),
+    "scan_n_numbers": hosted_cases("scan_n_numbers", scan_arguments),
     **{name: cases(name, insertion_arguments, INSTALLER_TARGETS)
        for name in ("add_code_after_line", "add_code_after_two_lines",
                     "add_code_after_three_lines")},

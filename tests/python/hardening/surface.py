@@ -94,6 +94,7 @@ class Case:
     kwargs: dict = field(default_factory=dict)
     environment: dict = field(default_factory=dict)
     seed: int = 0
+    host: object = None  # a surroundings.HostAnswers for the live session
 
 
 # The readings bear the callables' names, as the interpreter's argument
