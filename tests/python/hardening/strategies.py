@@ -316,6 +316,31 @@ def hosted_cases(name, arguments):
     return build()
 
 
+# The host's form file and what it holds.
+FORMS = st.one_of(
+    st.sampled_from([b"", b'{"wait": "2"}', b'{"wait": 2}', b"{wait", b"[1, 2]", b"null", b" ",
+                     b"\xff", b'{"wait": NaN}', b'"text"', b'{"wait": "2"} {}']),
+    st.binary(max_size=8))
+FORM_PATHS = st.one_of(FORMS.map(PageFile), FORMS.map(PageFile),
+                       FORMS.map(lambda form: PageFile(form, "bytes")),
+                       st.sampled_from([PageFile(None), PageFile(None, "folder")]))
+
+
+def form_arguments(calm):
+    return either(calm, FORM_PATHS, JUNK_PATHS).map(lambda path: ((path,), {}))
+
+
+WAITS = st.one_of(st.sampled_from(["2", 2, "", " ", None, False, 0.5]), JUNK)
+FORM_DATA = st.one_of(
+    st.lists(st.tuples(st.sampled_from(["wait", "other", 1]), WAITS), max_size=3).map(
+        lambda pairs: Fresh("dict", tuple(pairs))),
+    st.sampled_from([None, [], "wait", 5, Fresh("list", ("wait",)), b"{}"]))
+
+
+def data_arguments(calm):
+    return FORM_DATA.map(lambda data: ((data,), {}))
+
+
 INSTALLER_TARGETS = ["Add_strategy_Morandel.print", "builtins.open"]
 
 CASES = {
@@ -327,6 +352,8 @@ CASES = {
     "Morandel_Optimal_Base_Unit": cases("Morandel_Optimal_Base_Unit", table_arguments,
                                         ["random.randint", "Morandel.Morandel_Simulator",
                                          "Morandel.print"]),
+    "read_data_from_file": cases("read_data_from_file", form_arguments, ["builtins.open"]),
+    "process_data": cases("process_data", data_arguments, []),
     "Morandel_Strategy": hosted_cases("Morandel_Strategy", strategy_arguments),
     "scan_n_numbers": hosted_cases("scan_n_numbers", scan_arguments),
     **{name: cases(name, insertion_arguments, INSTALLER_TARGETS)
