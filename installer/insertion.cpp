@@ -34,6 +34,12 @@ void print_line(pyapi::handle module, const pyapi::object& line) {
     pyapi::call(pyapi::module_global(module, "print"), line);
 }
 
+// The value as a replacement field of an f-string shows it: format(value, ""),
+// which a str subclass or an exception may define for itself.
+pyapi::object formatted(pyapi::handle value) {
+    return pyapi::checked(PyObject_Format(value.ptr(), nullptr));
+}
+
 void drop_line_end(pyapi::handle lines, Py_ssize_t index) {
     const pyapi::object line = pyapi::list_item(lines, index);
     const Py_ssize_t length = PyUnicode_GetLength(line.ptr());
@@ -52,8 +58,8 @@ void insert(pyapi::handle module, const InsertionRule& rule, pyapi::handle file_
     const Py_ssize_t anchor = first_line_containing(lines, target_line);
     if (anchor < 0) {
         print_line(module, pyapi::checked(PyUnicode_FromFormat(
-                               "Target line '%S' not found in file. Code not added.",
-                               target_line.ptr())));
+                               "Target line '%U' not found in file. Code not added.",
+                               formatted(target_line).ptr())));
         return;
     }
     if (rule.joins_anchor_line) {
@@ -81,8 +87,8 @@ PyObject* insertion_callable(const InsertionRule& rule, PyObject* module, PyObje
                 return pyapi::none();
             },
             [&](pyapi::handle error) {
-                print_line(module, pyapi::checked(PyUnicode_FromFormat("An error occurred: %S",
-                                                                       error.ptr())));
+                print_line(module, pyapi::checked(PyUnicode_FromFormat(
+                                       "An error occurred: %U", formatted(error).ptr())));
             });
         return pyapi::none();
     });

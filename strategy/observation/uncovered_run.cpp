@@ -6,6 +6,7 @@
 
 #include <pyapi/call.hpp>
 #include <pyapi/containers.hpp>
+#include <pyapi/object.hpp>
 
 #include <cstdint>
 
@@ -40,8 +41,11 @@ private:
 // The results that the table already shows, latest first, up to the first
 // covered one.
 void read_shown_results(const TableHost& host, pyapi::handle scan_times, UncoveredRun& run) {
-    const long long positions = pyapi::count_of(scan_times);
-    for (long long position = 1; position <= positions; ++position) {
+    // range(1, scan_times + 1): the sum first, so that a count that is not
+    // whole fails on the same operation, with the same error.
+    const long long end = pyapi::count_of(
+        pyapi::checked(PyNumber_Add(scan_times.ptr(), pyapi::integer(1).ptr())));
+    for (long long position = 1; position < end; ++position) {
         if (!run.add(host.call("result_check", pyapi::integer(position)))) {
             return;
         }

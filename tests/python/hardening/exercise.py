@@ -19,7 +19,7 @@ def main():
     for scenario in SCENARIOS:
         function = surface.CALLABLES[scenario.callable].function()
         for _ in range(REPEATS):
-            with surface.replaced(scenario.environment, "module"):
+            with scenario.around():
                 try:
                     function(*scenario.args, **scenario.kwargs)
                 except scenario.raises or ():

@@ -13,9 +13,11 @@ import struct
 from dataclasses import dataclass, field
 
 import deviations
+import file_arguments
 import hostile
 import reference_model as model
 import surface
+import surroundings
 
 # Draws after which the reference run gives up: the case is discarded.
 SPIN_CAP = int(os.environ.get("MORANDEL_HOSTILE_SPIN_CAP", "200000"))
@@ -32,6 +34,8 @@ class Outcome:
     printed: str = ""
     state: object = None
     raised: list = field(default_factory=list)
+    files: list = field(default_factory=list)  # the folder of the file arguments afterwards
+    trace: list = field(default_factory=list)  # the scripted host's calls, with their kinds
 
     def describe(self):
         if self.error is not None:
@@ -83,17 +87,22 @@ def run_side(case_bytes, side, notes):
     random.seed(case.seed)
     hostile.RAISED.clear()
     with contextlib.ExitStack() as stack:
+        args, kwargs = stack.enter_context(
+            file_arguments.placed(case.args, case.kwargs, outcome.files))
         if side == "reference":
             stack.enter_context(_reading_with_documented_changes(notes))
         stack.enter_context(surface.replaced(case.environment, side))
+        host = stack.enter_context(case.host.entered()) if case.host else None
         if side == "reference":
             stack.enter_context(_capped_draws(SPIN_CAP))
         stack.enter_context(contextlib.redirect_stdout(printed))
         try:
-            outcome.returned = function(*case.args, **case.kwargs)
+            outcome.returned = function(*args, **kwargs)
         except Exception as error:  # every outcome is compared, none is lost
             outcome.error = error
     outcome.printed = printed.getvalue()
+    if host is not None:
+        outcome.trace = surroundings.typed_trace(host)
     outcome.state = random.getstate()
     outcome.raised = list(hostile.RAISED)
     return outcome
@@ -133,6 +142,10 @@ def differences(reference, module):
         found.append("different results")
     if module.printed != reference.printed:
         found.append(f"printed {module.printed!r}, the reading {reference.printed!r}")
+    if module.trace != reference.trace:
+        found.append(f"called the host {module.trace!r}, the reading {reference.trace!r}")
+    if module.files != reference.files:
+        found.append(f"left the files {module.files!r}, the reading {reference.files!r}")
     if module.state != reference.state:
         found.append("the shared generator ended in another state")
     return found

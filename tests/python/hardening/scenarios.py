@@ -9,13 +9,19 @@ one shows in its reference count.
 
 To cover a new callable, add its `Scenario`s to SCENARIOS: the callable's
 name (an entry of surface.CALLABLES), positional and keyword arguments, the
-replaced names (surface.TARGETS) and the exception that the call ends with,
-or None when it returns.
+replaced names (surface.TARGETS), what the call needs around it (a factory
+of surroundings.py: a scripted host, a file in a given state) and the
+exception that the call ends with, or None when it returns.
 """
+import contextlib
+import json
 from dataclasses import dataclass, field
 from decimal import Decimal
 
+import surface
 from hostile import HostError, Fresh, Scripted, hostile, raises, returns
+from scripted_host import ScriptEnd
+from surroundings import file_holding, form_file, path_of, scripted_session
 
 
 def amount(text):
@@ -31,10 +37,18 @@ class Scenario:
     kwargs: dict = field(default_factory=dict)
     environment: dict = field(default_factory=dict)
     raises: type = None
+    surroundings: object = None  # a factory of a context manager
 
     @property
     def name(self):
         return f"{self.callable}: {self.label}"
+
+    @contextlib.contextmanager
+    def around(self):
+        """The replaced names and the surroundings, for one call."""
+        with surface.replaced(self.environment, "module"):
+            with (self.surroundings() if self.surroundings else contextlib.nullcontext()):
+                yield
 
     def tracked(self):
         """The objects whose reference counts must not move: the arguments,
@@ -118,3 +132,100 @@ SCENARIOS = [
              environment={**base_units(CANDIDATES), "random.randint": raises(at=200)},
              raises=HostError),
 ]
+
+# The live session and its helpers, on a scripted host whose pauses cost nothing.
+C, T, CUR, V, TO = "".join("c1"), "".join("t1"), "".join("USD"), "".join("v1"), "".join("p@x")
+WON_AT_ONCE = scripted_session(results=[4, 8])
+
+
+def session(goal="1.0", number=1, live_stats=False):
+    return (C, T, CUR, UNIT, BALANCE, amount(goal), LOSS, number, TO, V, live_stats)
+
+
+def scan(scan_times, just_start):
+    return (C, T, CUR, amount("92.0"), BALANCE, V, scan_times, just_start)
+
+
+FORM = path_of("form.json")
+EMPTY_FORM = path_of("empty.json")
+BAD_FORM = path_of("bad.json")
+MISSING = path_of("missing.json")
+for path, content in [(FORM, b'{"wait": "2"}'), (EMPTY_FORM, b""), (BAD_FORM, b"{wait")]:
+    with open(path, "wb") as file:
+        file.write(content)
+WAIT_DATA = json.loads('{"wait": "2", "other": [1, 2]}')
+
+SCENARIOS += [
+    Scenario("read_data_from_file", "a form", (FORM,)),
+    Scenario("read_data_from_file", "an empty form", (EMPTY_FORM,)),
+    Scenario("read_data_from_file", "invalid JSON", (BAD_FORM,), raises=json.JSONDecodeError),
+    Scenario("read_data_from_file", "a missing file", (MISSING,), raises=FileNotFoundError),
+    Scenario("read_data_from_file", "not a path", (amount("1.5"),), raises=TypeError),
+
+    Scenario("process_data", "a dict", (WAIT_DATA,)),
+    Scenario("process_data", "a dict without the wait", ({},)),
+    Scenario("process_data", "a list", ([amount("1.0")],), raises=AttributeError),
+    Scenario("process_data", "no argument", (), raises=TypeError),
+
+    Scenario("scan_n_numbers", "done at once", scan(1, 1), surroundings=WON_AT_ONCE),
+    Scenario("scan_n_numbers", "a covered number first", scan(1, 0),
+             surroundings=scripted_session(results=[8, 4])),
+    Scenario("scan_n_numbers", "the host raises", scan(2, 1),
+             surroundings=scripted_session(failing={"is_there_a_difference": HostError}),
+             raises=HostError),
+    Scenario("scan_n_numbers", "no chip values", scan(1, 0),
+             surroundings=scripted_session(results=[0], base_units=[]), raises=ValueError),
+    Scenario("scan_n_numbers", "a string count", (*scan(1, 0)[:6], BAD_TEXT, 1),
+             surroundings=WON_AT_ONCE, raises=TypeError),
+
+    Scenario("Morandel_Strategy", "won at once", session(), surroundings=WON_AT_ONCE),
+    Scenario("Morandel_Strategy", "with the chart", session(live_stats=True),
+             surroundings=WON_AT_ONCE),
+    Scenario("Morandel_Strategy", "lost", session(goal="20.0"),
+             surroundings=scripted_session(results=[4, 5, 6, 5, 6, 5])),
+    Scenario("Morandel_Strategy", "the wait from the form", session(number=0),
+             surroundings=form_file(b'{"wait": "1"}', WON_AT_ONCE)),
+    Scenario("Morandel_Strategy", "a host operation raises", session(),
+             surroundings=scripted_session(results=[4, 8], failing={"save_data": HostError}),
+             raises=HostError),
+    Scenario("Morandel_Strategy", "the host runs out of numbers", session(goal="20.0"),
+             surroundings=scripted_session(results=[4, 13]), raises=ScriptEnd),
+    Scenario("Morandel_Strategy", "no combination", session(),
+             surroundings=scripted_session(results=[4], combination=lambda amount: None),
+             raises=AttributeError),
+    Scenario("Morandel_Strategy", "a string amount", (*session()[:4], BAD_TEXT, *session()[5:]),
+             surroundings=WON_AT_ONCE, raises=TypeError),
+]
+
+# The installer's operations on a small file, put back before every call.
+PAGE = path_of("page.html")
+PAGE_TEXT = b"alpha\n<div id=x>\nMARK <div>\n</div>\n</div>\nbeta\ngamma\ndelta\n{\n}\n"
+ANCHOR, ABSENT, CODE = "".join("beta"), "".join("absent"), "".join(["X", "\n"])
+MARKERS = ["".join("MARK")]
+
+
+def page(content=PAGE_TEXT):
+    return file_holding(PAGE, content)
+
+
+for operation in ("add_code_after_line", "add_code_after_two_lines",
+                  "add_code_after_three_lines"):
+    SCENARIOS += [
+        Scenario(operation, "found", (PAGE, CODE, ANCHOR), surroundings=page()),
+        Scenario(operation, "not found", (PAGE, CODE, ABSENT), surroundings=page()),
+        Scenario(operation, "a missing file", (PAGE, CODE, ANCHOR), surroundings=page(None)),
+        Scenario(operation, "a number for the code", (PAGE, amount("1.0"), ANCHOR),
+                 surroundings=page()),
+        Scenario(operation, "too few arguments", (PAGE, CODE), raises=TypeError),
+    ]
+for operation in ("delete_blocks_from_html_file", "delete_blocks_from_js_file"):
+    SCENARIOS += [
+        Scenario(operation, "found", (PAGE, MARKERS), surroundings=page()),
+        Scenario(operation, "not found", (PAGE, [ABSENT]), surroundings=page()),
+        Scenario(operation, "a missing file", (PAGE, MARKERS), surroundings=page(None),
+                 raises=FileNotFoundError),
+        Scenario(operation, "a number among the markers", (PAGE, [amount("1.0")]),
+                 surroundings=page(), raises=TypeError),
+        Scenario(operation, "markers not iterable", (PAGE, amount("1.0")),
+                 surroundings=page(), raises=TypeError),
+    ]

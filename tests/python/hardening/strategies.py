@@ -16,6 +16,7 @@ To cover a new callable, add to CASES `cases(name, arguments, targets)`:
 `targets` lists the replaceable names (keys of TARGET_SCRIPTS) that the
 callable reaches.
 """
+import dataclasses
 import inspect
 from decimal import Decimal
 from fractions import Fraction
@@ -23,7 +24,9 @@ from fractions import Fraction
 from hypothesis import strategies as st
 
 import surface
+from file_arguments import PageFile
 from hostile import Fresh, Scripted, hostile, raises, returns
+from surroundings import HostAnswers
 
 ERRORS = st.sampled_from(["HostError", "ZeroDivisionError", "KeyError", "RuntimeError"])
 
@@ -175,6 +178,9 @@ TARGET_SCRIPTS = {
     "random.randint": scripted(JUNK_DRAWS, 4000, left_alone=3),
     "Morandel.Morandel_Simulator": scripted(JUNK_ANSWERS, 1200, left_alone=6),
     "Morandel.print": st.one_of(*[st.none()] * 12, failing(1)),
+    "Add_strategy_Morandel.print": st.one_of(*[st.none()] * 8, failing(1)),
+    # the first call reads the file, the second writes its new content
+    "builtins.open": st.one_of(*[st.none()] * 8, failing(2)),
 }
 
 
@@ -209,6 +215,134 @@ def cases(name, arguments, targets):
     return build()
 
 
+# The installer's files: a few lines of the words that its anchors and
+# markers look for, with any line ends, now and then undecodable.
+WORDS = ["alpha", "beta", "gamma", "<div>", "</div>", "<div id=x>", "{", "}", "MARK <div>",
+         "beta {", "} }", "", " "]
+WORD = st.one_of(st.sampled_from(WORDS), st.text(alphabet="ab{}<>/divMARK \u00e9", max_size=5))
+LINE_ENDS = st.sampled_from(["\n", "\r\n", "\r", ""])
+PAGES = st.one_of(
+    st.lists(st.tuples(WORD, LINE_ENDS), max_size=8).map(
+        lambda lines: "".join(word + end for word, end in lines).encode()),
+    st.sampled_from([b"alpha\n\xff\xfe beta\n", b"\xe9t\xe9 {\n"]))
+# No whole numbers among the paths: open() takes them for file descriptors.
+JUNK_PATHS = st.sampled_from([
+    None, 1.5, [], "", b"", "\0", hostile(object, __fspath__=raises()),
+    hostile(str, "page", __str__=raises())])
+FILE_PATHS = st.one_of(
+    PAGES.map(PageFile), PAGES.map(PageFile), PAGES.map(lambda page: PageFile(page, "bytes")),
+    st.sampled_from([PageFile(None), PageFile(None, "folder")]))
+JUNK_TEXTS = st.sampled_from([
+    None, 5, 1.5, True, b"beta", ["beta"], "x" * 100_000, "\udcff",
+    hostile(str, "beta", __str__=raises()), hostile(object, __str__=raises()),
+    hostile(str, "beta", __format__=raises())])
+JUNK_MARKERS = st.sampled_from([
+    None, 5, "beta", b"beta", [5], [None], ["MARK", b"beta"], Fresh("generator", ("MARK",)),
+    hostile(object, __iter__=raises()), [hostile(object, __str__=raises())]])
+
+
+def insertion_arguments(calm):
+    return st.tuples(either(calm, FILE_PATHS, JUNK_PATHS), either(calm, WORD, JUNK_TEXTS),
+                     either(calm, WORD, JUNK_TEXTS)).map(lambda args: (args, {}))
+
+
+def removal_arguments(calm):
+    markers = st.lists(WORD, max_size=3)
+    markers = st.one_of(markers, markers.map(tuple))
+    return st.tuples(either(calm, FILE_PATHS, JUNK_PATHS),
+                     either(calm, markers, JUNK_MARKERS)).map(lambda args: (args, {}))
+
+
+# The live session's host: winning numbers and junk ones, junk table limits,
+# chip values and chip combinations, a failure at its n-th call.
+RESULTS = st.lists(st.one_of(st.integers(0, 36), st.sampled_from(
+    [None, "8", 8.0, 37, -1, True, float("nan"), hostile(int, 8, __eq__=raises())])),
+    max_size=8).map(tuple)
+MAX_BETS = st.one_of(
+    st.just(Fresh("list", (10, 20, 30, 100))),
+    st.sampled_from([None, "10203040", Fresh("list", (1, 2)), Fresh("list", (1, 2, 3, "x")),
+                     Fresh("tuple", (1, 2, 3, 0.5)), Fresh("list", (1, 2, 3, float("nan"))),
+                     Fresh("list", (1, 2, 3, -5)), Fresh("generator", (1, 2, 3, 100))]))
+BASE_UNITS = st.one_of(
+    st.just(Fresh("list", (0.5, 0.1, 1))),
+    st.sampled_from([None, 5, Fresh("list"), Fresh("list", ("a", 1)), Fresh("tuple", (2,)),
+                     Fresh("generator", (1, 0.5)), Fresh("list", (float("nan"), 1))]))
+COMBINATIONS = st.one_of(
+    st.none(), st.none(),
+    st.sampled_from([{}, "ab", 5, [(1, 1)], Fresh("dict", (("a", 1),)), Fresh("dict", ((1, -1),)),
+                     Fresh("dict", ((1, 1.5),)), Fresh("dict", ((1, 0),)),
+                     Fresh("dict", ((0.5, 2), (None, 1))), Fresh("dict", ((1, 2 ** 70),)),
+                     Fresh("dict", ((1, True),)), Fresh("dict", ((1, "2"),))]))
+
+
+@st.composite
+def host_answers(draw, calm):
+    results = draw(st.lists(st.integers(0, 36), max_size=8).map(tuple) if calm else RESULTS)
+    if calm:
+        return HostAnswers(results)
+    return HostAnswers(results, draw(MAX_BETS), draw(BASE_UNITS), draw(COMBINATIONS),
+                       draw(st.one_of(st.just(0), st.integers(1, 60))))
+
+
+SESSION_NAMES = ("c", "t", "USD")
+
+
+@st.composite
+def strategy_arguments(draw, calm):
+    unit = draw(st.sampled_from([0.125, 0.5, 1, 2]))
+    goal = draw(st.sampled_from([0, 1, 5, 20]))
+    max_loss = draw(st.sampled_from([5, 50, 90]))
+    number = draw(either(calm, st.sampled_from([1, 2, 3, -1]),
+                         st.sampled_from([2.0, True, None, "1"])))
+    live_stats = draw(st.sampled_from([True, False, 0, None, "yes"]))
+    args = (*SESSION_NAMES, unit, 100, goal, max_loss, number, "p@x", "v", live_stats)
+    return args, {}
+
+
+@st.composite
+def scan_arguments(draw, calm):
+    scan_times = draw(either(calm, st.integers(1, 3), st.sampled_from([0, -1, 2.0, None, "2"])))
+    just_start = draw(st.sampled_from([0, 1, True, False, None, 2]))
+    return (*SESSION_NAMES, 92, 100, "v", scan_times, just_start), {}
+
+
+def hosted_cases(name, arguments):
+    """A live-session case with its host's answers."""
+    @st.composite
+    def build(draw):
+        case = draw(cases(name, arguments, []))
+        calm = not case.kwargs and draw(st.booleans())
+        return dataclasses.replace(case, host=draw(host_answers(calm)))
+    return build()
+
+
+# The host's form file and what it holds.
+FORMS = st.one_of(
+    st.sampled_from([b"", b'{"wait": "2"}', b'{"wait": 2}', b"{wait", b"[1, 2]", b"null", b" ",
+                     b"\xff", b'{"wait": NaN}', b'"text"', b'{"wait": "2"} {}']),
+    st.binary(max_size=8))
+FORM_PATHS = st.one_of(FORMS.map(PageFile), FORMS.map(PageFile),
+                       FORMS.map(lambda form: PageFile(form, "bytes")),
+                       st.sampled_from([PageFile(None), PageFile(None, "folder")]))
+
+
+def form_arguments(calm):
+    return either(calm, FORM_PATHS, JUNK_PATHS).map(lambda path: ((path,), {}))
+
+
+WAITS = st.one_of(st.sampled_from(["2", 2, "", " ", None, False, 0.5]), JUNK)
+FORM_DATA = st.one_of(
+    st.lists(st.tuples(st.sampled_from(["wait", "other", 1]), WAITS), max_size=3).map(
+        lambda pairs: Fresh("dict", tuple(pairs))),
+    st.sampled_from([None, [], "wait", 5, Fresh("list", ("wait",)), b"{}"]))
+
+
+def data_arguments(calm):
+    return FORM_DATA.map(lambda data: ((data,), {}))
+
+
+INSTALLER_TARGETS = ["Add_strategy_Morandel.print", "builtins.open"]
+
 CASES = {
     "Morandel_Simulator": cases("Morandel_Simulator", session_arguments(),
                                 ["random.randint"]),
@@ -218,4 +352,13 @@ CASES = {
     "Morandel_Optimal_Base_Unit": cases("Morandel_Optimal_Base_Unit", table_arguments,
                                         ["random.randint", "Morandel.Morandel_Simulator",
                                          "Morandel.print"]),
+    "read_data_from_file": cases("read_data_from_file", form_arguments, ["builtins.open"]),
+    "process_data": cases("process_data", data_arguments, []),
+    "Morandel_Strategy": hosted_cases("Morandel_Strategy", strategy_arguments),
+    "scan_n_numbers": hosted_cases("scan_n_numbers", scan_arguments),
+    **{name: cases(name, insertion_arguments, INSTALLER_TARGETS)
+       for name in ("add_code_after_line", "add_code_after_two_lines",
+                    "add_code_after_three_lines")},
+    **{name: cases(name, removal_arguments, INSTALLER_TARGETS)
+       for name in ("delete_blocks_from_html_file", "delete_blocks_from_js_file")},
 }

@@ -11,11 +11,21 @@ callable's name.
 """
 import contextlib
 import importlib
+import os
+import sys
 from dataclasses import dataclass, field
 
-import reference_model as model
+PYTHON_TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+for folder in ("", "session", "installer"):
+    if os.path.join(PYTHON_TESTS, folder).rstrip(os.sep) not in sys.path:
+        sys.path.append(os.path.join(PYTHON_TESTS, folder).rstrip(os.sep))
 
-import Tessivar
+import installer_model  # noqa: E402
+import reference_model as model  # noqa: E402
+import session_model  # noqa: E402
+
+import Morandel  # noqa: E402
+import Tessivar  # noqa: E402
 
 
 @dataclass(frozen=True)
@@ -34,6 +44,9 @@ TARGETS = {
                                           ("reference_model", "simulator")),
     # A module global `print` shadows the built-in for the module's lines.
     "Morandel.print": Target(("Morandel", "print"), ("builtins", "print")),
+    "Add_strategy_Morandel.print": Target(("Add_strategy_Morandel", "print"),
+                                          ("builtins", "print")),
+    "builtins.open": Target(("builtins", "open"), ("builtins", "open")),
 }
 
 _ABSENT = object()
@@ -81,6 +94,7 @@ class Case:
     kwargs: dict = field(default_factory=dict)
     environment: dict = field(default_factory=dict)
     seed: int = 0
+    host: object = None  # a surroundings.HostAnswers for the live session
 
 
 # The readings bear the callables' names, as the interpreter's argument
@@ -101,8 +115,35 @@ def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, m
     return model.optimal_base_unit(base_units, initial_balance, goal, max_loss)
 
 
+# The live session's readings reach the host, the clock and the form file
+# through the module's own bindings, as the module does.
+def read_data_from_file(file_path):
+    return session_model.read_data_from_file(Morandel, file_path)
+
+
+def scan_n_numbers(casino, table, currency, balance, initial_balance, version, scan_times,
+                   just_start):
+    return session_model.scan_n_numbers(Morandel, casino, table, currency, balance,
+                                        initial_balance, version, scan_times, just_start)
+
+
+def Morandel_Strategy(casino, table, currency, base_unit, initial_balance, goal, max_loss,
+                      number, to_addr, version, liveStats):
+    return session_model.morandel_strategy(Morandel, casino, table, currency, base_unit,
+                                           initial_balance, goal, max_loss, number, to_addr,
+                                           version, liveStats)
+
+
 CALLABLES = {entry.name: entry for entry in [
     Callable("Morandel", "Morandel_Simulator", Morandel_Simulator),
     Callable("Morandel", "Morandel_Percentage", Morandel_Percentage),
     Callable("Morandel", "Morandel_Optimal_Base_Unit", Morandel_Optimal_Base_Unit),
+    Callable("Morandel", "read_data_from_file", read_data_from_file),
+    Callable("Morandel", "process_data", session_model.process_data),
+    Callable("Morandel", "scan_n_numbers", scan_n_numbers),
+    Callable("Morandel", "Morandel_Strategy", Morandel_Strategy),
+    *(Callable("Add_strategy_Morandel", name, getattr(installer_model, name))
+      for name in ("add_code_after_line", "add_code_after_two_lines",
+                   "add_code_after_three_lines", "delete_blocks_from_html_file",
+                   "delete_blocks_from_js_file")),
 ]}

@@ -39,7 +39,7 @@ def calling(scenario, function=None):
     function = function or surface.CALLABLES[scenario.callable].function()
 
     def call():
-        with surface.replaced(scenario.environment, "module"):
+        with scenario.around():
             try:
                 function(*scenario.args, **scenario.kwargs)
             except scenario.raises or ():
@@ -74,7 +74,7 @@ def leaks(call, tracked):
 
 
 def outcome(scenario):
-    with surface.replaced(scenario.environment, "module"):
+    with scenario.around():
         try:
             surface.CALLABLES[scenario.callable].function()(*scenario.args, **scenario.kwargs)
         except Exception as error:

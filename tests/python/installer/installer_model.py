@@ -9,7 +9,8 @@ import os
 
 
 def _rewrite(file_path, new_lines):
-    staged = file_path + ".model-staged"
+    path = os.fspath(file_path)  # a str or a bytes path
+    staged = path + (b".model-staged" if isinstance(path, bytes) else ".model-staged")
     try:
         with open(staged, "w") as file:
             file.writelines(new_lines)
