@@ -13,11 +13,13 @@ status=0
 export MORANDEL_BUILD_DIR="$PWD/build"
 bash scripts/pytest.sh "$@" || status=1
 
-# The modules use the stable ABI: the same binaries must pass under 3.13.
+# The modules use the stable ABI: the same binaries must pass under 3.13
+# (all but the hostile-input hunt, which the 3.12 and sanitizer runs make).
 later="$(bash scripts/find_python.sh 3.13 || true)"
 if [ -n "$later" ]; then
     echo "--- the same build under $("$later" --version)"
-    MORANDEL_INTERPRETER="$later" bash scripts/pytest.sh "$@" || status=1
+    MORANDEL_INTERPRETER="$later" bash scripts/pytest.sh --ignore=tests/python/hardening "$@" ||
+        status=1
 else
     echo "--- no Python 3.13 found: the stable-ABI run is skipped"
 fi
