@@ -22,14 +22,7 @@ SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_ba
     const Money initial = rounded_amount(initial_balance);
     const Money loss = rounded_amount(max_loss);
     const Money profit = rounded_amount(goal);
-    const Money unit = base_unit_amount(base_unit);
-    if (!first_stake_positive(unit)) {
-        PyErr_Format(PyExc_ValueError,
-                     "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
-                     "it must be greater than 0",
-                     base_unit.ptr(), to_python(round2(unit.times(8))).ptr());
-        throw pyapi::error_already_set{};
-    }
+    const Money unit = playable_base_unit(base_unit);
     return {unit, initial, profit, loss};
 }
 
