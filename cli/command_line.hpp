@@ -2,7 +2,7 @@
 // `--name=value`) and bare `--flag`s, and the readers of their values.
 #pragma once
 
-#include "money.hpp"
+#include <morandel/money.hpp>
 
 #include <nlohmann/json_fwd.hpp>
 

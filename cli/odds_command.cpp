@@ -3,8 +3,8 @@
 #include "commands.hpp"
 #include "session_odds.hpp"
 
-#include "evaluation/estimate_band.hpp"
-#include "evaluation/simulated_estimate.hpp"
+#include <morandel/simulation/estimate_band.hpp>
+#include <morandel/simulation/simulated_estimate.hpp>
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "command_line.hpp"
-#include "evaluation/exact_odds.hpp"
+#include <morandel/odds/exact_odds.hpp>
 
 #include <string>
 

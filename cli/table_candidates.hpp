@@ -3,7 +3,7 @@
 // as the host's get_base_units lists them.
 #pragma once
 
-#include "money.hpp"
+#include <morandel/money.hpp>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "money_arguments.hpp"
 
-#include "settlement.hpp"
+#include <morandel/settlement.hpp>
 
 #include <pyapi/call.hpp>
 

@@ -2,7 +2,7 @@
 // in, the same kinds out.
 #pragma once
 
-#include "money.hpp"
+#include <morandel/money.hpp>
 
 #include <pyapi/object.hpp>
 

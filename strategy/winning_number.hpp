@@ -3,7 +3,7 @@
 // the covered numbers and the payout groups.
 #pragma once
 
-#include "bet_layout.hpp"
+#include <morandel/bet_layout.hpp>
 #include "module_state.hpp"
 
 namespace morandel {

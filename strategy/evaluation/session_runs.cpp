@@ -2,7 +2,7 @@
 
 #include "../module_state.hpp"
 #include "../winning_number.hpp"
-#include "cents_plan.hpp"
+#include <morandel/simulation/cents_plan.hpp>
 
 #include <pyapi/call.hpp>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shared_generator.hpp"
-#include "simulated_session.hpp"
+#include <morandel/simulation/simulated_session.hpp>
 
 #include <pyapi/object.hpp>
 

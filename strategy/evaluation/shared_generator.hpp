@@ -5,7 +5,7 @@
 #pragma once
 
 #include "../module_state.hpp"
-#include "wheel_draws.hpp"
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <chrono>
 

@@ -4,7 +4,7 @@
 
 #include "../host_calls.hpp"
 #include "../module_state.hpp"
-#include "../settlement.hpp"
+#include <morandel/settlement.hpp>
 
 #include <cstdint>
 

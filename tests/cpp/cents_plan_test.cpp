@@ -1,7 +1,7 @@
 // The session in cents against the session in doubles, side by side on the
 // same numbers: the same answer and the same number of spins, over many
 // random amounts and millions of spins.
-#include "evaluation/cents_plan.hpp"
+#include <morandel/simulation/cents_plan.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The band of the host's 1000-session estimate against the binomial
 // distribution computed in exact rational arithmetic (fractions of the
 // probability's double value, offline).
-#include "evaluation/estimate_band.hpp"
+#include <morandel/simulation/estimate_band.hpp>
 
 #include <gtest/gtest.h>
 

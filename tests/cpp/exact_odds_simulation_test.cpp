@@ -2,8 +2,8 @@
 // own loop, for the benchmark amounts and a table of others: the chance of
 // the goal, the mean number of spins and the mean final balance each within
 // four standard errors. The seeds are fixed, so the outcome is too.
-#include "evaluation/exact_odds.hpp"
-#include "evaluation/simulated_estimate.hpp"
+#include <morandel/odds/exact_odds.hpp>
+#include <morandel/simulation/simulated_estimate.hpp>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // money values, the sequences that have led to the same betting state
 // after the same number of spins merged, until the mass still playing is
 // negligible.
-#include "evaluation/exact_odds.hpp"
+#include <morandel/odds/exact_odds.hpp>
 
 #include <gtest/gtest.h>
 

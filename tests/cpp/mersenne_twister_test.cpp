@@ -1,4 +1,4 @@
-#include "evaluation/wheel_draws.hpp"
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "money.hpp"
+#include <morandel/money.hpp>
 
 #include <gtest/gtest.h>
 

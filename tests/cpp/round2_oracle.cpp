@@ -1,7 +1,7 @@
 // Reads doubles (native binary) from standard input and writes their round2
 // values the same way: the tests compare them with the interpreter's own
 // round(x, 2) over millions of values.
-#include "round2.hpp"
+#include <morandel/round2.hpp>
 
 #include <cstdio>
 #include <vector>

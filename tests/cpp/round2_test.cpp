@@ -1,4 +1,4 @@
-#include "round2.hpp"
+#include <morandel/round2.hpp>
 
 #include <gtest/gtest.h>
 

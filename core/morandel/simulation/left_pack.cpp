@@ -1,4 +1,4 @@
-#include "left_pack.hpp"
+#include <morandel/simulation/left_pack.hpp>
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // on how many threads share the work.
 #pragma once
 
-#include "cents_plan.hpp"
+#include <morandel/simulation/cents_plan.hpp>
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "exact_arithmetic.hpp"
+#include <morandel/exact_arithmetic.hpp>
 
 #include <bit>
 #include <cmath>

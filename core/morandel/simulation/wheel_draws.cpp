@@ -1,6 +1,6 @@
-#include "wheel_draws.hpp"
+#include <morandel/simulation/wheel_draws.hpp>
 
-#include "left_pack.hpp"
+#include <morandel/simulation/left_pack.hpp>
 
 namespace morandel {
 

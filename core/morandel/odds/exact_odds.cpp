@@ -1,4 +1,4 @@
-#include "exact_odds.hpp"
+#include <morandel/odds/exact_odds.hpp>
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "mersenne_twister.hpp"
+#include <morandel/simulation/mersenne_twister.hpp>
 
 // Both block loops vectorise; with GCC on x86-64 an AVX2 version is built
 // beside the baseline one and chosen when the process starts.

@@ -1,6 +1,6 @@
-#include "simulated_estimate.hpp"
+#include <morandel/simulation/simulated_estimate.hpp>
 
-#include "wheel_draws.hpp"
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <algorithm>
 #include <atomic>

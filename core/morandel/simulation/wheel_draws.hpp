@@ -4,7 +4,7 @@
 // so that taking one is a load, without a hard-to-predict branch per spin.
 #pragma once
 
-#include "mersenne_twister.hpp"
+#include <morandel/simulation/mersenne_twister.hpp>
 
 #include <array>
 #include <cstdint>

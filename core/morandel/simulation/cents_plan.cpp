@@ -1,6 +1,6 @@
-#include "cents_plan.hpp"
+#include <morandel/simulation/cents_plan.hpp>
 
-#include "../round2.hpp"
+#include <morandel/round2.hpp>
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // goal is reached.
 #pragma once
 
-#include "../settlement.hpp"
+#include <morandel/settlement.hpp>
 
 namespace morandel {
 

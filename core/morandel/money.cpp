@@ -1,7 +1,7 @@
-#include "money.hpp"
+#include <morandel/money.hpp>
 
-#include "exact_arithmetic.hpp"
-#include "round2.hpp"
+#include <morandel/exact_arithmetic.hpp>
+#include <morandel/round2.hpp>
 
 #include <cmath>
 #include <numeric>

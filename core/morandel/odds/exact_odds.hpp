@@ -17,7 +17,7 @@
 // error of any simulation.
 #pragma once
 
-#include "cents_plan.hpp"
+#include <morandel/simulation/cents_plan.hpp>
 
 #include <cstddef>
 #include <cstdint>

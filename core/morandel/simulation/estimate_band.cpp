@@ -1,6 +1,6 @@
-#include "estimate_band.hpp"
+#include <morandel/simulation/estimate_band.hpp>
 
-#include "../round2.hpp"
+#include <morandel/round2.hpp>
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "settlement.hpp"
+#include <morandel/settlement.hpp>
 
 namespace morandel {
 

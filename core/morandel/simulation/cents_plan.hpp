@@ -7,7 +7,7 @@
 // doubles, with one table load and no branch on the spin's result.
 #pragma once
 
-#include "simulated_session.hpp"
+#include <morandel/simulation/simulated_session.hpp>
 
 #include <array>
 #include <cstdint>

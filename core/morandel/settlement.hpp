@@ -3,8 +3,8 @@
 // points where the system rounds, so both session kinds agree to the cent.
 #pragma once
 
-#include "bet_layout.hpp"
-#include "money.hpp"
+#include <morandel/bet_layout.hpp>
+#include <morandel/money.hpp>
 
 #include <cstdint>
 

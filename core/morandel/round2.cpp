@@ -1,6 +1,6 @@
-#include "round2.hpp"
+#include <morandel/round2.hpp>
 
-#include "exact_arithmetic.hpp"
+#include <morandel/exact_arithmetic.hpp>
 
 #include <cmath>
 #include <cstdlib>
