@@ -87,7 +87,8 @@ def main():
         session.result()  # the session's error, if any, is raised here
     outcome, final_balance, total_time = last_session_record()
     print(f"Session: {outcome}, final balance {final_balance:.2f} {CURRENCY}"
-          f" after {total_time} of table time; records and report in {DATA_FOLDER}")
+          f" after {total_time} of table time")
+    print(f"Records and report: {DATA_FOLDER}")
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ def interpreters():
     return sorted({sys.executable, *found.stdout.split()})
 
 
-def expected_lines(installed):
+def expected_lines(installed, appdata):
     """The example's output, the modules' own lines included, and nothing else."""
     return [re.escape(f"{installed / 'index.html'}: {OPTION_LINE.strip()}"),
             re.escape(f"Morandel: {installed / 'Morandel'}") + r"\.abi3\.so",
@@ -35,8 +35,9 @@ def expected_lines(installed):
             r"Reaching the goal with base unit 1: \d+\.\d %",
             re.escape("Please wait while calculating the optimal base unit ..."),
             r"Best base unit at Demo_Casino / Demo Table: \d+(\.\d+)? USD \(\d+\.\d %\)",
-            rf"Session: ({'|'.join(OUTCOMES)}), final balance \d+\.\d\d USD after \d\d:\d\d:\d\d"
-            r" of table time; records and report in .*"]
+            rf"Session: ({'|'.join(OUTCOMES)}), final balance \d+\.\d\d USD after"
+            r" \d\d:\d\d:\d\d of table time",
+            re.escape(f"Records and report: {appdata / 'Ostrivel_Roulette'}")]
 
 
 @pytest.mark.parametrize("interpreter", interpreters())
@@ -44,8 +45,9 @@ def test_example_runs_as_written(interpreter, installed, tmp_path):
     finished = run_fresh([interpreter, EXAMPLE, installed], tmp_path, cwd=tmp_path)
     assert (finished.returncode, finished.stderr) == (0, "")
     lines = finished.stdout.splitlines()
-    assert len(lines) == len(expected_lines(installed)), finished.stdout
-    for line, pattern in zip(lines, expected_lines(installed)):
+    patterns = expected_lines(installed, tmp_path)
+    assert len(lines) == len(patterns), finished.stdout
+    for line, pattern in zip(lines, patterns):
         assert re.fullmatch(pattern, line), (line, pattern)
 
 
