@@ -25,7 +25,8 @@ const char best_usage[] =
     "\n"
     "The exact probability of reaching the goal for each candidate base unit, given\n"
     "on the command line or taken from a table of the stand-in host (FILE, by\n"
-    "default the host's tables.json), and the best one as Morandel_Optimal_Base_Unit\n"
+    "default ../share/morandel/tables.json from the command's folder, the copy of\n"
+    "the host's tables.json), and the best one as Morandel_Optimal_Base_Unit\n"
     "picks it: a candidate above the goal, the balance or the max loss counts 0, and\n"
     "the first of equal ones wins. --svg writes a chart of the probability and the\n"
     "expected loss per base unit.\n";

@@ -4,8 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
 
 namespace morandel::cli {
 
@@ -29,9 +37,30 @@ const nlohmann::json& entry(const nlohmann::json& object, const std::string& nam
     throw UsageError(where + ": no " + what + " '" + name + "' (there are: " + known + ")");
 }
 
+// The path of this program's own file; empty when the system cannot say.
+std::filesystem::path running_program() {
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+           path.size()) {
+        path.resize(2 * path.size());
+    }
+    path.resize(length);
+    return path;
+#else
+    std::error_code unknown;
+    return std::filesystem::read_symlink("/proc/self/exe", unknown);
+#endif
+}
+
 }  // namespace
 
-std::string default_tables_file() { return MORANDEL_TABLES_FILE; }
+std::string default_tables_file() {
+    return (running_program().parent_path() / MORANDEL_TABLES_FROM_PROGRAM)
+        .lexically_normal()
+        .string();
+}
 
 std::vector<Money> table_base_units(const std::string& file, const std::string& casino,
                                     const std::string& table, const std::string& currency) {

@@ -10,7 +10,8 @@
 
 namespace morandel::cli {
 
-// The file shipped with the stand-in host.
+// The copy of the stand-in host's table file that the command finds from
+// its own folder, in the build tree as in an installed prefix.
 std::string default_tables_file();
 
 // The chips in the file's order; UsageError naming what is missing.
