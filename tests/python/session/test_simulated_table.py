@@ -9,22 +9,16 @@ import json
 import mailbox
 import pathlib
 import sqlite3
-import sys
 import tempfile
 from contextlib import closing
 
 import pytest
+from hypothesis import HealthCheck, given, settings, strategies as st
 
 import Live_Graph
 import Morandel
 import Tessivar
 import sim_clock
-
-try:
-    from hypothesis import HealthCheck, given, settings, strategies as st
-except ImportError:
-    sys.path.append("/usr/lib/python3/dist-packages")
-    from hypothesis import HealthCheck, given, settings, strategies as st
 
 INITIAL_BALANCE, GOAL, MAX_LOSS = 200, 30, 100
 
