@@ -107,6 +107,7 @@ def test_candidates_of_a_table_are_the_hosts_base_units(casino, table, currency)
     ([500, 1000], 1000, 20, 400),                     # none admissible: the first, with 0
     ([1, 1, 0.5], 100, 20, 50),                       # equal odds: the first of them
     ([5, 10, 25], 100, 0, 50),                        # goal 0: nothing is admissible
+    ([0.1, 0.5, 1, 5, 20, 40], 30.5, 20, 400),        # the floor at the empty purse
 ])
 def test_best_follows_the_hosts_rules(candidates, balance, goal, max_loss):
     listed = report("best", "--balance", balance, "--goal", goal, "--max-loss", max_loss,
