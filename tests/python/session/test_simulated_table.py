@@ -63,8 +63,9 @@ def play_at_table(casino, table, currency, base_unit, balance, goal, max_loss, n
 
 
 def assert_the_records_carry_the_tables_account(data_dir, state, currency):
-    """The final balance is the table's own account, in the series, the row and
-    the report; every chip the session asked for was taken. The row."""
+    """Asserts that the final balance is the table's own account, in the series,
+    the row and the report, and that every chip the session asked for was
+    taken; returns the row."""
     row, spins, balances = stored_session(data_dir)
     final = row[6]
     assert state["balance"] == final == balances[-1]
@@ -128,7 +129,7 @@ FLOOR_SESSIONS = {
     "table limit": (
         "Demo_Casino", "Demo Table", "USD", 25, 5000, 1000, 10000, -1, 1, [4, 5, 6],
         "Table Limit", 3600),
-    "the first report's session": (
+    "balance 100, goal 20, max loss 400": (
         "Demo_Casino", "Demo Table", "USD", 0.1, 100, 20, 400, 1, 2, [], None, None),
     "cents at a table of ten-cent chips": (
         "Stake_us", "Roulette Classic", "USD", 0.1, 31.3, 40, 1000, 1, 8, [], None, None),
