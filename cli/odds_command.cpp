@@ -103,7 +103,7 @@ void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolutio
 }
 
 void print_exact(const GivenAmounts& amounts, const ExactOdds& odds, const TimedSolution& timed) {
-    const Money floor = round2(amounts.initial_balance) - round2(amounts.max_loss);
+    const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
     const double initial_cents = round2(amounts.initial_balance).as_double() * 100;
     const EstimateBand band = estimate_band(odds.goal_probability);
     std::printf("%-34s%.4f %%  (probability %.15f)\n", "Reaching the goal:",

@@ -47,12 +47,22 @@ SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit) {
     return outcome;
 }
 
+Money loss_floor(Money initial_balance, Money max_loss) {
+    const Money floor = initial_balance - max_loss;
+    const Money empty_purse = Money::whole(0);
+    return floor < empty_purse ? empty_purse : floor;
+}
+
+Money balance_covering(Money bet_amount, Money initial_balance, Money max_loss) {
+    return loss_floor(initial_balance, max_loss) + round2(bet_amount);
+}
+
 bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss) {
-    return state.balance >= initial_balance - max_loss + round2(state.bet_amount);
+    return state.balance >= balance_covering(state.bet_amount, initial_balance, max_loss);
 }
 
 bool below_loss_floor(const BettingState& state, Money initial_balance, Money max_loss) {
-    return state.balance < initial_balance - max_loss + round2(state.bet_amount);
+    return state.balance < balance_covering(state.bet_amount, initial_balance, max_loss);
 }
 
 bool goal_reached(const BettingState& state, Money initial_balance, Money goal) {

@@ -41,11 +41,20 @@ void pay_stake(BettingState& state);
 // Pays the hit, moves the level and the high-water mark, sets the next stake.
 SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit);
 
-// The next stake can be paid without falling below the loss floor.
+// The lowest balance a session may fall to: initial_balance - max_loss,
+// but never below 0, so that every stake is paid out of the balance. A NaN
+// difference stays NaN, and every test against it stays false.
+Money loss_floor(Money initial_balance, Money max_loss);
+
+// loss_floor + round2(bet_amount): the smallest balance from which the
+// stake can be paid without falling below the loss floor.
+Money balance_covering(Money bet_amount, Money initial_balance, Money max_loss);
+
+// balance >= balance_covering(bet_amount): the next stake can be paid.
 bool bet_covered(const BettingState& state, Money initial_balance, Money max_loss);
 
-// balance < initial_balance - max_loss + round2(bet_amount): the outcome's
-// own test, which differs from `!bet_covered` when an amount is NaN.
+// balance < balance_covering(bet_amount): the outcome's own test, which
+// differs from `!bet_covered` when an amount is NaN.
 bool below_loss_floor(const BettingState& state, Money initial_balance, Money max_loss);
 
 // balance >= initial_balance + goal.

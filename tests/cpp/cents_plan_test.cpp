@@ -72,6 +72,35 @@ TEST(CentsPlan, PlaysExactlyAsTheSessionInDoubles) {
     EXPECT_GT(total_spins, 1000000U);
 }
 
+// A max loss beyond the balance, balances near 0 and below: the same moves
+// in cents and in doubles, and no stake is ever paid that the balance does
+// not hold, so a session that starts with money never ends below 0.
+TEST(CentsPlan, NeverStakesMoreThanTheBalance) {
+    std::mt19937_64 random(7);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const double units[] = {0.01, 0.1, 0.125, 0.2, 0.5, 1, 2.5};
+        const SessionAmounts amounts{Money::real(units[trial % 7]),
+                                     cents_amount(random, -5000, 20000),
+                                     cents_amount(random, 1, 5000),
+                                     cents_amount(random, 0, 100000)};
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan.has_value()) << trial;
+        const auto seed = static_cast<std::uint32_t>(random());
+        const Outcome expected = in_doubles(amounts, seed);
+        const Outcome got = in_cents(*plan, seed);
+        ASSERT_EQ(got.reached, expected.reached) << trial;
+        ASSERT_EQ(got.spins, expected.spins) << trial;
+        Numbers numbers{std::mt19937(seed)};
+        const std::int64_t final_cents = final_balance_in_cents(*plan, numbers);
+        if (plan->initial_balance < 0) {
+            ASSERT_EQ(final_cents, plan->initial_balance) << trial;
+            ASSERT_EQ(numbers.drawn, 0U) << trial;
+        } else {
+            ASSERT_GE(final_cents, 0) << trial;
+        }
+    }
+}
+
 TEST(CentsPlan, WholeNumberAmountsPlayAsWholeNumbers) {
     const SessionAmounts amounts{Money::whole(1), Money::whole(100), Money::whole(10),
                                  Money::whole(50)};

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Amounts{0.015, 10, 1, 5},          // a square hit deepens the deficit
                     Amounts{0.0025, 2, 0.3, 1},
                     Amounts{1, 1000, 300, 900},
-                    Amounts{7.77, 2000, 50, 1500}));
+                    Amounts{7.77, 2000, 50, 1500},
+                    Amounts{0.1, 100, 20, 400},        // max loss beyond the balance
+                    Amounts{0.2, 37.65, 12.5, 1000}));
 
 }  // namespace
 }  // namespace morandel

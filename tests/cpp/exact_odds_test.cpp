@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <tuple>
@@ -94,7 +95,7 @@ TEST_P(ExactOddsAgainstEnumeration, AgreeToRoundingError) {
     EXPECT_NEAR(odds.stop_probability, sum.stop, 1e-12);
     EXPECT_NEAR(odds.expected_spins, sum.spins, 1e-10 * (1 + sum.spins));
     EXPECT_NEAR(odds.expected_final_cents / 100, sum.final_balance,
-                1e-10 * tiny.amounts.initial_balance.as_double());
+                1e-10 * (1 + std::abs(tiny.amounts.initial_balance.as_double())));
     EXPECT_LT(odds.probability_sum_error(), 1e-12);
 }
 
@@ -112,8 +113,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Stake 0.01, unit 0: no hit pays anything at the first level.
         TinyCase{"wins_that_pay_nothing", {real(0.00125), real(1), real(0.03), real(0.1)}},
         TinyCase{"goal_already_reached", {whole(1), whole(100), whole(0), whole(50)}},
-        TinyCase{"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}}),
+        TinyCase{"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}},
+        // The loss floor at the empty purse.
+        TinyCase{"max_loss_beyond_the_balance", {whole(1), whole(30), whole(3), whole(100)}},
+        TinyCase{"cents_beyond_the_balance", {real(0.1), real(4.37), real(0.55), real(100)}},
+        TinyCase{"balance_below_the_first_stake", {whole(1), whole(5), whole(3), whole(50)}},
+        TinyCase{"empty_purse", {whole(1), whole(0), whole(3), whole(10)}},
+        TinyCase{"negative_balance", {whole(1), whole(-10), whole(3), whole(5)}}),
     [](const testing::TestParamInfo<TinyCase>& info) { return info.param.what; });
+
+// Any max loss from the balance up leaves the floor at the empty purse: the
+// same plan and the same odds, to the last bit.
+TEST(ExactOdds, AMaxLossBeyondTheBalanceStopsAtTheEmptyPurse) {
+    const auto solve = [](Money max_loss) {
+        const auto plan = plan_in_cents({real(0.1), real(100.37), whole(20), max_loss});
+        EXPECT_TRUE(plan);
+        const ExactSolution solution = solve_exact_odds(*plan);
+        EXPECT_TRUE(solution.odds) << solution.refusal;
+        return *solution.odds;
+    };
+    const ExactOdds at_the_balance = solve(real(100.37));
+    for (const Money max_loss : {whole(400), real(1e12), real(INFINITY)}) {
+        const ExactOdds beyond = solve(max_loss);
+        EXPECT_EQ(beyond.goal_probability, at_the_balance.goal_probability);
+        EXPECT_EQ(beyond.stop_probability, at_the_balance.stop_probability);
+        EXPECT_EQ(beyond.expected_spins, at_the_balance.expected_spins);
+        EXPECT_EQ(beyond.expected_final_cents, at_the_balance.expected_final_cents);
+    }
+    EXPECT_GT(at_the_balance.expected_final_cents, 0);
+}
 
 TEST(ExactOddsLimits, RefuseAChainBeyondEitherBound) {
     const auto plan = plan_in_cents({real(0.1), whole(1000), whole(200), whole(500)});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 namespace morandel {
 namespace {
@@ -115,6 +116,59 @@ TEST(Settlement, LossFloorTestsMirrorEachOtherButForNaN) {
     state.balance = Money::real(std::nan(""));
     EXPECT_FALSE(below_loss_floor(state, initial, loss));
     EXPECT_FALSE(bet_covered(state, initial, loss));
+}
+
+struct FloorCase {
+    Money initial_balance;
+    Money max_loss;
+    double floor;
+};
+
+void PrintTo(const FloorCase& c, std::ostream* out) {
+    *out << "balance " << c.initial_balance.as_double() << ", max loss "
+         << c.max_loss.as_double();
+}
+
+class LossFloor : public ::testing::TestWithParam<FloorCase> {};
+
+// The floor is initial_balance - max_loss down to the empty purse, and the
+// stop and outcome tests use it: the stake is played from exactly the floor
+// plus the stake, refused a cent below.
+TEST_P(LossFloor, NeverLiesBelowTheEmptyPurse) {
+    const FloorCase& c = GetParam();
+    EXPECT_EQ(loss_floor(c.initial_balance, c.max_loss).as_double(), c.floor);
+    const Money stake = Money::real(25.6);
+    const Money covering = Money::real(c.floor + 25.6);
+    EXPECT_EQ(balance_covering(stake, c.initial_balance, c.max_loss), covering);
+    BettingState state{covering, covering, 8, stake};
+    EXPECT_TRUE(bet_covered(state, c.initial_balance, c.max_loss));
+    EXPECT_FALSE(below_loss_floor(state, c.initial_balance, c.max_loss));
+    state.balance = round2(covering - Money::real(0.01));
+    EXPECT_FALSE(bet_covered(state, c.initial_balance, c.max_loss));
+    EXPECT_TRUE(below_loss_floor(state, c.initial_balance, c.max_loss));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, LossFloor,
+    ::testing::Values(FloorCase{Money::whole(100), Money::whole(50), 50},
+                      FloorCase{Money::real(100.37), Money::real(0.37), 100},
+                      FloorCase{Money::whole(100), Money::whole(100), 0},
+                      FloorCase{Money::whole(100), Money::whole(400), 0},
+                      FloorCase{Money::real(22.5), Money::real(1e300), 0},
+                      FloorCase{Money::whole(100), Money::real(INFINITY), 0},
+                      FloorCase{Money::whole(0), Money::whole(0), 0},
+                      FloorCase{Money::whole(-100), Money::whole(50), 0},
+                      FloorCase{Money::whole(-100), Money::whole(-150), 50}));
+
+TEST(Settlement, ANaNLossFloorFailsBothTests) {
+    BettingState state = at_level(1, Money::whole(1), Money::whole(58));
+    for (const auto& [initial, loss] :
+         {std::pair{Money::whole(100), Money::real(NAN)},
+          std::pair{Money::real(INFINITY), Money::real(INFINITY)}}) {
+        EXPECT_TRUE(std::isnan(loss_floor(initial, loss).as_double()));
+        EXPECT_FALSE(bet_covered(state, initial, loss));
+        EXPECT_FALSE(below_loss_floor(state, initial, loss));
+    }
 }
 
 TEST(Settlement, FirstStakeMustBeAboveZeroAfterRounding) {

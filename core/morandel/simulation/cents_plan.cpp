@@ -43,7 +43,7 @@ std::optional<std::int64_t> smallest_balance_reaching(Money bound) {
 
 std::optional<CentsLevel> level_in_cents(const SessionAmounts& amounts, Money stake,
                                         std::int64_t goal_line) {
-    const Money bound = amounts.initial_balance - amounts.max_loss + stake;
+    const Money bound = balance_covering(stake, amounts.initial_balance, amounts.max_loss);
     if (bound >= amounts.initial_balance + amounts.goal) {
         return CentsLevel{unplayable, {}};
     }

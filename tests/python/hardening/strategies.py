@@ -291,7 +291,7 @@ SESSION_NAMES = ("c", "t", "USD")
 def strategy_arguments(draw, calm):
     unit = draw(st.sampled_from([0.125, 0.5, 1, 2]))
     goal = draw(st.sampled_from([0, 1, 5, 20]))
-    max_loss = draw(st.sampled_from([5, 50, 90]))
+    max_loss = draw(st.sampled_from([5, 50, 90, 150]))  # 150: the floor at the empty purse
     number = draw(either(calm, st.sampled_from([1, 2, 3, -1]),
                          st.sampled_from([2.0, True, None, "1"])))
     live_stats = draw(st.sampled_from([True, False, 0, None, "yes"]))

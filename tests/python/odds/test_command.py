@@ -63,6 +63,8 @@ def test_a_chain_beyond_a_limit_is_refused_with_the_simulation_to_run(amounts, l
 @pytest.mark.parametrize("amounts, probability", [
     ((1, 100, 0, 50), 1.0),   # the goal is reached before the first spin
     ((5, 100, 50, 39), 0.0),  # the first stake of 40 does not fit
+    ((1, 5, 10, 50), 0.0),    # nor a stake of 8 in a balance of 5, whatever the max loss
+    ((1, 0, 10, 10), 0.0),
 ])
 def test_sessions_without_a_spin(amounts, probability):
     exact = report("odds", *amount_options(*amounts))["exact"]
@@ -105,6 +107,7 @@ def test_candidates_of_a_table_are_the_hosts_base_units(casino, table, currency)
     ([500, 1000], 1000, 20, 400),                     # none admissible: the first, with 0
     ([1, 1, 0.5], 100, 20, 50),                       # equal odds: the first of them
     ([5, 10, 25], 100, 0, 50),                        # goal 0: nothing is admissible
+    ([0.1, 0.5, 1, 5, 20, 40], 30.5, 20, 400),        # the floor at the empty purse
 ])
 def test_best_follows_the_hosts_rules(candidates, balance, goal, max_loss):
     listed = report("best", "--balance", balance, "--goal", goal, "--max-loss", max_loss,

@@ -17,6 +17,7 @@ CALLS = 200
     ((0.1, 1000, 200, 500), 2),
     ((0.125, 10, 3, 9), 3),
     ((5, 1000, 100, 400), 4),
+    ((0.1, 100, 20, 400), 5),   # the loss floor at the empty purse
 ])
 def test_estimates_fall_in_the_band_as_predicted(amounts, seed, capsys):
     report = morandel_command.report("odds", *morandel_command.amount_options(*amounts))

@@ -4,7 +4,7 @@ exactly (names, arguments, their kinds, order). Everything outside is reached
 through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
-from settlement_model import WINNING_NUMBERS, paid_balance
+from settlement_model import WINNING_NUMBERS, loss_floor, paid_balance
 
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
 DEFAULT_FROM_ADDR = "morandel-reports@localhost"
@@ -151,7 +151,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         live_graph.update_graph("Morandel", [0], [initial_balance], 0)
         live_graph.keep_alive()
 
-    while (balance >= initial_balance - max_loss + round(bet_amount, 2)
+    floor = loss_floor(initial_balance, max_loss)
+    while (balance >= floor + round(bet_amount, 2)
            and balance < initial_balance + goal
            and round(bet_amount / 6, 2) <= max_corner):
         if host.can_I_bet(casino, table):
@@ -194,7 +195,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         live_graph.keep_alive()
     if balance >= initial_balance + goal:
         result = "Won"
-    elif balance < initial_balance - max_loss + round(bet_amount, 2) and balance != initial_balance:
+    elif balance < floor + round(bet_amount, 2) and balance != initial_balance:
         result = "Lost"
     elif round(bet_amount / 6, 2) > max_corner:
         result = "Table Limit"

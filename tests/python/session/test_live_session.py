@@ -25,13 +25,23 @@ SCENARIOS = {
     "worked example": WORKED_EXAMPLE,
     "worked example without chart": dict(args=strategy_args(live_stats=False),
                                          script=WORKED_EXAMPLE["script"]),
-    "lost": dict(args=strategy_args(number=1), script=dict(results=[4, 5, 6])),
-    "table limit": dict(args=strategy_args(base_unit=5, goal=1000, max_loss=1000, number=1),
-                        script=dict(results=[4, 7], max_bets=[1, 2, 3, 10])),
+    "lost": dict(args=strategy_args(number=1), script=dict(results=[4, 5, 6]),
+                 outcome=("Lost", 76)),
+    "table limit": dict(args=strategy_args(base_unit=5, initial_balance=1000, goal=1000,
+                                           max_loss=1000, number=1),
+                        script=dict(results=[4, 7], max_bets=[1, 2, 3, 10]),
+                        outcome=("Table Limit", 960)),
     "lost beyond the table limit too": dict(args=strategy_args(base_unit=5, number=1),
-                                            script=dict(results=[4, 7], max_bets=[1, 2, 3, 10])),
-    "tied: no stake fits": dict(args=strategy_args(max_loss=5), script=dict()),
-    "won before any spin": dict(args=strategy_args(goal=0), script=dict()),
+                                            script=dict(results=[4, 7], max_bets=[1, 2, 3, 10]),
+                                            outcome=("Lost", 60)),
+    "tied: no stake fits": dict(args=strategy_args(max_loss=5), script=dict(),
+                                outcome=("Tied", 100)),
+    "lost at the empty purse": dict(args=strategy_args(max_loss=400, number=1),
+                                    script=dict(results=[4, 5, 6, 7]), outcome=("Lost", 44)),
+    "a balance below 0": dict(args=strategy_args(initial_balance=-100, number=1),
+                              script=dict(), outcome=("Tied", -100)),
+    "won before any spin": dict(args=strategy_args(goal=0), script=dict(),
+                                outcome=("Won", 100)),
     "can_I_bet false in the bet phase": dict(
         args=strategy_args(number=1), script=dict(results=[8, 4, 13], can_I_bet=[False])),
     "bet_time_closed false": dict(
@@ -73,6 +83,9 @@ def test_session_makes_the_models_calls(play_against_model, name):
     host, error = play_against_model("Morandel_Strategy", *scenario["args"],
                                      script_of=lambda: Script(**scenario["script"]))
     assert not isinstance(error, ScriptEnd)  # every scenario ends by itself
+    if "outcome" in scenario:
+        [(row,)] = host.calls("save_data")
+        assert (row[7], row[6]) == scenario["outcome"]
 
 
 def test_worked_example_by_hand(play):

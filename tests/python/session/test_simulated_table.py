@@ -1,16 +1,19 @@
 """A whole session at the stand-in host's simulated table on the accelerated
 clock, with chips that make up every amount exactly: the table's own
 settlement, the records in its database and the report in its outbox agree
-with the session."""
+with the session, and the table never refuses a stake for want of money."""
 import datetime
 import email
 import email.policy
 import json
 import mailbox
+import pathlib
 import sqlite3
+import tempfile
 from contextlib import closing
 
 import pytest
+from hypothesis import HealthCheck, given, settings, strategies as st
 
 import Live_Graph
 import Morandel
@@ -39,6 +42,42 @@ def stored_session(data_dir):
     return row[:9], json.loads(row[9]), json.loads(row[10])
 
 
+def reported_lines(data_dir):
+    [stored] = list(mailbox.Maildir(data_dir / "outbox", create=False))
+    message = email.message_from_bytes(stored.as_bytes(), policy=email.policy.default)
+    return message, message.get_content().splitlines()
+
+
+def play_at_table(casino, table, currency, base_unit, balance, goal, max_loss, number, *,
+                  seed, queued=(), light_calls=0):
+    """One session whose table starts with the session's balance; the table's
+    state afterwards, its events included."""
+    Tessivar.configure(seed=seed, table_balance=balance, light_calls=light_calls)
+    if queued:
+        Tessivar.queue_results(casino, table, queued)
+    with sim_clock.accelerated():
+        assert Morandel.Morandel_Strategy(casino, table, currency, base_unit, balance, goal,
+                                          max_loss, number, "player@example.org", "v1",
+                                          True) is None
+    return Tessivar.table_state(casino, table)
+
+
+def assert_the_records_carry_the_tables_account(data_dir, state, currency):
+    """Asserts that the final balance is the table's own account, in the series,
+    the row and the report, and that every chip the session asked for was
+    taken; returns the row."""
+    row, spins, balances = stored_session(data_dir)
+    final = row[6]
+    assert state["balance"] == final == balances[-1]
+    assert state["layout"] == []
+    assert [event for event in state["events"] if event["event"] == "refused"] == []
+    assert spins == list(range(len(spins))) and len(balances) == len(spins)
+    _, lines = reported_lines(data_dir)
+    assert f"Final balance: {final:.2f} {currency}" in lines
+    assert f"Outcome: {row[7]}" in lines
+    return row
+
+
 @pytest.mark.parametrize("casino, table, currency, base_unit, number, seed", [
     ("Demo_Casino", "Demo Table", "USD", 1, 2, 5),
     ("Demo_Casino", "Demo Table", "EUR", 1, 1, 11),
@@ -46,33 +85,88 @@ def stored_session(data_dir):
 ])
 def test_session_at_the_simulated_table(data_dir, casino, table, currency, base_unit, number,
                                         seed):
-    Tessivar.configure(seed=seed, table_balance=INITIAL_BALANCE, light_calls=2)
-    with sim_clock.accelerated():
-        started = datetime.datetime.now()
-        assert Morandel.Morandel_Strategy(casino, table, currency, base_unit, INITIAL_BALANCE,
-                                          GOAL, MAX_LOSS, number, "player@example.org", "v1",
-                                          True) is None
+    started = datetime.datetime.now()
+    state = play_at_table(casino, table, currency, base_unit, INITIAL_BALANCE, GOAL, MAX_LOSS,
+                          number, seed=seed, light_calls=2)
 
-    row, spins, balances = stored_session(data_dir)
+    row = assert_the_records_carry_the_tables_account(data_dir, state, currency)
     date, _, system, unit, initial, goal, final, outcome, total_time = row
     assert (date, system, unit, initial, goal) == (
         started.strftime("%d/%m/%Y"), "Morandel", base_unit, INITIAL_BALANCE, GOAL)
-    state = Tessivar.table_state(casino, table)
-    assert state["balance"] == final == balances[-1]
-    assert state["layout"] == [] and state["muted"]
-    assert spins == list(range(len(spins))) and len(balances) == len(spins) > 1
+    assert state["muted"]
+    _, spins, _ = stored_session(data_dir)
+    assert len(spins) > 1
     expected_outcome = ("Won" if final >= INITIAL_BALANCE + GOAL
                         else "Lost" if final != INITIAL_BALANCE else "Tied")
     assert outcome == expected_outcome
 
-    [stored] = list(mailbox.Maildir(data_dir / "outbox", create=False))
-    message = email.message_from_bytes(stored.as_bytes(), policy=email.policy.default)
+    message, lines = reported_lines(data_dir)
     assert (message["From"], message["To"]) == ("morandel-reports@localhost",
                                                 "player@example.org")
-    body = message.get_content()
-    for line in [f"Outcome: {outcome}", f"Final balance: {final:.2f} {currency}",
-                 f"Initial balance: {INITIAL_BALANCE:.2f} {currency}", f"Duration: {total_time}"]:
-        assert line in body
+    for line in [f"Initial balance: {INITIAL_BALANCE:.2f} {currency}", f"Duration: {total_time}"]:
+        assert line in lines
 
     chart = (data_dir / Live_Graph.FILE_NAME).read_text()
     assert "Session finished" in chart and f"Spins: {len(spins) - 1}" in chart
+
+
+# The loss floor is initial balance less max loss, but never below the empty
+# purse: a stake is played only while the balance can pay it. Queued numbers
+# make a session's course certain; the others follow the seeded wheel.
+FLOOR_SESSIONS = {
+    # name: (casino, table, currency, base unit, balance, goal, max loss, wait count,
+    #        seed, queued numbers, outcome, final balance or None for the wheel's)
+    "max loss above the balance": (
+        "Demo_Casino", "Demo Table", "USD", 1, 100, 50, 400, -1, 1, [4, 5, 6, 7], "Lost", 44),
+    "fractional amounts": (
+        "Demo_Casino", "Demo Table", "USD", 0.2, 57.37, 12.55, 180.15, -1, 1, [4, 5, 6, 7, 9],
+        "Lost", 7.77),
+    "balance below the first stake": (
+        "Demo_Casino", "Demo Table", "USD", 1, 5, 10, 50, 1, 1, [], "Tied", 5),
+    "balance 0": ("Demo_Casino", "Demo Table", "USD", 1, 0, 10, 10, 1, 1, [], "Tied", 0),
+    "balance below 0": (
+        "Demo_Casino", "Demo Table", "USD", 0.01, -100, 20, 50, 1, 1, [], "Tied", -100),
+    "table limit": (
+        "Demo_Casino", "Demo Table", "USD", 25, 5000, 1000, 10000, -1, 1, [4, 5, 6],
+        "Table Limit", 3600),
+    "balance 100, goal 20, max loss 400": (
+        "Demo_Casino", "Demo Table", "USD", 0.1, 100, 20, 400, 1, 2, [], None, None),
+    "cents at a table of ten-cent chips": (
+        "Stake_us", "Roulette Classic", "USD", 0.1, 31.3, 40, 1000, 1, 8, [], None, None),
+}
+
+
+@pytest.mark.parametrize("session", FLOOR_SESSIONS.values(), ids=FLOOR_SESSIONS.keys())
+def test_the_final_balance_is_the_tables_account(data_dir, session):
+    (casino, table, currency, base_unit, balance, goal, max_loss, number, seed, queued,
+     outcome, final) = session
+    state = play_at_table(casino, table, currency, base_unit, balance, goal, max_loss, number,
+                          seed=seed, queued=queued)
+    row = assert_the_records_carry_the_tables_account(data_dir, state, currency)
+    if final is None:
+        final = row[6]
+        outcome = "Won" if final >= balance + goal else "Lost"
+    assert (row[6], row[7]) == (final, outcome)
+    if balance >= 0:
+        assert final >= 0
+
+
+@settings(max_examples=60, deadline=None, derandomize=True, database=None,
+          suppress_health_check=[HealthCheck.function_scoped_fixture, HealthCheck.too_slow])
+@given(base_unit=st.sampled_from([0.01, 0.1, 0.2, 0.5, 1, 2, 5]),
+       balance_cents=st.integers(-2000, 50000), goal_cents=st.integers(1, 5000),
+       max_loss_cents=st.integers(0, 200000), number=st.sampled_from([-1, 1, 2]),
+       seed=st.integers(0, 2 ** 32))
+def test_no_stake_is_refused_for_want_of_money(data_dir, base_unit, balance_cents, goal_cents,
+                                               max_loss_cents, number, seed):
+    balance, goal, max_loss = balance_cents / 100, goal_cents / 100, max_loss_cents / 100
+    Tessivar.reset()
+    with tempfile.TemporaryDirectory() as folder:
+        Tessivar.configure(data_dir=folder)
+        state = play_at_table("Demo_Casino", "Demo Table", "USD", base_unit, balance, goal,
+                              max_loss, number, seed=seed)
+        row = assert_the_records_carry_the_tables_account(pathlib.Path(folder), state, "USD")
+    final, outcome = row[6], row[7]
+    assert (outcome == "Won") == (final >= balance + goal)
+    # Below the empty purse no stake can be paid, so nothing is played.
+    assert final == balance if balance < 0 else final >= 0

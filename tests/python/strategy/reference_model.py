@@ -4,7 +4,7 @@ the shared generator's state afterwards), and the plain Python loop that the
 benchmark times the module against, so the payout stays inline here."""
 import random
 
-from settlement_model import WINNING_NUMBERS
+from settlement_model import WINNING_NUMBERS, loss_floor
 
 
 def simulator(base_unit, initial_balance, goal, max_loss):
@@ -15,7 +15,8 @@ def simulator(base_unit, initial_balance, goal, max_loss):
     last_balance = initial_balance
     level = 1
     bet_amount = round(8 * base_unit, 2)
-    while (balance >= initial_balance - max_loss + round(bet_amount, 2)
+    floor = loss_floor(initial_balance, max_loss)
+    while (balance >= floor + round(bet_amount, 2)
            and balance < initial_balance + goal):
         balance = round(balance - round(bet_amount, 2), 2)
         result = random.randint(0, 36)

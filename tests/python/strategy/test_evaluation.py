@@ -22,6 +22,13 @@ AMOUNTS = [
     (1, 100, -5, 50),
     (True, 100, 20, 50),  # bool is a whole number
     (3, 10**6, 10**5, 10**6),
+    # The loss floor at the empty purse: a stake is played only from the balance.
+    (0.1, 100, 20, 400),
+    (0.2, 37.65, 12.5, 1000),
+    (1, 100, 20, float("inf")),
+    (1, 5, 10, 50),       # balance below the first stake
+    (1, 0, 10, 10),
+    (0.5, -100, 20, 50),
 ]
 
 
@@ -43,7 +50,7 @@ def test_simulator_matches_the_model(amounts):
         assert got == expected
 
 
-@pytest.mark.parametrize("amounts", AMOUNTS[:6])
+@pytest.mark.parametrize("amounts", AMOUNTS[:6] + AMOUNTS[-6:-3])
 def test_percentage_matches_the_model(amounts, capsys):
     got, expected = seeded_pair(3, lambda: Morandel.Morandel_Percentage(*amounts, None, None),
                                 lambda: model.goal_probability(*amounts))
@@ -74,6 +81,15 @@ def test_optimal_base_unit_matches_the_model(candidates, monkeypatch, capsys):
     assert got[0] is candidates[candidates.index(got[0])]
     assert calls == [("c", "t", "EUR")]
     assert capsys.readouterr().out == "Please wait while calculating the optimal base unit ...\n"
+
+
+def test_optimal_base_unit_with_a_max_loss_beyond_the_balance(monkeypatch, capsys):
+    candidates = [0.1, 0.2, 0.5, 1, 2, 5, 10, 25]
+    monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: candidates)
+    got, expected = seeded_pair(
+        12, lambda: Morandel.Morandel_Optimal_Base_Unit("c", "t", "USD", 30.5, 20, 400, None),
+        lambda: model.optimal_base_unit(candidates, 30.5, 20, 400))
+    assert got == expected
 
 
 def test_a_replaced_randint_is_called_for_every_draw(monkeypatch):
