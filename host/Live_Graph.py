@@ -99,10 +99,12 @@ class LiveGraph:
         balance = self.points[-1][1] if self.points else self.initial_balance
         spins = f"Spins: {max(len(self.points) - 1, 0)}"
         if not self.finished:
-            return (f"Current stake: {self.money(self.stake)}   "
-                    f"Balance: {self.money(balance)}   {spins}")
+            # The session's last point carries no stake; so does its first.
+            state = ("Session ended" if len(self.points) > 1 and not self.stake
+                     else f"Current stake: {self.money(self.stake)}")
+            return f"{state} · Balance: {self.money(balance)} · {spins}"
         outcome = f"{self.outcome}, " if self.outcome else ""
-        return f"Session finished: {outcome}final balance {self.money(balance)}   {spins}"
+        return f"Session finished: {outcome}final balance {self.money(balance)} · {spins}"
 
     def svg(self):
         xs = [x for x, _ in self.points] or [0.0]
@@ -131,7 +133,8 @@ class LiveGraph:
             return [f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" y2="{y}" '
                     f'stroke="{colour}" stroke-dasharray="6 4"/>',
                     text(label_x, y - 4, f"{label} {self.money(levels[name])}", id=f"{name}-label",
-                         fill=colour, text_anchor=anchor)]
+                         fill=colour, text_anchor=anchor, stroke="white", stroke_width=4,
+                         paint_order="stroke")]
 
         heading = f"{self.title}: {self.system_name}"
         currency = self.settings["currency"]
