@@ -2,12 +2,16 @@
 before any work; a played session's lines add up to the table's own account; an error at
 the end and Ctrl+C are one line each; temporary data folders go unless kept."""
 import contextlib
+import math
 import os
+import random
 import re
 import signal
 import sqlite3
+import statistics
 import subprocess
 import sys
+from fractions import Fraction
 
 import pytest
 
@@ -15,6 +19,7 @@ import Live_Graph
 import Morandel
 import Tessivar
 import demo
+import demo_plan
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -174,3 +179,51 @@ def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path)
                          r"session row was stored; the balance chart so far is (\S+)", last)
     assert chart, last
     assert chart[1].startswith(str(tmp_path)) and os.path.exists(chart[1])
+
+
+def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path, monkeypatch):
+    """A table holding less than the session believes it has: each refused chip gets its
+    line, and a spin line whose balance is not the table's says what the table holds."""
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
+    shown = []
+    view = demo.SessionView(1, 0, print_line=lambda *parts, **_: shown.append("".join(parts)))
+    Tessivar.reset()
+    Tessivar.configure(seed=3, table_balance=10)
+    Tessivar.queue_results("Demo_Casino", "Demo Table", [4] * 6)  # uncovered: the stake doubles
+    Tessivar.watch(view.table_event)
+    Live_Graph.watch(view.chart_updated)
+    try:
+        with demo.sim_clock.accelerated():
+            Morandel.Morandel_Strategy("Demo_Casino", "Demo Table", "USD", 1, 100, 50, 90, -1,
+                                       "player@example.org", "demo", True)
+        refusals = [event for event in Tessivar.events() if event["event"] == "refused"]
+        table_balance = Tessivar.table_state("Demo_Casino", "Demo Table")["balance"]
+    finally:
+        Tessivar.unwatch(view.table_event)
+        Live_Graph.unwatch(view.chart_updated)
+        Tessivar.reset()
+    refused_lines = [line for line in shown if "the table refused:" in line]
+    assert refusals and len(refused_lines) == len(refusals)
+    assert refused_lines[0].endswith(f"{refusals[0]['action']} (balance too low)")
+    assert any(line.endswith(f"(the table's account: {table_balance:,.2f})") for line in shown)
+
+
+def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins():
+    # One more spin, then the run either goes on (17/37) or starts again from nothing:
+    # E(n) = (E(n - 1) + 1) * 37 / 17, counted exactly.
+    expected = Fraction(0)
+    for run in range(1, 200):
+        expected = (expected + 1) * Fraction(37, 17)
+        assert demo_plan.expected_wait_log10(run) == pytest.approx(
+            math.log10(expected.numerator) - math.log10(expected.denominator), abs=1e-12)
+    wheel, covered = random.Random(5), set(range(20))  # any 20 of the 37 numbers
+    waits = []
+    for _ in range(20000):
+        spins = run = 0
+        while run < 3:
+            spins += 1
+            run = 0 if wheel.randrange(37) in covered else run + 1
+        waits.append(spins)
+    mean, spread = statistics.fmean(waits), statistics.stdev(waits) / math.sqrt(len(waits))
+    assert abs(mean - 10 ** demo_plan.expected_wait_log10(3)) < 4 * spread
