@@ -89,9 +89,9 @@ def unwatch(watcher):
 
 
 def tables():
-    """The tables that can be played: casino -> table -> the currencies of its chips."""
-    return {casino: {table: list(config["chips"]) for table, config in casino_tables.items()}
-            for casino, casino_tables in _configuration().items()}
+    """The tables that can be played, none of them opened: casino -> table -> its "chips"
+    (currency -> chip values) and "max_bets"."""
+    return json.loads(json.dumps(_configuration()))
 
 
 def data_folder():

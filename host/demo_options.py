@@ -7,9 +7,10 @@ import Tessivar
 from tessivar_chips import to_cents
 
 FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
-# Beyond a billion the session's cents are no longer followed with a wide margin, and a
-# session or an estimate at such amounts would not end in any reasonable time.
-LARGEST_AMOUNT = 1e9
+# The search for the best base unit takes about a second per million of the amounts at a
+# table whose smallest chip is a cent: beyond ten million it would keep the player waiting
+# for minutes before the session.
+LARGEST_AMOUNT = 1e7
 LONGEST_WAIT = 1000
 
 
@@ -88,15 +89,16 @@ def parser(description):
 def table_mistake(options):
     """What is wrong with the casino, table and currency, or None."""
     tables = Tessivar.tables()
-    known = "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(currencies)})"
-                                                for table, currencies in casino_tables.items())
+    known = "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(config['chips'])})"
+                                                for table, config in casino_tables.items())
                       for casino, casino_tables in tables.items())
     if options.casino not in tables:
         return f"--casino {options.casino!r} is not a casino here; the tables are {known}"
-    currencies = tables[options.casino].get(options.table)
-    if currencies is None:
+    config = tables[options.casino].get(options.table)
+    if config is None:
         return (f"--table {options.table!r} is not a table of {options.casino}; "
                 f"the tables are {known}")
+    currencies = list(config["chips"])
     if options.currency not in currencies:
         return (f"--currency {options.currency!r} is not played at {options.casino} / "
                 f"{options.table}, which plays {', '.join(currencies)}")

@@ -59,7 +59,7 @@ def wait_lines(run, source):
 def amount_lines(options, wait, wait_source):
     """The amounts in use, in the currency of the table."""
     floor = loss_floor(options.balance, options.max_loss)
-    table_limit = Tessivar.max_bets(options.casino, options.table)[3]
+    table_limit = Tessivar.tables()[options.casino][options.table]["max_bets"][3]
     return [
         f"Amounts in use ({options.currency}) at {options.casino} / {options.table}:",
         f"  balance        {round(options.balance, 2):,.2f}",
