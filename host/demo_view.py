@@ -16,8 +16,7 @@ class SessionView:
         self.print_line = print_line
         self.bet_placed = False    # in the current pass, before its spin lands
         self.last_spin = None      # the table's event of the spin that settled the last bet
-        self.waiting_line = None   # how many numbers the current wait has shown
-        self.spins_with_stake = 0
+        self.waiting_shown = None   # how many numbers the current wait has shown
         self.spins_waited = 0
         self.settled_spins = 0     # the session's own count, from the chart
 
@@ -26,9 +25,9 @@ class SessionView:
         self.print_line(line, flush=True)
 
     def end_waiting_line(self):
-        if self.waiting_line is not None:
+        if self.waiting_shown is not None:
             self.print_line(flush=True)
-            self.waiting_line = None
+            self.waiting_shown = None
 
     # Tessivar.watch
     def table_event(self, event):
@@ -44,18 +43,17 @@ class SessionView:
     def spin_landed(self, event):
         if self.bet_placed or event["staked"]:
             self.last_spin = event
-            self.spins_with_stake += 1
             self.bet_placed = False
             return
         self.spins_waited += 1
-        if self.waiting_line is None:
-            self.waiting_line = 0
+        if self.waiting_shown is None:
+            self.waiting_shown = 0
             self.print_line(f"{'':>5}  waiting for {self.wait} uncovered in a row:", end="",
                             flush=True)
-        elif self.waiting_line % NUMBERS_A_LINE == 0:
-            self.print_line(f"\n{'':>5}  {self.waiting_line:>7} spins waited so far:", end="",
+        elif self.waiting_shown % NUMBERS_A_LINE == 0:
+            self.print_line(f"\n{'':>5}  {self.waiting_shown:>7} spins waited so far:", end="",
                             flush=True)
-        self.waiting_line += 1
+        self.waiting_shown += 1
         self.print_line(f" {event['number']:>2}", end="", flush=True)
 
     # Live_Graph.watch

@@ -20,6 +20,7 @@ import Morandel
 import Tessivar
 import demo
 import demo_plan
+import demo_view
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -187,7 +188,7 @@ def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path
     monkeypatch.setenv("APPDATA", str(tmp_path))
     monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
     shown = []
-    view = demo.SessionView(1, 0, print_line=lambda *parts, **_: shown.append("".join(parts)))
+    view = demo_view.SessionView(1, 0, print_line=lambda *parts, **_: shown.append("".join(parts)))
     Tessivar.reset()
     Tessivar.configure(seed=3, table_balance=10)
     Tessivar.queue_results("Demo_Casino", "Demo Table", [4] * 6)  # uncovered: the stake doubles
