@@ -60,7 +60,8 @@ class Stage:
     def __str__(self):
         if self.view is None:
             return self.name
-        return f"{self.name} after {self.view.settled_spins} settled spins"
+        return (f"{self.name} after {self.view.settled_spins} settled spins and "
+                f"{self.view.spins_waited} spent waiting")
 
 
 def save_settings_form(wait):

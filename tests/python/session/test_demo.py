@@ -176,10 +176,11 @@ def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path)
     assert job.returncode == demo.INTERRUPTED and err == ""
     assert "Warning: before every fresh progression the session waits 9.1e10 years" in seen
     last = out.splitlines()[-1]
-    chart = re.fullmatch(r"Interrupted during the live session after 0 settled spins: no "
-                         r"session row was stored; the balance chart so far is (\S+)", last)
-    assert chart, last
-    assert chart[1].startswith(str(tmp_path)) and os.path.exists(chart[1])
+    chart = re.fullmatch(r"Interrupted during the live session after 0 settled spins and "
+                         r"(\d+) spent waiting: no session row was stored; the balance chart "
+                         r"so far is (\S+)", last)
+    assert chart and int(chart[1]) >= 20, last
+    assert chart[2].startswith(str(tmp_path)) and os.path.exists(chart[2])
 
 
 def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path, monkeypatch):
