@@ -128,13 +128,19 @@ class LiveGraph:
                             for key, value in attributes.items())
             return f'<text x="{x}" y="{y}"{extra}>{escape(str(content))}</text>'
 
-        def level_line(name, label, colour, label_x, anchor):
-            y = top(levels[name])
-            return [f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" y2="{y}" '
-                    f'stroke="{colour}" stroke-dasharray="6 4"/>',
-                    text(label_x, y - 4, f"{label} {self.money(levels[name])}", id=f"{name}-label",
-                         fill=colour, text_anchor=anchor, stroke="white", stroke_width=4,
-                         paint_order="stroke")]
+        # Each level: its line under the balance, its label over it.
+        level_lines, level_labels = [], []
+        for name, label, colour, label_x, anchor in (
+                ("start", "start", "gray", LEFT + 6, "start"),
+                ("goal", "goal", "green", RIGHT, "end"),
+                ("floor", "loss floor", "firebrick", RIGHT, "end")):
+            if name in levels:
+                y = top(levels[name])
+                level_lines.append(f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" '
+                                   f'y2="{y}" stroke="{colour}" stroke-dasharray="6 4"/>')
+                level_labels.append(text(label_x, y - 4, f"{label} {self.money(levels[name])}",
+                                         id=f"{name}-label", fill=colour, text_anchor=anchor,
+                                         stroke="white", stroke_width=4, paint_order="stroke"))
 
         heading = f"{self.title}: {self.system_name}"
         currency = self.settings["currency"]
@@ -162,15 +168,12 @@ class LiveGraph:
                       f'y2="{BOTTOM + 5}" stroke="black"/>',
                       text(left(x), BOTTOM + 18, tick_label(x, x_ticks), class_="x-tick-label",
                            text_anchor="middle")]
-        lines += level_line("start", "start", "gray", LEFT + 6, "start")
-        if "goal" in levels:
-            lines += level_line("goal", "goal", "green", RIGHT, "end")
-        if "floor" in levels:
-            lines += level_line("floor", "loss floor", "firebrick", RIGHT, "end")
+        lines += level_lines
         lines.append(f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" '
                      f'points="{" ".join(f"{left(x)},{top(y)}" for x, y in self.points)}"/>')
         if self.points:
             x, y = self.points[-1]
             lines.append(f'<circle cx="{left(x)}" cy="{top(y)}" r="3" fill="steelblue"/>')
+        lines += level_labels
         lines += [text(LEFT, HEIGHT - 8, self.caption(), id="caption"), "</svg>", ""]
         return "\n".join(lines)
