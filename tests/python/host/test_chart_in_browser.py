@@ -1,9 +1,11 @@
 """The balance chart as a browser shows it: headless Chromium (Debian's chromium) reads the
 picture, and lays it out inside a page that measures where each label landed."""
+import contextlib
 import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import xml.etree.ElementTree as ElementTree
 
@@ -38,8 +40,19 @@ def dump_dom(url, profile):
                f"--user-data-dir={profile}", "--dump-dom", url]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
-    return subprocess.run(command, capture_output=True, text=True, timeout=120,
-                          check=True).stdout
+    # The browser is not under test: it runs without the sanitizer's runtime that the
+    # sanitizer run preloads into the interpreter, and all its processes end with it.
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
+    browser = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True, env=environment, start_new_session=True)
+    try:
+        dom, _ = browser.communicate(timeout=120)
+    finally:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(browser.pid, signal.SIGKILL)
+    assert browser.returncode == 0
+    return dom
 
 
 @pytest.fixture
