@@ -1,15 +1,42 @@
 """The host's live chart, standing in for the desktop window: the session's balance drawn
-as an SVG picture, live_stats.svg in the data folder, which any browser can show."""
+as an SVG picture, live_stats.svg in the data folder, which any browser can show.
+
+The picture has a balance axis with its scale, the start line, and (when the player's
+session settings are given with configure) the currency and the lines of the goal and the
+loss floor. Once the session has run the chart, the caption states the outcome that the
+session stored with Tessivar.save_data.
+"""
 import os
 import tempfile
 from xml.sax.saxutils import escape, quoteattr
 
 import Tessivar
+from chart_scale import axis_ticks, tick_label
 
 FILE_NAME = "live_stats.svg"
-WIDTH, HEIGHT, MARGIN = 800, 420, 60
+WIDTH, HEIGHT = 800, 420
+LEFT, RIGHT, TOP, BOTTOM = 100, WIDTH - 40, 50, HEIGHT - 60
+DEFAULT_SETTINGS = {
+    "currency": None,    # shown on the balance axis and in the caption
+    "goal_line": None,   # the balance that reaches the goal
+    "loss_floor": None,  # the balance below which the next stake is not played
+}
 
+_settings = dict(DEFAULT_SETTINGS)
 _watchers = []
+
+
+def configure(**settings):
+    """For demos and tests: the player's session settings (keys of DEFAULT_SETTINGS)."""
+    unknown = set(settings) - set(DEFAULT_SETTINGS)
+    if unknown:
+        raise TypeError(f"unknown settings: {', '.join(sorted(unknown))}")
+    _settings.update(settings)
+
+
+def reset():
+    _settings.clear()
+    _settings.update(DEFAULT_SETTINGS)
 
 
 def watch(watcher):
@@ -29,7 +56,9 @@ class LiveGraph:
         self.initial_balance = float(initial_balance)
         self.points = []
         self.stake = 0.0
+        self.outcome = None
         self.finished = False
+        self.settings = dict(_settings)
         self.path = os.path.join(Tessivar.data_folder(), FILE_NAME)
 
     def update_graph(self, system_name, xs, ys, stake):
@@ -46,6 +75,9 @@ class LiveGraph:
 
     def run(self):
         self.finished = True
+        # The session stores its summary row just before it runs the chart.
+        saved = [event["row"] for event in Tessivar.events() if event["event"] == "session saved"]
+        self.outcome = saved[-1][7] if saved else None
         self._draw()
 
     def _draw(self):
@@ -59,51 +91,89 @@ class LiveGraph:
             os.unlink(temporary)
             raise
 
+    def money(self, amount):
+        currency = self.settings["currency"]
+        return f"{amount:,.2f}" + (f" {currency}" if currency else "")
+
+    def caption(self):
+        balance = self.points[-1][1] if self.points else self.initial_balance
+        spins = f"Spins: {max(len(self.points) - 1, 0)}"
+        if not self.finished:
+            # The session's last point carries no stake; so does its first.
+            state = ("Session ended" if len(self.points) > 1 and not self.stake
+                     else f"Current stake: {self.money(self.stake)}")
+            return f"{state} · Balance: {self.money(balance)} · {spins}"
+        outcome = f"{self.outcome}, " if self.outcome else ""
+        return f"Session finished: {outcome}final balance {self.money(balance)} · {spins}"
+
     def svg(self):
         xs = [x for x, _ in self.points] or [0.0]
-        ys = [y for _, y in self.points] + [self.initial_balance]
-        x_low, x_high = min(xs), max(max(xs), min(xs) + 1)
-        y_low, y_high = min(ys), max(ys)
-        if y_low == y_high:
-            y_low, y_high = y_low - 1, y_high + 1
-        bottom, right = HEIGHT - MARGIN, WIDTH - MARGIN
+        levels = {"start": self.initial_balance, "goal": self.settings["goal_line"],
+                  "floor": self.settings["loss_floor"]}
+        levels = {name: float(value) for name, value in levels.items() if value is not None}
+        x_ticks = axis_ticks(min(xs), max(xs), whole=True)
+        y_ticks = axis_ticks(min([y for _, y in self.points] + list(levels.values())),
+                             max([y for _, y in self.points] + list(levels.values())))
+        x_low, x_high = x_ticks[0], x_ticks[-1]
+        y_low, y_high = y_ticks[0], y_ticks[-1]
 
         def left(x):
-            return round(MARGIN + (x - x_low) / (x_high - x_low) * (right - MARGIN), 1)
+            return round(LEFT + (x - x_low) / (x_high - x_low) * (RIGHT - LEFT), 1)
 
         def top(y):
-            return round(bottom - (y - y_low) / (y_high - y_low) * (bottom - MARGIN), 1)
+            return round(BOTTOM - (y - y_low) / (y_high - y_low) * (BOTTOM - TOP), 1)
 
         def text(x, y, content, **attributes):
-            extra = "".join(f" {key.replace('_', '-')}={quoteattr(str(value))}"
+            extra = "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
                             for key, value in attributes.items())
             return f'<text x="{x}" y="{y}"{extra}>{escape(str(content))}</text>'
 
+        # Each level: its line under the balance, its label over it.
+        level_lines, level_labels = [], []
+        for name, label, colour, label_x, anchor in (
+                ("start", "start", "gray", LEFT + 6, "start"),
+                ("goal", "goal", "green", RIGHT, "end"),
+                ("floor", "loss floor", "firebrick", RIGHT, "end")):
+            if name in levels:
+                y = top(levels[name])
+                level_lines.append(f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" '
+                                   f'y2="{y}" stroke="{colour}" stroke-dasharray="6 4"/>')
+                level_labels.append(text(label_x, y - 4, f"{label} {self.money(levels[name])}",
+                                         id=f"{name}-label", fill=colour, text_anchor=anchor,
+                                         stroke="white", stroke_width=4, paint_order="stroke"))
+
         heading = f"{self.title}: {self.system_name}"
-        balance = self.points[-1][1] if self.points else self.initial_balance
-        caption = (f"{'Session finished' if self.finished else 'Current stake'}: "
-                   f"{self.stake:.2f}   Balance: {balance:.2f}   Spins: {len(self.points) - 1}")
-        start_line = top(self.initial_balance)
+        currency = self.settings["currency"]
         lines = [
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
             f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="13">',
             f"<title>{escape(heading)}</title>",
             f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
-            text(MARGIN, 30, heading, font_size=18),
-            f'<line x1="{MARGIN}" y1="{bottom}" x2="{right}" y2="{bottom}" stroke="black"/>',
-            f'<line x1="{MARGIN}" y1="{MARGIN}" x2="{MARGIN}" y2="{bottom}" stroke="black"/>',
-            text(MARGIN - 6, MARGIN + 4, f"{y_high:.2f}", text_anchor="end"),
-            text(MARGIN - 6, bottom, f"{y_low:.2f}", text_anchor="end"),
-            text(MARGIN, bottom + 18, f"{x_low:g}", text_anchor="middle"),
-            text(right, bottom + 18, f"{x_high:g}", text_anchor="middle"),
-            text(WIDTH / 2, bottom + 18, "spin", text_anchor="middle"),
-            f'<line x1="{MARGIN}" y1="{start_line}" x2="{right}" y2="{start_line}" '
-            f'stroke="gray" stroke-dasharray="4 4"/>',
-            f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" '
-            f'points="{" ".join(f"{left(x)},{top(y)}" for x, y in self.points)}"/>',
+            text(LEFT, 30, heading, font_size=18),
+            f'<line id="x-axis" x1="{LEFT}" y1="{BOTTOM}" x2="{RIGHT}" y2="{BOTTOM}" '
+            f'stroke="black"/>',
+            f'<line id="y-axis" x1="{LEFT}" y1="{TOP}" x2="{LEFT}" y2="{BOTTOM}" stroke="black"/>',
+            text(18, (TOP + BOTTOM) / 2, "balance" + (f" ({currency})" if currency else ""),
+                 id="y-axis-title", text_anchor="middle",
+                 transform=f"rotate(-90 18 {(TOP + BOTTOM) / 2})"),
+            text((LEFT + RIGHT) / 2, BOTTOM + 36, "spin", id="x-axis-title", text_anchor="middle"),
         ]
+        for y in y_ticks:
+            lines += [f'<line class="y-tick" x1="{LEFT - 5}" y1="{top(y)}" x2="{LEFT}" '
+                      f'y2="{top(y)}" stroke="black"/>',
+                      text(LEFT - 8, top(y) + 4, tick_label(y, y_ticks), class_="y-tick-label",
+                           text_anchor="end")]
+        for x in x_ticks:
+            lines += [f'<line class="x-tick" x1="{left(x)}" y1="{BOTTOM}" x2="{left(x)}" '
+                      f'y2="{BOTTOM + 5}" stroke="black"/>',
+                      text(left(x), BOTTOM + 18, tick_label(x, x_ticks), class_="x-tick-label",
+                           text_anchor="middle")]
+        lines += level_lines
+        lines.append(f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" '
+                     f'points="{" ".join(f"{left(x)},{top(y)}" for x, y in self.points)}"/>')
         if self.points:
             x, y = self.points[-1]
             lines.append(f'<circle cx="{left(x)}" cy="{top(y)}" r="3" fill="steelblue"/>')
-        lines += [text(MARGIN, HEIGHT - 12, caption, id="caption"), "</svg>", ""]
+        lines += level_labels
+        lines += [text(LEFT, HEIGHT - 8, self.caption(), id="caption"), "</svg>", ""]
         return "\n".join(lines)

@@ -10,8 +10,8 @@ speak_message, format_time, save_balance and save_data.
 Records go to the data folder, APPDATA/Ostrivel_Roulette: the SQLite file RECORDS_FILE and
 the "outbox" maildir for reports (or an SMTP server, see tessivar_records.deliver).
 
-For demos and tests only: configure, reset, queue_results, table_state, events, data_folder.
-The operations are meant to be driven from one thread.
+For demos and tests only: configure, reset, queue_results, table_state, events, watch,
+unwatch, tables, data_folder. The operations are meant to be driven from one thread.
 """
 import json
 import os
@@ -37,6 +37,7 @@ DEFAULT_SETTINGS = {
 _settings = dict(DEFAULT_SETTINGS)
 _tables = {}
 _events = []
+_watchers = []
 
 
 # Configuration and inspection.
@@ -78,6 +79,21 @@ def events():
     return [dict(event) for event in _events]
 
 
+def watch(watcher):
+    """Call watcher(event) with every event from now on, as it happens."""
+    _watchers.append(watcher)
+
+
+def unwatch(watcher):
+    _watchers.remove(watcher)
+
+
+def tables():
+    """The tables that can be played, none of them opened: casino -> table -> its "chips"
+    (currency -> chip values) and "max_bets"."""
+    return json.loads(json.dumps(_configuration()))
+
+
 def data_folder():
     folder = _settings["data_dir"] or os.path.join(os.environ["APPDATA"], "Ostrivel_Roulette")
     os.makedirs(folder, exist_ok=True)
@@ -86,6 +102,8 @@ def data_folder():
 
 def _log(event, **details):
     _events.append({"time": time.time(), "event": event, **details})
+    for watcher in list(_watchers):
+        watcher(dict(_events[-1]))
     if _settings["echo"]:
         print("[Tessivar]", event, ", ".join(f"{key}={value}" for key, value in details.items()))
 

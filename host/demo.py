@@ -2,63 +2,66 @@
 of reaching the goal at a table of the stand-in host and for the base unit it
 recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
-and show its outcome, its records, its e-mail report and its balance chart."""
-import argparse
+(or the one chosen with --base-unit) and show its outcome, its records, its
+e-mail report and its balance chart."""
 import contextlib
 import json
-import math
 import os
 import shutil
 import sqlite3
 import subprocess
+import sys
 import tempfile
 
 import Live_Graph
 import Morandel
 import Tessivar
+import demo_options
+import demo_plan
 import sim_clock
+from demo_options import FORM_WAIT
+from demo_view import HEADER, SessionView
 
-FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
-
-
-def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--casino", default="Demo_Casino")
-    parser.add_argument("--table", default="Demo Table")
-    parser.add_argument("--currency", default="USD")
-    parser.add_argument("--base-unit", type=float, default=1.0,
-                        help="base unit of the probability estimate")
-    parser.add_argument("--balance", type=float, default=1000.0, help="initial balance")
-    parser.add_argument("--goal", type=float, default=100.0, help="profit to reach")
-    parser.add_argument("--max-loss", type=float, default=400.0, help="loss not to exceed")
-    parser.add_argument("--wait", type=int, default=2,
-                        help="uncovered winning numbers in a row to wait for before each fresh "
-                             f"progression (0: from the saved settings form, which the demo "
-                             f"saves with {FORM_WAIT})")
-    parser.add_argument("--seed", type=int, default=1, help="seed of the simulated wheels")
-    parser.add_argument("--real-time", action="store_true",
-                        help="play on the real clock (20 s a spin) instead of the accelerated one")
-    parser.add_argument("--to-addr", default="player@example.org",
-                        help="where the session report goes")
-    return parser.parse_args()
+INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
 
 
-class ProgressLines:
-    """A line per statistics point of the session, from the live chart's updates."""
+class DataFolder:
+    """APPDATA: the player's own, or a temporary one that goes at the end unless it is
+    to be kept."""
 
-    def __init__(self, base_unit):
-        self.first_stake = round(8 * base_unit, 2)
+    def __init__(self, keep):
+        self.temporary = None
+        if "APPDATA" not in os.environ:
+            self.temporary = tempfile.mkdtemp(prefix="morandel-demo-")
+            os.environ["APPDATA"] = self.temporary
+        self.keep = keep
 
-    def __call__(self, xs, ys, stake):
-        # The chart's first and last points carry no stake: the session's
-        # first stake follows the first, none the last.
-        if len(xs) == 1:
-            stake = self.first_stake
-        elif not stake:
-            print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {'end':>10}", flush=True)
-            return
-        level = 1 + round(math.log2(stake / self.first_stake))
-        print(f"{xs[-1]:>6}  {ys[-1]:>12.2f}  {stake:>10.2f}  {level:>5}", flush=True)
+    def path(self):
+        return Tessivar.data_folder()
+
+    def clean_up(self):
+        if self.temporary and not self.keep:
+            shutil.rmtree(self.temporary, ignore_errors=True)
+
+    def where(self):
+        """Where the records, the report and the chart can be read after the run."""
+        if self.temporary and not self.keep:
+            return "in a temporary folder, removed now (--keep keeps it)"
+        return f"in {self.path()}"
+
+
+class Stage:
+    """What the main job is doing, for the line that Ctrl+C leaves."""
+
+    def __init__(self):
+        self.name = "the preparation"
+        self.view = None
+
+    def __str__(self):
+        if self.view is None:
+            return self.name
+        return (f"{self.name} after {self.view.settled_spins} settled spins and "
+                f"{self.view.spins_waited} spent waiting")
 
 
 def save_settings_form(wait):
@@ -73,37 +76,66 @@ def stored_session(records_path):
                           " ORDER BY id DESC LIMIT 1").fetchone()
 
 
-def play_session(options, base_unit):
-    Tessivar.configure(seed=options.seed, table_balance=options.balance)
+def events_named(name):
+    return [event for event in Tessivar.events() if event["event"] == name]
+
+
+def end_failure(error):
+    """The line for an error at the session's end, after its records were stored."""
+    if not events_named("report sent"):
+        return f"The e-mail report was not sent: {type(error).__name__}: {error}"
+    return f"The balance chart was not finished: {type(error).__name__}: {error}"
+
+
+def play_session(options, base_unit, wait, stage):
+    """Play the session; return the error that ended it after its records were stored."""
     if options.wait == 0:
         save_settings_form(FORM_WAIT)
-    progress = ProgressLines(base_unit)
+    view = SessionView(base_unit, wait)
     clock = contextlib.nullcontext() if options.real_time else sim_clock.accelerated()
     print(f"\nLive session at {options.casino} / {options.table}, base unit {base_unit:g}"
           f" ({'real time' if options.real_time else 'accelerated clock'}):")
-    print(f"{'spin':>6}  {'balance':>12}  {'stake':>10}  {'level':>5}")
-    Live_Graph.watch(progress)
+    print(HEADER)
+    stage.name, stage.view = "the live session", view
+    Live_Graph.watch(view.chart_updated)
+    Tessivar.watch(view.table_event)
     try:
         with clock:
             Morandel.Morandel_Strategy(options.casino, options.table, options.currency,
                                        base_unit, options.balance, options.goal,
                                        options.max_loss, options.wait, options.to_addr,
                                        "demo", True)
+    except Exception as error:  # noqa: BLE001 - reported below, after the outcome
+        if not events_named("session saved"):
+            raise
+        return view, error
     finally:
-        Live_Graph.unwatch(progress)
+        view.end_waiting_line()
+        Tessivar.unwatch(view.table_event)
+        Live_Graph.unwatch(view.chart_updated)
+    return view, None
 
+
+def report_session(options, view, failure, data):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
     final_balance, outcome, total_time, spins = stored_session(records)
-    [report] = [event for event in Tessivar.events() if event["event"] == "report sent"][-1:]
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
     print(f"Outcome: {outcome}")
     print(f"Final balance: {final_balance:.2f} {options.currency} "
           f"(the table's own account: {table_balance:.2f})")
-    print(f"Spins played: {json.loads(spins)[-1]}, session time {total_time}")
-    print(f"Records: {records}")
-    print(f"E-mail report: {report['via']}")
-    print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
+    played = json.loads(spins)[-1]
+    print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
+          f"({played + view.spins_waited} spins in all), session time {total_time}")
+    reports = events_named("report sent")
+    if data.temporary and not data.keep:
+        print(f"Records, e-mail report and balance chart: {data.where()}")
+    else:
+        print(f"Records: {records}")
+        print(f"E-mail report: {reports[-1]['via'] if reports else 'not sent'}")
+        print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
+    if failure is not None:
+        print(end_failure(failure))
 
 
 def exact_odds_line(base_unit, balance, goal, max_loss):
@@ -125,21 +157,61 @@ def exact_odds_line(base_unit, balance, goal, max_loss):
             f"{100 * band['coverage']:.0f} % of the time")
 
 
-def main():
-    options = parse_arguments()
-    os.environ.setdefault("APPDATA", tempfile.mkdtemp(prefix="morandel-demo-"))
+def session_base_unit(options, stage):
+    """The estimate for the chosen base unit, the table's recommendation, and the base unit
+    that the session plays."""
     amounts = (options.balance, options.goal, options.max_loss)
-    estimate = Morandel.Morandel_Percentage(options.base_unit, *amounts, None, None)
-    print(f"Probability of reaching the goal with base unit {options.base_unit:g}: "
-          f"{estimate:.1f} %")
-    print(exact_odds_line(options.base_unit, *amounts))
+    if options.base_unit is not None:
+        stage.name = "the estimate"
+        estimate = Morandel.Morandel_Percentage(options.base_unit, *amounts, None, None)
+        print(f"Probability of reaching the goal with base unit {options.base_unit:g}: "
+              f"{estimate:.1f} %")
+        print(exact_odds_line(options.base_unit, *amounts))
+    stage.name = "the search for the best base unit"
     best_unit, best_estimate = Morandel.Morandel_Optimal_Base_Unit(
         options.casino, options.table, options.currency, *amounts, None)
     print(f"Recommended base unit at {options.casino} / {options.table} "
           f"({options.currency}): {best_unit:g}, estimated {best_estimate:.1f} %")
     print(exact_odds_line(best_unit, *amounts))
-    play_session(options, best_unit)
+    return best_unit if options.base_unit is None else options.base_unit
+
+
+def run(options, data, stage):
+    Tessivar.configure(seed=options.seed, table_balance=options.balance)
+    wait, source = ((options.wait, "--wait") if options.wait else
+                    (FORM_WAIT, "--wait 0: from the saved settings form, which the demo saves"))
+    for line in demo_plan.amount_lines(options, wait, source):
+        print(line)
+    Live_Graph.configure(currency=options.currency,
+                         goal_line=round(options.balance, 2) + round(options.goal, 2),
+                         loss_floor=demo_plan.loss_floor(options.balance, options.max_loss))
+    base_unit = session_base_unit(options, stage)
+    view, failure = play_session(options, base_unit, wait, stage)
+    if failure is not None:
+        data.keep = True  # the player will want to look at what was stored
+    report_session(options, view, failure, data)
+    return 0 if failure is None else 1
+
+
+def main():
+    options = demo_options.parse_arguments(__doc__)
+    data = DataFolder(options.keep)
+    stage = Stage()
+    try:
+        status = run(options, data, stage)
+    except KeyboardInterrupt:
+        if stage.view is not None:
+            data.keep = True
+            where = (f"no session row was stored; the balance chart so far is "
+                     f"{os.path.join(data.path(), Live_Graph.FILE_NAME)}")
+        else:
+            where = "nothing was stored"
+        print(f"Interrupted during {stage}: {where}", flush=True)
+        status = INTERRUPTED
+    finally:
+        data.clean_up()
+    return status
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

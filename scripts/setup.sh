@@ -16,11 +16,13 @@ command -v g++ >/dev/null || missing+=(g++)
 command -v valgrind >/dev/null || missing+=(valgrind)
 command -v clang-tidy >/dev/null || missing+=(clang-tidy)
 command -v cppcheck >/dev/null || missing+=(cppcheck)
+command -v chromium >/dev/null || missing+=(chromium)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
         echo "missing Debian packages: ${missing[*]} (install them, or run as root)" >&2
         exit 1
     fi
+    echo "Installing the missing Debian packages: ${missing[*]}" >&2
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
@@ -30,5 +32,16 @@ shift || true
 cmake_args=(-S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release)
 [ -n "${Python_EXECUTABLE:-}" ] && cmake_args+=("-DPython_EXECUTABLE=${Python_EXECUTABLE}")
 [ "${CI:-}" = "true" ] && cmake_args+=(-DMORANDEL_WERROR=ON)
-cmake "${cmake_args[@]}" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" >/dev/null
+# One line while it builds; the whole log only when the build fails.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+started=$(date +%s)
+printf 'Building %s ... ' "$build_dir" >&2
+if cmake "${cmake_args[@]}" "$@" >"$log" 2>&1 && cmake --build "$build_dir" -j "$(nproc)" >>"$log" 2>&1
+then
+    echo "done in $(($(date +%s) - started)) s" >&2
+else
+    echo "failed after $(($(date +%s) - started)) s; the build's log:" >&2
+    cat "$log" >&2
+    exit 1
+fi

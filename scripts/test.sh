@@ -2,29 +2,50 @@
 # Builds, then runs every test and every check: the C++ unit tests (CTest)
 # and the Python tests (pytest) under 3.12 and 3.13, the same on a build
 # with the sanitizers, valgrind's memcheck over a representative subset,
-# and the static analysers. The arguments go to pytest.
+# and the static analysers. The arguments go to pytest. Ends with one line
+# per gate and the overall verdict; the exit status is 0 only when every
+# gate passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 status=0
-(cd build && ctest --output-on-failure -j "$(nproc)") || status=1
+summary=()
+failed=0
+# gate NAME COMMAND...: runs one gate and notes its verdict and its time.
+gate() {
+    local name="$1" started verdict=passed
+    shift
+    started=$(date +%s)
+    "$@" || { verdict=FAILED; status=1; failed=$((failed + 1)); }
+    summary+=("$(printf '%-7s %s (%d s)' "$verdict" "$name" $(($(date +%s) - started)))")
+}
+
+gate "C++ unit tests" ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 export MORANDEL_BUILD_DIR="$PWD/build"
-bash scripts/pytest.sh "$@" || status=1
+gate "Python tests under 3.12" bash scripts/pytest.sh "$@"
 
 # The modules use the stable ABI: the same binaries must pass under 3.13
 # (all but the hostile-input hunt, which the 3.12 and sanitizer runs make).
 later="$(bash scripts/find_python.sh 3.13 || true)"
 if [ -n "$later" ]; then
     echo "--- the same build under $("$later" --version)"
-    MORANDEL_INTERPRETER="$later" bash scripts/pytest.sh --ignore=tests/python/hardening "$@" ||
-        status=1
+    gate "Python tests under 3.13, same build" env MORANDEL_INTERPRETER="$later" \
+        bash scripts/pytest.sh --ignore=tests/python/hardening "$@"
 else
-    echo "--- no Python 3.13 found: the stable-ABI run is skipped"
+    summary+=("skipped Python tests under 3.13 (no Python 3.13 found)")
 fi
 
-bash scripts/sanitize.sh "$@" || status=1
-bash scripts/valgrind.sh || status=1
-bash scripts/static_analysis.sh || status=1
+gate "sanitizers (scripts/sanitize.sh)" bash scripts/sanitize.sh "$@"
+gate "valgrind (scripts/valgrind.sh)" bash scripts/valgrind.sh
+gate "static analysis (scripts/static_analysis.sh)" bash scripts/static_analysis.sh
+
+echo "--- summary"
+printf '%s\n' "${summary[@]}"
+if [ $status -eq 0 ]; then
+    echo "All gates passed."
+else
+    echo "FAILED: $failed of ${#summary[@]} gates."
+fi
 exit $status

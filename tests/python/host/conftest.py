@@ -5,6 +5,7 @@ import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "host"))
 
+import Live_Graph  # noqa: E402
 import sim_clock  # noqa: E402
 import Tessivar  # noqa: E402
 
@@ -29,3 +30,4 @@ def host(data_dir):
     with sim_clock.accelerated():
         yield Tessivar
     Tessivar.reset()
+    Live_Graph.reset()

@@ -1,6 +1,8 @@
 import os
 import xml.etree.ElementTree as ElementTree
 
+import pytest
+
 import Live_Graph
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -68,3 +70,53 @@ def test_watchers_see_every_update(host, data_dir):
     finally:
         Live_Graph.unwatch(watcher)
     assert seen == [([0], [100], 0), ([0, 1], [100, 92], 16)]
+
+
+def axis_scale(root):
+    """Balance from height, read from the drawn tick labels alone."""
+    ticks = [(float(label.text.replace(",", "")), float(label.get("y")) - 4)
+             for label in root.iter(f"{SVG}text") if label.get("class") == "y-tick-label"]
+    (low, low_y), (high, high_y) = ticks[0], ticks[-1]
+    assert len(ticks) >= 2 and low < high and low_y > high_y  # upwards, in order
+    return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
+
+
+@pytest.mark.parametrize("balances, goal_line, floor", [
+    ([1000, 992, 1017.6, 1100.4], 1100, 600),
+    ([100, 100], 100, 0),                  # goal 0: the goal line is the start line
+    ([22, 0.8], 150, 0),                   # a floor at the empty purse
+    ([1e9, 1e9 + 0.01], 1e9 + 5, 1e9 - 4e8),
+    ([1e30, 1e30], 1e30, 1e30),            # all on one line, at a magnitude beyond cents
+])
+def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balances, goal_line,
+                                                         floor):
+    Live_Graph.configure(currency="EUR", goal_line=goal_line, loss_floor=floor)
+    graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
+    graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
+    root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+    balance_at = axis_scale(root)
+    tolerance = 0.3 / 250 * (max(balances + [goal_line, floor]) - min(balances + [goal_line, floor])
+                             or abs(balances[0]) * 1e-9)
+    for name, value in (("start", balances[0]), ("goal", goal_line), ("floor", floor)):
+        line = root.find(f"{SVG}line[@id='{name}-line']")
+        assert balance_at(float(line.get("y1"))) == pytest.approx(value, abs=tolerance * 2)
+        label = root.find(f"{SVG}text[@id='{name}-label']").text
+        assert label.endswith(f"{value:,.2f} EUR")
+    heights = [float(point.split(",")[1])
+               for point in root.find(f"{SVG}polyline[@id='balance']").get("points").split()]
+    assert [balance_at(y) for y in heights] == pytest.approx(balances, abs=tolerance * 2)
+    assert root.find(f"{SVG}text[@id='y-axis-title']").text == "balance (EUR)"
+
+
+def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
+    Live_Graph.configure(currency="USD")
+    graph = new_graph()
+    graph.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)
+    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+        f"{SVG}text[@id='caption']")
+    assert caption.text == "Session ended · Balance: 121.50 USD · Spins: 2"
+    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
+    graph.run()
+    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+        f"{SVG}text[@id='caption']")
+    assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"

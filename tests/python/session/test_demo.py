@@ -1,35 +1,231 @@
-"""The README's main job plays a whole session on the accelerated clock."""
+"""The README's main job: every mistake in its options is one line and exit status 2,
+before any work; a played session's lines add up to the table's own account; an error at
+the end and Ctrl+C are one line each; temporary data folders go unless kept."""
+import contextlib
+import math
 import os
+import random
 import re
+import signal
+import sqlite3
+import statistics
+import subprocess
 import sys
+from fractions import Fraction
 
+import pytest
+
+import Live_Graph
+import Morandel
 import Tessivar
 import demo
+import demo_plan
+import demo_view
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
+BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
+SPIN_LINE = re.compile(r" *(\d+) +(\d+) +([\d,.]+) +([+-][\d,.]+) +([\d,.]+) +(end|[\d,.]+) *(\d*)")
+SMALL_SESSION = ["--balance", "200", "--goal", "20", "--max-loss", "100", "--seed", "4"]
 
 
-def test_demo_plays_a_session_and_says_where_its_records_are(tmp_path, monkeypatch, capsys):
+@pytest.fixture
+def main_job(tmp_path, monkeypatch, capsys):
+    """Run the main job in this process with these options; (status, stdout lines, stderr)."""
     monkeypatch.setenv("APPDATA", str(tmp_path))
     monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
-    build = os.environ.get("MORANDEL_BUILD_DIR", "build")
-    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(build, "cli", "morandel"))
-    monkeypatch.setattr(sys, "argv", ["demo.py", "--balance", "200", "--goal", "20",
-                                      "--max-loss", "100", "--wait", "0", "--seed", "4"])
-    Tessivar.reset()
-    try:
-        demo.main()
-    finally:
+    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
+
+    def run(*options):
+        monkeypatch.setattr(sys, "argv", ["demo.py", *options])
         Tessivar.reset()
-    lines = capsys.readouterr().out.splitlines()
-    assert lines[1].startswith("Probability of reaching the goal with base unit 1: ")
-    assert lines[4].startswith("Recommended base unit at Demo_Casino / Demo Table (USD): ")
-    for exact in (lines[2], lines[5]):
-        assert re.fullmatch(r"  exactly [\d.]+ %; the 1000-session estimate falls in "
-                            r"[\d.]+ to [\d.]+ % 9\d % of the time", exact), exact
-    said = dict(line.split(": ", 1) for line in lines if ": " in line)
-    assert said["Outcome"] in ("Won", "Lost", "Table Limit", "Tied")
+        try:
+            status = demo.main()
+        except SystemExit as exit_:
+            status = exit_.code
+        finally:
+            Tessivar.reset()
+            Live_Graph.reset()
+        said = capsys.readouterr()
+        return status, said.out.splitlines(), said.err
+
+    return run
+
+
+def told(lines):
+    return dict(line.split(": ", 1) for line in lines if ": " in line and line[0] != " ")
+
+
+@pytest.mark.parametrize("options, named", [
+    (["--casino", "Nowhere"], r"--casino 'Nowhere'.*Stake_us: 'Roulette Classic' \(USD\)"),
+    (["--table", "Penny Roulette"], r"--table 'Penny Roulette'.*Varnholt_Casino: 'Penny"),
+    (["--currency", "GBP"], r"--currency 'GBP' .* which plays USD, EUR"),
+    (["--casino", "Stake_us", "--table", "Roulette Classic", "--base-unit", "0.05"],
+     r"--base-unit 0.05 cannot be laid .* multiple of 0.1"),
+    (["--base-unit", "0"], "--base-unit"), (["--base-unit", "-1"], "--base-unit"),
+    (["--base-unit", "0.015"], "--base-unit"), (["--base-unit", "nan"], "--base-unit"),
+    (["--balance", "nan"], "--balance: 'nan' is not a finite"),
+    (["--balance", "inf"], "--balance"), (["--balance", "1e30"], "--balance: '1e30' is above"),
+    (["--balance", "-100"], "--balance: '-100' is negative"), (["--goal", "-inf"], "--goal"),
+    (["--max-loss", "ten"], "--max-loss: 'ten' is not a number"),
+    (["--wait", "-1"], "--wait"), (["--wait", "1001"], "--wait"), (["--wait", "2.5"], "--wait"),
+    (["--seed", "x"], "--seed"),
+])
+def test_a_mistake_is_one_line_and_status_2_before_any_work(main_job, monkeypatch, options,
+                                                            named):
+    def no_work(*arguments):
+        raise AssertionError("the main job started working on a mistaken option")
+
+    for name in ("Morandel_Percentage", "Morandel_Optimal_Base_Unit", "Morandel_Strategy"):
+        monkeypatch.setattr(Morandel, name, no_work)
+    status, out, err = main_job(*options)
+    assert status == 2 and out == []
+    [line] = err.splitlines()
+    assert re.search(named, line), line
+
+
+def test_help_shows_every_default(main_job):
+    status, out, _ = main_job("--help")
+    text = " ".join(" ".join(out).split())
+    assert status == 0
+    for default in ("default: Demo_Casino", "default: 1000.00", "default: 100.00",
+                    "default: 400.00", "saves with 2; default: 2", "default: 1)",
+                    "default: the one recommended"):
+        assert default in text
+
+
+def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
+    status, lines, _ = main_job(*SMALL_SESSION, "--wait", "0")
+    assert status == 0
+    said = told(lines)
+    assert said["Recommended base unit at Demo_Casino / Demo Table (USD)"]
+    assert "the loss floor is 100.00" in lines[3] and "2 (--wait 0: from the saved" in lines[5]
+    assert (tmp_path / "Ostrivel_Roulette" / "form_data.txt").stat().st_size == 0
+
+    # Each spin line: the balance moves by what the layout won or lost, and the next line
+    # stakes what this one announced.
+    spin_lines = [SPIN_LINE.fullmatch(line) for line in lines]
+    spin_lines = [match.groups() for match in spin_lines if match]
+    start = next(line for line in lines if re.fullmatch(r" +0 +[\d,.]+ +[\d.]+ +1", line))
+    balance, stake = (float(value.replace(",", "")) for value in start.split()[1:3])
+    for spin, (shown, number, staked, result, after, next_stake, _) in enumerate(spin_lines, 1):
+        assert int(shown) == spin and 0 <= int(number) <= 36
+        assert float(staked) == stake
+        assert round(balance + float(result), 2) == float(after.replace(",", ""))
+        balance = float(after.replace(",", ""))
+        stake = None if next_stake == "end" else float(next_stake.replace(",", ""))
+    assert stake is None
+
     final, table = re.fullmatch(r"([\d.]+) USD \(the table's own account: ([\d.]+)\)",
                                 said["Final balance"]).groups()
-    assert final == table
+    assert float(final) == float(table) == balance
+    played, waited, in_all, minutes, seconds = map(int, re.fullmatch(
+        r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time 00:(\d\d):(\d\d)",
+        said["Spins played"]).groups())
+    assert played == len(spin_lines) and played + waited == in_all
+    assert abs(60 * minutes + seconds - 20 * in_all) < 20  # a spin every 20 s
     for name in ("Records", "E-mail report", "Balance chart"):
         assert said[name].startswith(str(tmp_path))
-    assert (tmp_path / "Ostrivel_Roulette" / "form_data.txt").stat().st_size == 0
+
+
+def test_an_email_refused_is_one_line_after_the_outcome_and_the_records_stay(
+        main_job, monkeypatch, tmp_path):
+    monkeypatch.setenv("TESSIVAR_SMTP_HOST", "127.0.0.1")
+    monkeypatch.setenv("TESSIVAR_SMTP_PORT", "1")  # nothing listens there
+    status, lines, _ = main_job(*SMALL_SESSION)
+    assert status == 1
+    said = told(lines)
+    assert said["Outcome"] in ("Won", "Lost", "Table Limit", "Tied")
+    assert said["E-mail report"] == "not sent"
+    assert lines[-1].startswith("The e-mail report was not sent: ConnectionRefusedError")
+    records = tmp_path / "Ostrivel_Roulette" / Tessivar.RECORDS_FILE
+    with contextlib.closing(sqlite3.connect(records)) as db:
+        [(outcome,)] = db.execute("SELECT outcome FROM sessions").fetchall()
+    assert outcome == said["Outcome"]
+
+
+@pytest.mark.parametrize("keep", [False, True])
+def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_path, keep):
+    monkeypatch.delenv("APPDATA")
+    monkeypatch.setattr(demo.tempfile, "tempdir", str(tmp_path))
+    status, lines, _ = main_job(*SMALL_SESSION, *(["--keep"] if keep else []))
+    assert status == 0
+    folders = list(tmp_path.glob("morandel-demo-*"))
+    if keep:
+        [folder] = folders
+        assert told(lines)["Records"].startswith(str(folder))
+    else:
+        assert folders == []
+        assert "removed now (--keep keeps it)" in lines[-1]
+
+
+def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path):
+    """A wait that never ends in practice, interrupted once the waiting shows."""
+    environment = dict(os.environ, TMPDIR=str(tmp_path),
+                       MORANDEL_COMMAND=os.path.join(BUILD, "cli", "morandel"))
+    environment.pop("APPDATA", None)
+    job = subprocess.Popen(
+        ["bash", os.path.join(ROOT, "scripts", "python.sh"), os.path.join(ROOT, "host", "demo.py"),
+         "--wait", "50"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+        env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    seen = ""
+    while "spins waited so far" not in seen:
+        seen += job.stdout.readline()
+        assert job.poll() is None, seen
+    job.send_signal(signal.SIGINT)
+    out, err = job.communicate(timeout=60)
+    assert job.returncode == demo.INTERRUPTED and err == ""
+    assert "Warning: before every fresh progression the session waits 9.1e10 years" in seen
+    last = out.splitlines()[-1]
+    chart = re.fullmatch(r"Interrupted during the live session after 0 settled spins and "
+                         r"(\d+) spent waiting: no session row was stored; the balance chart "
+                         r"so far is (\S+)", last)
+    assert chart and int(chart[1]) >= 20, last
+    assert chart[2].startswith(str(tmp_path)) and os.path.exists(chart[2])
+
+
+def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path, monkeypatch):
+    """A table holding less than the session believes it has: each refused chip gets its
+    line, and a spin line whose balance is not the table's says what the table holds."""
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
+    shown = []
+    view = demo_view.SessionView(1, 0, print_line=lambda *parts, **_: shown.append("".join(parts)))
+    Tessivar.reset()
+    Tessivar.configure(seed=3, table_balance=10)
+    Tessivar.queue_results("Demo_Casino", "Demo Table", [4] * 6)  # uncovered: the stake doubles
+    Tessivar.watch(view.table_event)
+    Live_Graph.watch(view.chart_updated)
+    try:
+        with demo.sim_clock.accelerated():
+            Morandel.Morandel_Strategy("Demo_Casino", "Demo Table", "USD", 1, 100, 50, 90, -1,
+                                       "player@example.org", "demo", True)
+        refusals = [event for event in Tessivar.events() if event["event"] == "refused"]
+        table_balance = Tessivar.table_state("Demo_Casino", "Demo Table")["balance"]
+    finally:
+        Tessivar.unwatch(view.table_event)
+        Live_Graph.unwatch(view.chart_updated)
+        Tessivar.reset()
+    refused_lines = [line for line in shown if "the table refused:" in line]
+    assert refusals and len(refused_lines) == len(refusals)
+    assert refused_lines[0].endswith(f"{refusals[0]['action']} (balance too low)")
+    assert any(line.endswith(f"(the table's account: {table_balance:,.2f})") for line in shown)
+
+
+def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins():
+    # One more spin, then the run either goes on (17/37) or starts again from nothing:
+    # E(n) = (E(n - 1) + 1) * 37 / 17, counted exactly.
+    expected = Fraction(0)
+    for run in range(1, 200):
+        expected = (expected + 1) * Fraction(37, 17)
+        assert demo_plan.expected_wait_log10(run) == pytest.approx(
+            math.log10(expected.numerator) - math.log10(expected.denominator), abs=1e-12)
+    wheel, covered = random.Random(5), set(range(20))  # any 20 of the 37 numbers
+    waits = []
+    for _ in range(20000):
+        spins = run = 0
+        while run < 3:
+            spins += 1
+            run = 0 if wheel.randrange(37) in covered else run + 1
+        waits.append(spins)
+    mean, spread = statistics.fmean(waits), statistics.stdev(waits) / math.sqrt(len(waits))
+    assert abs(mean - 10 ** demo_plan.expected_wait_log10(3)) < 4 * spread

@@ -1,0 +1,37 @@
+"""The scale of a chart's axis: round tick values that span the data, and their labels."""
+import math
+
+TICKS_WANTED = 5
+
+
+def axis_ticks(low, high, *, whole=False):
+    """Evenly spaced round values (a step of 1, 2 or 5 times a power of ten, at least 1 when
+    `whole`), from the last one at or below `low` to the first one at or above `high`."""
+    # A span too small for the doubles at this magnitude is widened to one they can tell.
+    least_span = max(abs(low), abs(high)) * 1e-9 or 1.0
+    if whole:
+        least_span = max(least_span, 1.0)
+    if high - low < least_span:
+        if whole:
+            high = low + least_span
+        else:
+            middle = (low + high) / 2
+            low, high = middle - least_span / 2, middle + least_span / 2
+    rough = (high - low) / TICKS_WANTED
+    power = 10 ** math.floor(math.log10(rough))
+    step = next(power * factor for factor in (1, 2, 5, 10) if power * factor >= rough)
+    if whole:
+        step = max(step, 1)
+    first, last = math.floor(low / step), math.ceil(high / step)
+    return [index * step for index in range(first, last + 1)]
+
+
+def tick_label(value, ticks):
+    """The value with as many decimals as the step between the ticks needs."""
+    step = ticks[1] - ticks[0]
+    largest = max(abs(ticks[0]), abs(ticks[-1]))
+    if largest >= 1e9:
+        digits = math.floor(math.log10(largest)) - math.floor(math.log10(step) + 1e-9) + 1
+        return f"{value:.{min(digits, 17)}g}"
+    decimals = max(0, -math.floor(math.log10(step) + 1e-9))
+    return f"{value:,.{decimals}f}"

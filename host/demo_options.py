@@ -1,0 +1,126 @@
+"""The main job's options, checked before any work: every mistake gets one line and exit
+status 2."""
+import argparse
+import math
+
+import Tessivar
+from tessivar_chips import to_cents
+
+FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
+# The search for the best base unit takes about a second per million of the amounts at a
+# table whose smallest chip is a cent: beyond ten million it would keep the player waiting
+# for minutes before the session.
+LARGEST_AMOUNT = 1e7
+LONGEST_WAIT = 1000
+
+
+class OneLineParser(argparse.ArgumentParser):
+    """Reports a mistake in one line, without the usage text."""
+
+    def error(self, message):
+        self.exit(2, f"{self.prog}: {message} (see --help)\n")
+
+
+def number(text, kind, what):
+    try:
+        return kind(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"{text!r} is not {what}") from None
+
+
+def amount(text):
+    value = number(text, float, "a number")
+    if not math.isfinite(value):
+        raise argparse.ArgumentTypeError(f"{text!r} is not a finite amount")
+    if value < 0:
+        raise argparse.ArgumentTypeError(f"{text!r} is negative")
+    if value > LARGEST_AMOUNT:
+        raise argparse.ArgumentTypeError(f"{text!r} is above {LARGEST_AMOUNT:,.0f}")
+    return value
+
+
+def base_unit(text):
+    value = amount(text)
+    if round(value, 2) != value or round(8 * value, 2) <= 0:
+        raise argparse.ArgumentTypeError(
+            f"{text!r} is not a base unit in whole cents above 0 (0.01 or more)")
+    return value
+
+
+def wait_count(text):
+    value = number(text, int, "a whole number")
+    if not 0 <= value <= LONGEST_WAIT:
+        raise argparse.ArgumentTypeError(
+            f"{text} is not a wait count from 0 to {LONGEST_WAIT} (0: from the settings form)")
+    return value
+
+
+def parser(description):
+    described = OneLineParser(prog="demo", description=description)
+    described.add_argument("--casino", default="Demo_Casino", help="casino of the table (default: %(default)s)")
+    described.add_argument("--table", default="Demo Table", help="table to play (default: %(default)s)")
+    described.add_argument("--currency", default="USD", help="currency of the chips (default: %(default)s)")
+    described.add_argument("--base-unit", type=base_unit, default=None,
+                           help="base unit of the session and of its estimate, a multiple of "
+                                "the table's smallest chip (default: the one recommended for "
+                                "the table)")
+    described.add_argument("--balance", type=amount, default=1000.0, help="initial balance (default: %(default).2f)")
+    described.add_argument("--goal", type=amount, default=100.0, help="profit to reach (default: %(default).2f)")
+    described.add_argument("--max-loss", type=amount, default=400.0,
+                           help="loss not to exceed (the loss floor is the balance less this, "
+                                "and never below 0; default: %(default).2f)")
+    described.add_argument("--wait", type=wait_count, default=2,
+                           help="uncovered winning numbers in a row to wait for before each "
+                                "fresh progression (0: from the saved settings form, which the "
+                                f"demo saves with {FORM_WAIT}; default: %(default)s)")
+    described.add_argument("--seed", type=int, default=1, help="seed of the simulated wheels (default: %(default)s)")
+    described.add_argument("--real-time", action="store_true",
+                           help="play on the real clock (20 s a spin) instead of the "
+                                "accelerated one")
+    described.add_argument("--to-addr", default="player@example.org",
+                           help="where the session report goes (default: %(default)s)")
+    described.add_argument("--keep", action="store_true",
+                           help="keep the temporary data folder (records, e-mail report, chart) "
+                                "after the run; a data folder under your own APPDATA is always "
+                                "kept")
+    return described
+
+
+def table_mistake(options):
+    """What is wrong with the casino, table and currency, or None."""
+    tables = Tessivar.tables()
+    known = "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(config['chips'])})"
+                                                for table, config in casino_tables.items())
+                      for casino, casino_tables in tables.items())
+    if options.casino not in tables:
+        return f"--casino {options.casino!r} is not a casino here; the tables are {known}"
+    config = tables[options.casino].get(options.table)
+    if config is None:
+        return (f"--table {options.table!r} is not a table of {options.casino}; "
+                f"the tables are {known}")
+    currencies = list(config["chips"])
+    if options.currency not in currencies:
+        return (f"--currency {options.currency!r} is not played at {options.casino} / "
+                f"{options.table}, which plays {', '.join(currencies)}")
+    return None
+
+
+def base_unit_mistake(options):
+    """Why the table cannot lay the chosen base unit's stakes exactly, or None."""
+    chips = Tessivar.get_base_units(options.casino, options.table, options.currency)
+    smallest = min(chips)
+    if options.base_unit is None or to_cents(options.base_unit) % to_cents(smallest) == 0:
+        return None
+    return (f"--base-unit {options.base_unit:g} cannot be laid with the chips of "
+            f"{options.table} ({', '.join(f'{chip:g}' for chip in chips)} {options.currency}):"
+            f" use a multiple of {smallest:g}")
+
+
+def parse_arguments(description, arguments=None):
+    """The options, or exit status 2 with one line on standard error."""
+    described = parser(description)
+    options = described.parse_args(arguments)
+    mistake = table_mistake(options) or base_unit_mistake(options)
+    if mistake:
+        described.error(mistake)
+    return options

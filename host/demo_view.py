@@ -1,0 +1,81 @@
+"""The live session as the player follows it: a line per spin played, from the table's
+events and the chart's updates; the numbers seen while waiting for a run of uncovered
+numbers; and every bet the table refused."""
+import math
+
+BET_EVENTS = ("bet repeated", "bet doubled")
+NUMBERS_A_LINE = 20
+HEADER = (f"{'spin':>5}  {'number':>6}  {'staked':>10}  {'won/lost':>10}  {'balance':>12}  "
+          f"{'next stake':>10}  {'level':>5}")
+
+
+class SessionView:
+    def __init__(self, base_unit, wait, print_line=print):
+        self.first_stake = round(8 * base_unit, 2)
+        self.wait = wait
+        self.print_line = print_line
+        self.bet_placed = False    # in the current pass, before its spin lands
+        self.last_spin = None      # the table's event of the spin that settled the last bet
+        self.waiting_shown = None   # how many numbers the current wait has shown
+        self.spins_waited = 0
+        self.settled_spins = 0     # the session's own count, from the chart
+
+    def show(self, line):
+        self.end_waiting_line()
+        self.print_line(line, flush=True)
+
+    def end_waiting_line(self):
+        if self.waiting_shown is not None:
+            self.print_line(flush=True)
+            self.waiting_shown = None
+
+    # Tessivar.watch
+    def table_event(self, event):
+        kind = event["event"]
+        if kind == "spin":
+            self.spin_landed(event)
+        elif kind in BET_EVENTS or (kind == "chip placed" and event["positions"] != ["black"]):
+            self.bet_placed = True
+        elif kind == "refused":
+            self.bet_placed = self.bet_placed or event["action"] != "undo"
+            self.show(f"{'':>5}  the table refused: {event['action']} ({event['reason']})")
+
+    def spin_landed(self, event):
+        if self.bet_placed or event["staked"]:
+            self.last_spin = event
+            self.bet_placed = False
+            return
+        self.spins_waited += 1
+        if self.waiting_shown is None:
+            self.waiting_shown = 0
+            self.print_line(f"{'':>5}  waiting for {self.wait} uncovered in a row:", end="",
+                            flush=True)
+        elif self.waiting_shown % NUMBERS_A_LINE == 0:
+            self.print_line(f"\n{'':>5}  {self.waiting_shown:>7} spins waited so far:", end="",
+                            flush=True)
+        self.waiting_shown += 1
+        self.print_line(f" {event['number']:>2}", end="", flush=True)
+
+    # Live_Graph.watch
+    def chart_updated(self, xs, ys, stake):
+        self.bet_placed = False
+        spin, balance = xs[-1], ys[-1]
+        self.settled_spins = spin
+        if len(xs) == 1:  # the session's first point carries no stake: its first bet follows
+            self.show(f"{spin:>5}  {'':>6}  {'':>10}  {'':>10}  {balance:>12,.2f}  "
+                      f"{self.first_stake:>10,.2f}  {1:>5}")
+            return
+        played = self.last_spin if spin else None
+        if played is None:
+            number = staked = result = ""
+        else:
+            number = played["number"]
+            staked = f"{played['staked']:,.2f}"
+            result = f"{played['returned'] - played['staked']:+,.2f}"
+        next_stake, level = ("end", "") if not stake else (
+            f"{stake:,.2f}", 1 + round(math.log2(stake / self.first_stake)))
+        line = (f"{spin:>5}  {number:>6}  {staked:>10}  {result:>10}  {balance:>12,.2f}  "
+                f"{next_stake:>10}  {level:>5}")
+        if played is not None and played["balance"] != balance:
+            line += f"  (the table's account: {played['balance']:,.2f})"
+        self.show(line)
