@@ -2,10 +2,8 @@
 
 #include "text_file.hpp"
 
-#include <pyapi/arguments.hpp>
 #include <pyapi/call.hpp>
 #include <pyapi/exceptions.hpp>
-#include <pyapi/module.hpp>
 
 namespace installer {
 
@@ -13,7 +11,6 @@ namespace {
 
 // What sets the three insertions apart.
 struct InsertionRule {
-    pyapi::parameters<3> signature;
     // The anchor line loses its line end, so the text continues that line.
     bool joins_anchor_line;
     // Lines after the anchor line that stand ahead of the text when all of
@@ -21,12 +18,9 @@ struct InsertionRule {
     Py_ssize_t lines_ahead;
 };
 
-constexpr std::array insertion_parameters{"file_path", "code_to_add", "target_line"};
-
-const InsertionRule after_line{{"add_code_after_line", insertion_parameters}, true, 0};
-const InsertionRule after_two_lines{{"add_code_after_two_lines", insertion_parameters}, false, 1};
-const InsertionRule after_three_lines{
-    {"add_code_after_three_lines", insertion_parameters}, false, 3};
+constexpr InsertionRule after_line{true, 0};
+constexpr InsertionRule after_two_lines{false, 1};
+constexpr InsertionRule after_three_lines{false, 3};
 
 // print(line), with `print` resolved as in the module's own code, so the
 // line goes to sys.stdout as it stands at the time of the call.
@@ -71,27 +65,22 @@ void insert(pyapi::handle module, const InsertionRule& rule, pyapi::handle file_
     replace_lines(file_path, lines);
 }
 
-// The callable: binding errors reach the caller; what the insertion raises
-// is caught as `except Exception` would, and printed.
-PyObject* insertion_callable(const InsertionRule& rule, PyObject* module, PyObject* const* args,
-                             Py_ssize_t nargs, PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto bound = pyapi::bind(rule.signature, args, nargs, kwnames);
-        const pyapi::handle file_path = bound[0];
-        const pyapi::handle code_to_add = bound[1];
-        const pyapi::handle target_line = bound[2];
-        pyapi::catching(
-            PyExc_Exception,
-            [&] {
-                insert(module, rule, file_path, code_to_add, target_line);
-                return pyapi::none();
-            },
-            [&](pyapi::handle error) {
-                print_line(module, pyapi::checked(PyUnicode_FromFormat(
-                                       "An error occurred: %U", formatted(error).ptr())));
-            });
-        return pyapi::none();
-    });
+// What the insertion raises is caught as `except Exception` would, and
+// printed; binding errors reach the caller before that.
+pyapi::object insert_reporting_errors(const InsertionRule& rule, pyapi::handle module,
+                                      pyapi::handle file_path, pyapi::handle code_to_add,
+                                      pyapi::handle target_line) {
+    pyapi::catching(
+        PyExc_Exception,
+        [&] {
+            insert(module, rule, file_path, code_to_add, target_line);
+            return pyapi::none();
+        },
+        [&](pyapi::handle error) {
+            print_line(module, pyapi::checked(PyUnicode_FromFormat("An error occurred: %U",
+                                                                   formatted(error).ptr())));
+        });
+    return pyapi::none();
 }
 
 }  // namespace
@@ -109,39 +98,20 @@ Py_ssize_t first_line_containing(pyapi::handle lines, pyapi::handle target_line)
     return -1;
 }
 
-PyObject* add_code_after_line(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                              PyObject* kwnames) noexcept {
-    return insertion_callable(after_line, module, args, nargs, kwnames);
+pyapi::object add_code_after_line(pyapi::handle module, pyapi::handle file_path,
+                                  pyapi::handle code_to_add, pyapi::handle target_line) {
+    return insert_reporting_errors(after_line, module, file_path, code_to_add, target_line);
 }
 
-PyObject* add_code_after_two_lines(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                                   PyObject* kwnames) noexcept {
-    return insertion_callable(after_two_lines, module, args, nargs, kwnames);
+pyapi::object add_code_after_two_lines(pyapi::handle module, pyapi::handle file_path,
+                                       pyapi::handle code_to_add, pyapi::handle target_line) {
+    return insert_reporting_errors(after_two_lines, module, file_path, code_to_add, target_line);
 }
 
-PyObject* add_code_after_three_lines(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
-                                     PyObject* kwnames) noexcept {
-    return insertion_callable(after_three_lines, module, args, nargs, kwnames);
+pyapi::object add_code_after_three_lines(pyapi::handle module, pyapi::handle file_path,
+                                         pyapi::handle code_to_add, pyapi::handle target_line) {
+    return insert_reporting_errors(after_three_lines, module, file_path, code_to_add,
+                                   target_line);
 }
-
-const char add_code_after_line_doc[] =
-    "add_code_after_line($module, /, file_path, code_to_add, target_line)\n--\n\n"
-    "Insert code_to_add into the text file after the first line that contains\n"
-    "target_line. That line loses its line end, so the text continues it: to\n"
-    "stand on lines of its own, the text begins and ends with a line feed.\n"
-    "A missing anchor or any error is reported as one printed line.";
-
-const char add_code_after_two_lines_doc[] =
-    "add_code_after_two_lines($module, /, file_path, code_to_add, target_line)\n--\n\n"
-    "Insert code_to_add into the text file after the first line that contains\n"
-    "target_line and the line after it (when there is one). A missing anchor\n"
-    "or any error is reported as one printed line.";
-
-const char add_code_after_three_lines_doc[] =
-    "add_code_after_three_lines($module, /, file_path, code_to_add, target_line)\n--\n\n"
-    "Insert code_to_add into the text file after the first line that contains\n"
-    "target_line and the three lines after it (directly after the anchor line\n"
-    "when fewer follow). A missing anchor or any error is reported as one\n"
-    "printed line.";
 
 }  // namespace installer

@@ -2,9 +2,7 @@
 
 #include "text_file.hpp"
 
-#include <pyapi/arguments.hpp>
 #include <pyapi/call.hpp>
-#include <pyapi/module.hpp>
 
 namespace installer {
 
@@ -13,16 +11,12 @@ namespace {
 // What sets the two removals apart: the tokens that open and close the
 // nesting of a block.
 struct RemovalRule {
-    pyapi::parameters<2> signature;
     const char* opening;
     const char* closing;
 };
 
-constexpr std::array removal_parameters{"file_path", "start_markers"};
-
-const RemovalRule html_blocks{{"delete_blocks_from_html_file", removal_parameters}, "<div",
-                              "</div>"};
-const RemovalRule js_blocks{{"delete_blocks_from_js_file", removal_parameters}, "{", "}"};
+constexpr RemovalRule html_blocks{"<div", "</div>"};
+constexpr RemovalRule js_blocks{"{", "}"};
 
 // `any(marker in line for marker in start_markers)`: markers are tried in
 // order, up to the first that occurs.
@@ -72,43 +66,18 @@ void remove_blocks(const RemovalRule& rule, pyapi::handle file_path,
     replace_lines(file_path, remaining);
 }
 
-PyObject* removal_callable(const RemovalRule& rule, PyObject* const* args, Py_ssize_t nargs,
-                           PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto [file_path, start_markers] = pyapi::bind(rule.signature, args, nargs, kwnames);
-        remove_blocks(rule, file_path, start_markers);
-        return pyapi::none();
-    });
-}
-
 }  // namespace
 
-PyObject* delete_blocks_from_html_file(PyObject*, PyObject* const* args, Py_ssize_t nargs,
-                                       PyObject* kwnames) noexcept {
-    return removal_callable(html_blocks, args, nargs, kwnames);
+pyapi::object delete_blocks_from_html_file(pyapi::handle /*module*/, pyapi::handle file_path,
+                                           pyapi::handle start_markers) {
+    remove_blocks(html_blocks, file_path, start_markers);
+    return pyapi::none();
 }
 
-PyObject* delete_blocks_from_js_file(PyObject*, PyObject* const* args, Py_ssize_t nargs,
-                                     PyObject* kwnames) noexcept {
-    return removal_callable(js_blocks, args, nargs, kwnames);
+pyapi::object delete_blocks_from_js_file(pyapi::handle /*module*/, pyapi::handle file_path,
+                                         pyapi::handle start_markers) {
+    remove_blocks(js_blocks, file_path, start_markers);
+    return pyapi::none();
 }
-
-const char delete_blocks_from_html_file_doc[] =
-    "delete_blocks_from_html_file($module, /, file_path, start_markers)\n--\n\n"
-    "Delete blocks of code from an HTML file. A block starts at a line that\n"
-    "holds one of the start markers and ends with the line that closes the\n"
-    "div elements opened since.\n\n"
-    ":param file_path: Path to the HTML file.\n"
-    ":param start_markers: List of start markers that signify the beginning\n"
-    "    of a block to remove.";
-
-const char delete_blocks_from_js_file_doc[] =
-    "delete_blocks_from_js_file($module, /, file_path, start_markers)\n--\n\n"
-    "Delete blocks of code from a JavaScript file. A block starts at a line\n"
-    "that holds one of the start markers and ends with the line that closes\n"
-    "the curly braces opened since.\n\n"
-    ":param file_path: Path to the JavaScript file.\n"
-    ":param start_markers: List of start markers that signify the beginning\n"
-    "    of a block to remove.";
 
 }  // namespace installer

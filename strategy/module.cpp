@@ -17,28 +17,14 @@ namespace morandel {
 namespace {
 
 PyMethodDef callables[] = {
-    pyapi::fastcall_method("read_data_from_file",
-                           pyapi::fastcall<read_data_from_file_parameters, read_data_from_file>,
-                           read_data_from_file_doc),
-    pyapi::fastcall_method("process_data", pyapi::fastcall<process_data_parameters, process_data>,
-                           process_data_doc),
-    pyapi::fastcall_method("scan_n_numbers",
-                           pyapi::fastcall<scan_n_numbers_parameters, scan_n_numbers>,
-                           scan_n_numbers_doc),
-    pyapi::fastcall_method("Morandel_Strategy",
-                           pyapi::fastcall<morandel_strategy_parameters, morandel_strategy>,
-                           morandel_strategy_doc),
-    pyapi::fastcall_method("Morandel_Simulator",
-                           pyapi::fastcall<morandel_simulator_parameters, morandel_simulator>,
-                           morandel_simulator_doc),
-    pyapi::fastcall_method("Morandel_Percentage",
-                           pyapi::fastcall<morandel_percentage_parameters, morandel_percentage>,
-                           morandel_percentage_doc),
-    pyapi::fastcall_method(
-        "Morandel_Optimal_Base_Unit",
-        pyapi::fastcall<morandel_optimal_base_unit_parameters, morandel_optimal_base_unit>,
-        morandel_optimal_base_unit_doc),
-    {nullptr, nullptr, 0, nullptr},
+    pyapi::method<read_data_from_file_callable>(),
+    pyapi::method<process_data_callable>(),
+    pyapi::method<scan_n_numbers_callable>(),
+    pyapi::method<morandel_strategy_callable>(),
+    pyapi::method<morandel_simulator_callable>(),
+    pyapi::method<morandel_percentage_callable>(),
+    pyapi::method<morandel_optimal_base_unit_callable>(),
+    pyapi::end_of_methods,
 };
 
 pyapi::object list_of(std::initializer_list<int> numbers) {

@@ -145,24 +145,6 @@ std::vector<double> percentages_of(pyapi::handle module, pyapi::handle base_unit
 
 }  // namespace
 
-const char morandel_simulator_doc[] =
-    "Morandel_Simulator($module, /, base_unit, initial_balance, goal, max_loss)\n--\n\n"
-    "Play one Morandel session on random spins of the interpreter's shared\n"
-    "generator; return \"yes\" when it reached its goal, else \"no\".";
-
-const char morandel_percentage_doc[] =
-    "Morandel_Percentage($module, /, base_unit, initial_balance, goal, max_loss, extra_1, "
-    "extra_2)\n--\n\n"
-    "Estimate in per cent the probability of reaching the goal from 1000\n"
-    "simulated sessions. The last two arguments are accepted and not used.";
-
-const char morandel_optimal_base_unit_doc[] =
-    "Morandel_Optimal_Base_Unit($module, /, casino, table, currency, initial_balance, goal, "
-    "max_loss, extra)\n--\n\n"
-    "Return (base_unit, per_cent): the table's chip value with the best\n"
-    "estimated probability of reaching the goal, the first of equal ones.\n"
-    "The last argument is accepted and not used.";
-
 pyapi::object morandel_simulator(pyapi::handle module, pyapi::handle base_unit,
                                  pyapi::handle initial_balance, pyapi::handle goal,
                                  pyapi::handle max_loss) {
