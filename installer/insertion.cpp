@@ -2,8 +2,9 @@
 
 #include "text_file.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
 #include <pyapi/exceptions.hpp>
+#include <pyapi/imports.hpp>
 
 namespace installer {
 
@@ -22,27 +23,11 @@ constexpr InsertionRule after_line{true, 0};
 constexpr InsertionRule after_two_lines{false, 1};
 constexpr InsertionRule after_three_lines{false, 3};
 
-// print(line), with `print` resolved as in the module's own code, so the
-// line goes to sys.stdout as it stands at the time of the call.
-void print_line(pyapi::handle module, const pyapi::object& line) {
-    pyapi::call(pyapi::module_global(module, "print"), line);
-}
-
-// The value as a replacement field of an f-string shows it: format(value, ""),
-// which a str subclass or an exception may define for itself.
-pyapi::object formatted(pyapi::handle value) {
-    return pyapi::checked(PyObject_Format(value.ptr(), nullptr));
-}
-
 void drop_line_end(pyapi::handle lines, Py_ssize_t index) {
-    const pyapi::object line = pyapi::list_item(lines, index);
-    const Py_ssize_t length = PyUnicode_GetLength(line.ptr());
-    if (length < 0) {
-        throw pyapi::error_already_set{};
-    }
-    if (length > 0 && PyUnicode_ReadChar(line.ptr(), length - 1) == '\n') {
-        pyapi::object shortened = pyapi::checked(PyUnicode_Substring(line.ptr(), 0, length - 1));
-        pyapi::check_status(PyList_SetItem(lines.ptr(), index, shortened.release()));
+    const pyapi::object line = pyapi::item(lines, index);
+    const Py_ssize_t length = pyapi::text_length(line);
+    if (length > 0 && pyapi::text_char(line, length - 1) == '\n') {
+        pyapi::set_item(lines, index, pyapi::text_slice(line, 0, length - 1));
     }
 }
 
@@ -51,17 +36,17 @@ void insert(pyapi::handle module, const InsertionRule& rule, pyapi::handle file_
     const pyapi::object lines = read_lines(file_path);
     const Py_ssize_t anchor = first_line_containing(lines, target_line);
     if (anchor < 0) {
-        print_line(module, pyapi::checked(PyUnicode_FromFormat(
-                               "Target line '%U' not found in file. Code not added.",
-                               formatted(target_line).ptr())));
+        pyapi::print_line(module,
+                          pyapi::text_format("Target line '%U' not found in file. Code not added.",
+                                             pyapi::formatted(target_line)));
         return;
     }
     if (rule.joins_anchor_line) {
         drop_line_end(lines, anchor);
     }
-    const bool all_ahead_exist = anchor + rule.lines_ahead < PyList_Size(lines.ptr());
+    const bool all_ahead_exist = anchor + rule.lines_ahead < pyapi::size(lines);
     const Py_ssize_t position = anchor + 1 + (all_ahead_exist ? rule.lines_ahead : 0);
-    pyapi::check_status(PyList_Insert(lines.ptr(), position, code_to_add.ptr()));
+    pyapi::insert(lines, position, code_to_add);
     replace_lines(file_path, lines);
 }
 
@@ -77,8 +62,8 @@ pyapi::object insert_reporting_errors(const InsertionRule& rule, pyapi::handle m
             return pyapi::none();
         },
         [&](pyapi::handle error) {
-            print_line(module, pyapi::checked(PyUnicode_FromFormat("An error occurred: %U",
-                                                                   formatted(error).ptr())));
+            pyapi::print_line(module, pyapi::text_format("An error occurred: %U",
+                                                         pyapi::formatted(error)));
         });
     return pyapi::none();
 }
@@ -86,12 +71,9 @@ pyapi::object insert_reporting_errors(const InsertionRule& rule, pyapi::handle m
 }  // namespace
 
 Py_ssize_t first_line_containing(pyapi::handle lines, pyapi::handle target_line) {
-    const Py_ssize_t count = PyList_Size(lines.ptr());
-    if (count < 0) {
-        throw pyapi::error_already_set{};
-    }
+    const Py_ssize_t count = pyapi::size(lines);
     for (Py_ssize_t index = 0; index < count; ++index) {
-        if (pyapi::contains(pyapi::list_item(lines, index), target_line)) {
+        if (pyapi::contains(pyapi::item(lines, index), target_line)) {
             return index;
         }
     }

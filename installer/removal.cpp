@@ -2,7 +2,7 @@
 
 #include "text_file.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
 
 namespace installer {
 
@@ -21,22 +21,8 @@ constexpr RemovalRule js_blocks{"{", "}"};
 // `any(marker in line for marker in start_markers)`: markers are tried in
 // order, up to the first that occurs.
 bool holds_marker(pyapi::handle line, pyapi::handle start_markers) {
-    const pyapi::object markers = pyapi::checked(PyObject_GetIter(start_markers.ptr()));
-    while (const pyapi::object marker = pyapi::object::steal(PyIter_Next(markers.ptr()))) {
-        if (pyapi::contains(line, marker)) {
-            return true;
-        }
-    }
-    pyapi::throw_if_error();
-    return false;
-}
-
-Py_ssize_t occurrences(pyapi::handle line, pyapi::handle token) {
-    const Py_ssize_t count = PyUnicode_Count(line.ptr(), token.ptr(), 0, PY_SSIZE_T_MAX);
-    if (count < 0) {
-        throw pyapi::error_already_set{};
-    }
-    return count;
+    return pyapi::for_each(start_markers,
+                           [&](pyapi::handle marker) { return pyapi::contains(line, marker); });
 }
 
 // A marker line opens a block (afresh, also inside one); the block's lines
@@ -44,25 +30,23 @@ Py_ssize_t occurrences(pyapi::handle line, pyapi::handle token) {
 void remove_blocks(const RemovalRule& rule, pyapi::handle file_path,
                    pyapi::handle start_markers) {
     const pyapi::object lines = read_lines(file_path);
-    const pyapi::object remaining = pyapi::checked(PyList_New(0));
+    const pyapi::object remaining = pyapi::new_list();
     const pyapi::object opening = pyapi::text(rule.opening);
     const pyapi::object closing = pyapi::text(rule.closing);
     bool in_block = false;
     Py_ssize_t open_nesting = 0;
-    const Py_ssize_t count = PyList_Size(lines.ptr());
-    for (Py_ssize_t index = 0; index < count; ++index) {
-        const pyapi::object line = pyapi::list_item(lines, index);
+    pyapi::for_each(lines, [&](pyapi::handle line) {
         if (holds_marker(line, start_markers)) {
             in_block = true;
             open_nesting = 0;
         }
         if (in_block) {
-            open_nesting += occurrences(line, opening) - occurrences(line, closing);
+            open_nesting += pyapi::text_count(line, opening) - pyapi::text_count(line, closing);
             in_block = open_nesting > 0;
         } else {
-            pyapi::check_status(PyList_Append(remaining.ptr(), line.ptr()));
+            pyapi::append(remaining, line);
         }
-    }
+    });
     replace_lines(file_path, remaining);
 }
 

@@ -7,7 +7,7 @@
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/module.hpp>
 
 #include <new>
@@ -72,13 +72,19 @@ ModuleState* raw_state(PyObject* module) {
     return static_cast<ModuleState*>(PyModule_GetState(module));
 }
 
+// The module's state memory, where callables and the exec step need it.
+void* state_memory(PyObject* module) {
+    void* memory = PyModule_GetState(module);
+    if (memory == nullptr) {
+        pyapi::throw_if_error();
+        pyapi::raise(PyExc_SystemError, "module Morandel has no state");
+    }
+    return memory;
+}
+
 int exec_module(PyObject* module) {
     return pyapi::guarded_status([&] {
-        void* memory = PyModule_GetState(module);
-        if (memory == nullptr) {
-            throw pyapi::error_already_set{};
-        }
-        ModuleState* state = new (memory) ModuleState{};
+        ModuleState* state = new (state_memory(module)) ModuleState{};
         bind_imports(module);
         pyapi::check_status(PyModule_AddFunctions(module, callables));
         remember_originals(module, *state);
@@ -89,18 +95,20 @@ int traverse_module(PyObject* module, visitproc visit, void* arg) {
     ModuleState* state = raw_state(module);
     int status = 0;
     if (state != nullptr) {
-        state->for_each([&](pyapi::object& member) {
-            if (status == 0 && member) {
-                status = visit(member.ptr(), arg);
+        for (const auto member : module_state_members) {
+            if (status == 0 && state->*member) {
+                status = visit((state->*member).ptr(), arg);
             }
-        });
+        }
     }
     return status;
 }
 
 int clear_module(PyObject* module) {
     if (ModuleState* state = raw_state(module)) {
-        state->for_each([](pyapi::object& member) { member = pyapi::object{}; });
+        for (const auto member : module_state_members) {
+            state->*member = pyapi::object{};
+        }
     }
     return 0;
 }
@@ -133,11 +141,7 @@ PyModuleDef definition = {
 }  // namespace
 
 ModuleState& state_of(pyapi::handle module) {
-    ModuleState* state = raw_state(module.ptr());
-    if (state == nullptr) {
-        throw pyapi::error_already_set{};
-    }
-    return *state;
+    return *static_cast<ModuleState*>(state_memory(module.ptr()));
 }
 
 }  // namespace morandel

@@ -33,6 +33,11 @@ PyObject* guarded(Body&& body) noexcept {
     }
 }
 
+// Adds the callables of a method table to a module's namespace.
+inline void add_functions(handle module, PyMethodDef* table) {
+    check_status(PyModule_AddFunctions(module.ptr(), table));
+}
+
 // For slots that report failure as -1 (a module's exec step).
 template <class Body>
 int guarded_status(Body&& body) noexcept {
