@@ -7,10 +7,14 @@
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
 
+#include <morandel/bet_layout.hpp>
+
+#include <pyapi/containers.hpp>
 #include <pyapi/imports.hpp>
 #include <pyapi/module.hpp>
 
 #include <new>
+#include <span>
 
 namespace morandel {
 
@@ -27,10 +31,11 @@ PyMethodDef callables[] = {
     pyapi::end_of_methods,
 };
 
-pyapi::object list_of(std::initializer_list<int> numbers) {
-    pyapi::object list = pyapi::checked(PyList_New(0));
-    for (int number : numbers) {
-        pyapi::check_status(PyList_Append(list.ptr(), pyapi::integer(number).ptr()));
+// The bet's numbers as a list, in their order.
+pyapi::object list_of(std::span<const int> numbers) {
+    pyapi::object list = pyapi::new_list();
+    for (const int number : numbers) {
+        pyapi::append(list, pyapi::integer(number));
     }
     return list;
 }
@@ -59,11 +64,10 @@ void remember_originals(pyapi::handle module, ModuleState& state) {
         pyapi::attr_if_present(pyapi::optional_import("_random"), "Random");
     state.twister_getstate = pyapi::attr_if_present(twister_class, "getstate");
     state.twister_setstate = pyapi::attr_if_present(twister_class, "setstate");
-    state.winning_numbers =
-        list_of({0, 1, 2, 3, 8, 11, 13, 14, 15, 17, 18, 20, 27, 30, 31, 32, 33, 34, 35, 36});
-    state.square_numbers = list_of({0, 1, 2, 3});
-    state.cheval_numbers = list_of({8, 11, 13, 14, 15, 18, 17, 20, 27, 30});
-    state.six_line_numbers = list_of({31, 32, 33, 34, 35, 36});
+    state.winning_numbers = list_of(winning_numbers);
+    state.square_numbers = list_of(square_numbers);
+    state.cheval_numbers = list_of(cheval_numbers);
+    state.six_line_numbers = list_of(six_line_numbers);
     state.zero = pyapi::integer(0);
     state.thirty_six = pyapi::integer(36);
 }

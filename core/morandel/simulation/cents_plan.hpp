@@ -72,6 +72,8 @@ std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_num
         const std::int64_t after = deficit + plan.levels[level].deficit_change[hit];
         // All ones when the spin is back at the high (after <= 0): masks,
         // not branches, since the outcome is a coin toss for the predictor.
+        // It mirrors settle_spin's `balance >= high`; the CentsPlan test
+        // PlaysExactlyAsTheSessionInDoubles keeps the two equal.
         const std::int64_t back_at_high = (after - 1) >> 63;
         high -= after & back_at_high;
         deficit = after & ~back_at_high;
