@@ -3,6 +3,7 @@
 #include "../module_state.hpp"
 #include "../money_arguments.hpp"
 #include "session_runs.hpp"
+#include <morandel/best_choice.hpp>
 
 #include <pyapi/containers.hpp>
 #include <pyapi/imports.hpp>
@@ -172,12 +173,7 @@ pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle cas
     if (percentages.empty()) {
         pyapi::raise(PyExc_ValueError, "max() iterable argument is empty");
     }
-    std::size_t best = 0;
-    for (std::size_t index = 1; index < percentages.size(); ++index) {
-        if (percentages[index] > percentages[best]) {
-            best = index;
-        }
-    }
+    const std::size_t best = first_of_best(percentages, [](double estimate) { return estimate; });
     const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
     return pyapi::pair_of(chosen, pyapi::real(percentages[best]));
 }
