@@ -10,12 +10,11 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-for folder in ("tests/python", "tests/python/strategy"):
-    sys.path.insert(0, os.path.join(ROOT, folder))
+sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
 
 import Morandel  # noqa: E402
 import Tessivar  # noqa: E402
-import reference_model as python_loop  # noqa: E402
+from models import evaluation as python_loop  # noqa: E402
 
 W3_UNITS = [0.1, 0.2, 0.5, 1, 2, 5, 10, 25]
 WORKLOADS = {

@@ -5,6 +5,7 @@
 #include "odds_chart.hpp"
 #include "session_odds.hpp"
 #include "table_candidates.hpp"
+#include <morandel/best_choice.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -66,10 +67,6 @@ std::string where_text(const Options& options) {
                                        options.required("table") + " (" +
                                        options.required("currency") + ")"
                                  : "";
-}
-
-double expected_loss(const GivenAmounts& amounts, const ExactOdds& odds) {
-    return round2(amounts.initial_balance).as_double() - odds.expected_final_cents / 100;
 }
 
 void print_table(const GivenAmounts& amounts, const std::vector<Candidate>& candidates) {
@@ -152,24 +149,16 @@ int run_best(const std::vector<std::string>& arguments) {
             base_unit <= amounts.max_loss) {
             TimedSolution timed = solve_timed(plan_for(base_unit, amounts), limits);
             if (!timed.solution.odds) {
-                const std::string simulation_command =
-                    "morandel odds --base-unit " + amount_text(base_unit) + " --balance " +
-                    amount_text(amounts.initial_balance) + " --goal " +
-                    amount_text(amounts.goal) + " --max-loss " + amount_text(amounts.max_loss) +
-                    " --monte-carlo 10000000";
                 std::fprintf(stderr, "morandel best: base unit %s: %s\n",
                              amount_text(base_unit).c_str(),
-                             refusal_text(timed.solution, limits, simulation_command).c_str());
+                             refusal_text(timed.solution, limits, base_unit, amounts).c_str());
                 return exit_refused;
             }
             candidates.back().timed = std::move(timed);
         }
     }
-    std::size_t best = 0;
-    for (std::size_t index = 1; index < candidates.size(); ++index) {
-        best = candidates[index].goal_probability() > candidates[best].goal_probability() ? index
-                                                                                          : best;
-    }
+    const std::size_t best = first_of_best(
+        candidates, [](const Candidate& candidate) { return candidate.goal_probability(); });
     const std::string where = where_text(options);
     if (const auto file = options.value("svg")) {
         write_chart(*file, amounts, candidates, best, where);

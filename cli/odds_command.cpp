@@ -78,8 +78,7 @@ void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolutio
                            {"probability_sum_error", odds->probability_sum_error()},
                            {"expected_spins", odds->expected_spins},
                            {"expected_final_balance", final_balance},
-                           {"expected_loss", round2(amounts.initial_balance).as_double() -
-                                                 final_balance}};
+                           {"expected_loss", expected_loss(amounts, *odds)}};
         report["host_estimate_band"] = {{"low", estimate_for_count(band.low_count)},
                                         {"high", estimate_for_count(band.high_count)},
                                         {"coverage", band.coverage}};
@@ -104,16 +103,14 @@ void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolutio
 
 void print_exact(const GivenAmounts& amounts, const ExactOdds& odds, const TimedSolution& timed) {
     const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
-    const double initial_cents = round2(amounts.initial_balance).as_double() * 100;
     const EstimateBand band = estimate_band(odds.goal_probability);
     std::printf("%-34s%.4f %%  (probability %.15f)\n", "Reaching the goal:",
                 100 * odds.goal_probability, odds.goal_probability);
     std::printf("%-34s%.4f %%  (the next stake no longer fits above the loss floor %s)\n",
                 "Stopping short of it:", 100 * odds.stop_probability, amount_text(floor).c_str());
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
-    std::printf("%-34s%s  (expected loss %s)\n", "Expected final balance:",
-                cents_text(odds.expected_final_cents).c_str(),
-                cents_text(initial_cents - odds.expected_final_cents).c_str());
+    std::printf("%-34s%s  (expected loss %.4f)\n", "Expected final balance:",
+                cents_text(odds.expected_final_cents).c_str(), expected_loss(amounts, odds));
     std::printf("%-34s%.1f to %.1f in %.1f %% of calls\n"
                 "  (the central band: at most 2.5 %% of the estimates fall below it, at most "
                 "2.5 %% above it)\n",
@@ -172,12 +169,8 @@ int run_odds(const std::vector<std::string>& arguments) {
     }
     std::fflush(stdout);
     if (!timed.solution.odds) {
-        const std::string simulation_command =
-            "morandel odds --base-unit " + amount_text(base_unit) + " --balance " +
-            amount_text(amounts.initial_balance) + " --goal " + amount_text(amounts.goal) +
-            " --max-loss " + amount_text(amounts.max_loss) + " --monte-carlo 10000000";
         std::fprintf(stderr, "morandel: %s\n",
-                     refusal_text(timed.solution, limits, simulation_command).c_str());
+                     refusal_text(timed.solution, limits, base_unit, amounts).c_str());
         return exit_refused;
     }
     return 0;

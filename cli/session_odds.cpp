@@ -57,8 +57,16 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits) 
     return timed;
 }
 
+double expected_loss(const GivenAmounts& amounts, const ExactOdds& odds) {
+    return round2(amounts.initial_balance).as_double() - odds.expected_final_cents / 100;
+}
+
 std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         const std::string& simulation_command) {
+                         Money base_unit, const GivenAmounts& amounts) {
+    const std::string simulation_command =
+        "morandel odds --base-unit " + amount_text(base_unit) + " --balance " +
+        amount_text(amounts.initial_balance) + " --goal " + amount_text(amounts.goal) +
+        " --max-loss " + amount_text(amounts.max_loss) + " --monte-carlo 10000000";
     return format("the exact odds are not computed: %s, beyond the limits of %lld states "
                   "(--max-states) and %zu MiB (--max-memory-mib). Raise them, or estimate by "
                   "simulation: %s",

@@ -34,10 +34,13 @@ struct TimedSolution {
 
 TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits);
 
+// The balance at the start less the expected final balance.
+double expected_loss(const GivenAmounts& amounts, const ExactOdds& odds);
+
 // The refusal of a chain beyond the limits, with the limits to raise and
-// the simulation to run instead.
+// the simulation of the same session to run instead.
 std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         const std::string& simulation_command);
+                         Money base_unit, const GivenAmounts& amounts);
 
 // "328 states (20 highs 1.00 apart, 17 per progression), 3.4 KiB".
 std::string chain_size_text(const ChainSize& size);

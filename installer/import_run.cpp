@@ -3,8 +3,9 @@
 #include "insertion.hpp"
 #include "text_file.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
 #include <pyapi/exceptions.hpp>
+#include <pyapi/imports.hpp>
 
 #include <string>
 
@@ -46,8 +47,8 @@ bool option_already_added(pyapi::handle page, pyapi::handle anchor) {
         [&] {
             const pyapi::object lines = read_lines(page);
             const Py_ssize_t at = first_line_containing(lines, anchor);
-            added = at >= 0 && at + 1 < PyList_Size(lines.ptr()) &&
-                    pyapi::contains(pyapi::list_item(lines, at + 1), pyapi::text(morandel_option));
+            added = at >= 0 && at + 1 < pyapi::size(lines) &&
+                    pyapi::contains(pyapi::item(lines, at + 1), pyapi::text(morandel_option));
             return pyapi::none();
         },
         [](pyapi::handle) {});
@@ -61,7 +62,7 @@ void run_import(pyapi::handle module, PyMethodDef* operations) {
     pyapi::set_attr(module, "os", os);
     const pyapi::object sys = pyapi::import("sys");
     pyapi::set_attr(module, "sys", sys);
-    pyapi::check_status(PyModule_AddFunctions(module.ptr(), operations));
+    pyapi::add_functions(module, operations);
     pyapi::set_attr(module, "code1", option_line());
     const pyapi::object base_path = page_folder(module, os, sys);
     pyapi::set_attr(module, "base_path", base_path);

@@ -9,22 +9,17 @@
 
 #include <pyapi/module.hpp>
 
-
 namespace installer {
 
 namespace {
 
 PyMethodDef operations[] = {
-    pyapi::fastcall_method("add_code_after_line", add_code_after_line, add_code_after_line_doc),
-    pyapi::fastcall_method("add_code_after_two_lines", add_code_after_two_lines,
-                           add_code_after_two_lines_doc),
-    pyapi::fastcall_method("add_code_after_three_lines", add_code_after_three_lines,
-                           add_code_after_three_lines_doc),
-    pyapi::fastcall_method("delete_blocks_from_html_file", delete_blocks_from_html_file,
-                           delete_blocks_from_html_file_doc),
-    pyapi::fastcall_method("delete_blocks_from_js_file", delete_blocks_from_js_file,
-                           delete_blocks_from_js_file_doc),
-    {nullptr, nullptr, 0, nullptr},
+    pyapi::method<add_code_after_line_callable>(),
+    pyapi::method<add_code_after_two_lines_callable>(),
+    pyapi::method<add_code_after_three_lines_callable>(),
+    pyapi::method<delete_blocks_from_html_file_callable>(),
+    pyapi::method<delete_blocks_from_js_file_callable>(),
+    pyapi::end_of_methods,
 };
 
 int exec_module(PyObject* module) {

@@ -2,9 +2,7 @@
 
 #include "text_file.hpp"
 
-#include <pyapi/arguments.hpp>
-#include <pyapi/call.hpp>
-#include <pyapi/module.hpp>
+#include <pyapi/containers.hpp>
 
 namespace installer {
 
@@ -13,36 +11,18 @@ namespace {
 // What sets the two removals apart: the tokens that open and close the
 // nesting of a block.
 struct RemovalRule {
-    pyapi::parameters<2> signature;
     const char* opening;
     const char* closing;
 };
 
-constexpr std::array removal_parameters{"file_path", "start_markers"};
-
-const RemovalRule html_blocks{{"delete_blocks_from_html_file", removal_parameters}, "<div",
-                              "</div>"};
-const RemovalRule js_blocks{{"delete_blocks_from_js_file", removal_parameters}, "{", "}"};
+constexpr RemovalRule html_blocks{"<div", "</div>"};
+constexpr RemovalRule js_blocks{"{", "}"};
 
 // `any(marker in line for marker in start_markers)`: markers are tried in
 // order, up to the first that occurs.
 bool holds_marker(pyapi::handle line, pyapi::handle start_markers) {
-    const pyapi::object markers = pyapi::checked(PyObject_GetIter(start_markers.ptr()));
-    while (const pyapi::object marker = pyapi::object::steal(PyIter_Next(markers.ptr()))) {
-        if (pyapi::contains(line, marker)) {
-            return true;
-        }
-    }
-    pyapi::throw_if_error();
-    return false;
-}
-
-Py_ssize_t occurrences(pyapi::handle line, pyapi::handle token) {
-    const Py_ssize_t count = PyUnicode_Count(line.ptr(), token.ptr(), 0, PY_SSIZE_T_MAX);
-    if (count < 0) {
-        throw pyapi::error_already_set{};
-    }
-    return count;
+    return pyapi::for_each(start_markers,
+                           [&](pyapi::handle marker) { return pyapi::contains(line, marker); });
 }
 
 // A marker line opens a block (afresh, also inside one); the block's lines
@@ -50,65 +30,38 @@ Py_ssize_t occurrences(pyapi::handle line, pyapi::handle token) {
 void remove_blocks(const RemovalRule& rule, pyapi::handle file_path,
                    pyapi::handle start_markers) {
     const pyapi::object lines = read_lines(file_path);
-    const pyapi::object remaining = pyapi::checked(PyList_New(0));
+    const pyapi::object remaining = pyapi::new_list();
     const pyapi::object opening = pyapi::text(rule.opening);
     const pyapi::object closing = pyapi::text(rule.closing);
     bool in_block = false;
     Py_ssize_t open_nesting = 0;
-    const Py_ssize_t count = PyList_Size(lines.ptr());
-    for (Py_ssize_t index = 0; index < count; ++index) {
-        const pyapi::object line = pyapi::list_item(lines, index);
+    pyapi::for_each(lines, [&](pyapi::handle line) {
         if (holds_marker(line, start_markers)) {
             in_block = true;
             open_nesting = 0;
         }
         if (in_block) {
-            open_nesting += occurrences(line, opening) - occurrences(line, closing);
+            open_nesting += pyapi::text_count(line, opening) - pyapi::text_count(line, closing);
             in_block = open_nesting > 0;
         } else {
-            pyapi::check_status(PyList_Append(remaining.ptr(), line.ptr()));
+            pyapi::append(remaining, line);
         }
-    }
-    replace_lines(file_path, remaining);
-}
-
-PyObject* removal_callable(const RemovalRule& rule, PyObject* const* args, Py_ssize_t nargs,
-                           PyObject* kwnames) noexcept {
-    return pyapi::guarded([&] {
-        const auto [file_path, start_markers] = pyapi::bind(rule.signature, args, nargs, kwnames);
-        remove_blocks(rule, file_path, start_markers);
-        return pyapi::none();
     });
+    replace_lines(file_path, remaining);
 }
 
 }  // namespace
 
-PyObject* delete_blocks_from_html_file(PyObject*, PyObject* const* args, Py_ssize_t nargs,
-                                       PyObject* kwnames) noexcept {
-    return removal_callable(html_blocks, args, nargs, kwnames);
+pyapi::object delete_blocks_from_html_file(pyapi::handle /*module*/, pyapi::handle file_path,
+                                           pyapi::handle start_markers) {
+    remove_blocks(html_blocks, file_path, start_markers);
+    return pyapi::none();
 }
 
-PyObject* delete_blocks_from_js_file(PyObject*, PyObject* const* args, Py_ssize_t nargs,
-                                     PyObject* kwnames) noexcept {
-    return removal_callable(js_blocks, args, nargs, kwnames);
+pyapi::object delete_blocks_from_js_file(pyapi::handle /*module*/, pyapi::handle file_path,
+                                         pyapi::handle start_markers) {
+    remove_blocks(js_blocks, file_path, start_markers);
+    return pyapi::none();
 }
-
-const char delete_blocks_from_html_file_doc[] =
-    "delete_blocks_from_html_file($module, /, file_path, start_markers)\n--\n\n"
-    "Delete blocks of code from an HTML file. A block starts at a line that\n"
-    "holds one of the start markers and ends with the line that closes the\n"
-    "div elements opened since.\n\n"
-    ":param file_path: Path to the HTML file.\n"
-    ":param start_markers: List of start markers that signify the beginning\n"
-    "    of a block to remove.";
-
-const char delete_blocks_from_js_file_doc[] =
-    "delete_blocks_from_js_file($module, /, file_path, start_markers)\n--\n\n"
-    "Delete blocks of code from a JavaScript file. A block starts at a line\n"
-    "that holds one of the start markers and ends with the line that closes\n"
-    "the curly braces opened since.\n\n"
-    ":param file_path: Path to the JavaScript file.\n"
-    ":param start_markers: List of start markers that signify the beginning\n"
-    "    of a block to remove.";
 
 }  // namespace installer

@@ -1,6 +1,7 @@
 #include "text_file.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/exceptions.hpp>
 
 namespace installer {
@@ -15,7 +16,7 @@ pyapi::object builtin_open() { return pyapi::attr(pyapi::import("builtins"), "op
 pyapi::object read_lines(pyapi::handle file_path) {
     const pyapi::object file = pyapi::call(builtin_open(), file_path, pyapi::text("r"));
     return pyapi::closing(file, [&] {
-        return pyapi::checked(PySequence_List(pyapi::call_method(file, "readlines").ptr()));
+        return pyapi::list_from(pyapi::call_method(file, "readlines"));
     });
 }
 

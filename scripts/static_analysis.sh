@@ -10,6 +10,14 @@ report="$(mktemp)"
 trap 'rm -f "$report"' EXIT
 
 status=0
+# The C API is used through pyapi/ only; the modules' entry files (their
+# definitions and slots) are the one other place that calls it directly.
+echo "--- raw C-API calls outside pyapi/ and the entry files"
+if grep -rnE '\bPy[A-Za-z_]*\(' --include='*.cpp' --include='*.hpp' strategy installer cli core |
+        grep -vE '^(strategy|installer)/module\.cpp:'; then
+    status=1
+fi
+
 echo "--- clang-tidy over ${#sources[@]} files"
 printf '%s\n' "${sources[@]}" |
     xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$report" 2>&1 || status=1

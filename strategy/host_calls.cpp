@@ -1,5 +1,7 @@
 #include "host_calls.hpp"
 
+#include <pyapi/values.hpp>
+
 namespace morandel {
 
 void pause(pyapi::handle module, pyapi::handle seconds) {

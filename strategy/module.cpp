@@ -7,44 +7,35 @@
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
 
-#include <pyapi/call.hpp>
+#include <morandel/bet_layout.hpp>
+
+#include <pyapi/containers.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/module.hpp>
 
 #include <new>
+#include <span>
 
 namespace morandel {
 
 namespace {
 
 PyMethodDef callables[] = {
-    pyapi::fastcall_method("read_data_from_file",
-                           pyapi::fastcall<read_data_from_file_parameters, read_data_from_file>,
-                           read_data_from_file_doc),
-    pyapi::fastcall_method("process_data", pyapi::fastcall<process_data_parameters, process_data>,
-                           process_data_doc),
-    pyapi::fastcall_method("scan_n_numbers",
-                           pyapi::fastcall<scan_n_numbers_parameters, scan_n_numbers>,
-                           scan_n_numbers_doc),
-    pyapi::fastcall_method("Morandel_Strategy",
-                           pyapi::fastcall<morandel_strategy_parameters, morandel_strategy>,
-                           morandel_strategy_doc),
-    pyapi::fastcall_method("Morandel_Simulator",
-                           pyapi::fastcall<morandel_simulator_parameters, morandel_simulator>,
-                           morandel_simulator_doc),
-    pyapi::fastcall_method("Morandel_Percentage",
-                           pyapi::fastcall<morandel_percentage_parameters, morandel_percentage>,
-                           morandel_percentage_doc),
-    pyapi::fastcall_method(
-        "Morandel_Optimal_Base_Unit",
-        pyapi::fastcall<morandel_optimal_base_unit_parameters, morandel_optimal_base_unit>,
-        morandel_optimal_base_unit_doc),
-    {nullptr, nullptr, 0, nullptr},
+    pyapi::method<read_data_from_file_callable>(),
+    pyapi::method<process_data_callable>(),
+    pyapi::method<scan_n_numbers_callable>(),
+    pyapi::method<morandel_strategy_callable>(),
+    pyapi::method<morandel_simulator_callable>(),
+    pyapi::method<morandel_percentage_callable>(),
+    pyapi::method<morandel_optimal_base_unit_callable>(),
+    pyapi::end_of_methods,
 };
 
-pyapi::object list_of(std::initializer_list<int> numbers) {
-    pyapi::object list = pyapi::checked(PyList_New(0));
-    for (int number : numbers) {
-        pyapi::check_status(PyList_Append(list.ptr(), pyapi::integer(number).ptr()));
+// The bet's numbers as a list, in their order.
+pyapi::object list_of(std::span<const int> numbers) {
+    pyapi::object list = pyapi::new_list();
+    for (const int number : numbers) {
+        pyapi::append(list, pyapi::integer(number));
     }
     return list;
 }
@@ -73,11 +64,10 @@ void remember_originals(pyapi::handle module, ModuleState& state) {
         pyapi::attr_if_present(pyapi::optional_import("_random"), "Random");
     state.twister_getstate = pyapi::attr_if_present(twister_class, "getstate");
     state.twister_setstate = pyapi::attr_if_present(twister_class, "setstate");
-    state.winning_numbers =
-        list_of({0, 1, 2, 3, 8, 11, 13, 14, 15, 17, 18, 20, 27, 30, 31, 32, 33, 34, 35, 36});
-    state.square_numbers = list_of({0, 1, 2, 3});
-    state.cheval_numbers = list_of({8, 11, 13, 14, 15, 18, 17, 20, 27, 30});
-    state.six_line_numbers = list_of({31, 32, 33, 34, 35, 36});
+    state.winning_numbers = list_of(winning_numbers);
+    state.square_numbers = list_of(square_numbers);
+    state.cheval_numbers = list_of(cheval_numbers);
+    state.six_line_numbers = list_of(six_line_numbers);
     state.zero = pyapi::integer(0);
     state.thirty_six = pyapi::integer(36);
 }
@@ -86,13 +76,19 @@ ModuleState* raw_state(PyObject* module) {
     return static_cast<ModuleState*>(PyModule_GetState(module));
 }
 
+// The module's state memory, where callables and the exec step need it.
+void* state_memory(PyObject* module) {
+    void* memory = PyModule_GetState(module);
+    if (memory == nullptr) {
+        pyapi::throw_if_error();
+        pyapi::raise(PyExc_SystemError, "module Morandel has no state");
+    }
+    return memory;
+}
+
 int exec_module(PyObject* module) {
     return pyapi::guarded_status([&] {
-        void* memory = PyModule_GetState(module);
-        if (memory == nullptr) {
-            throw pyapi::error_already_set{};
-        }
-        ModuleState* state = new (memory) ModuleState{};
+        ModuleState* state = new (state_memory(module)) ModuleState{};
         bind_imports(module);
         pyapi::check_status(PyModule_AddFunctions(module, callables));
         remember_originals(module, *state);
@@ -103,18 +99,20 @@ int traverse_module(PyObject* module, visitproc visit, void* arg) {
     ModuleState* state = raw_state(module);
     int status = 0;
     if (state != nullptr) {
-        state->for_each([&](pyapi::object& member) {
-            if (status == 0 && member) {
-                status = visit(member.ptr(), arg);
+        for (const auto member : module_state_members) {
+            if (status == 0 && state->*member) {
+                status = visit((state->*member).ptr(), arg);
             }
-        });
+        }
     }
     return status;
 }
 
 int clear_module(PyObject* module) {
     if (ModuleState* state = raw_state(module)) {
-        state->for_each([](pyapi::object& member) { member = pyapi::object{}; });
+        for (const auto member : module_state_members) {
+            state->*member = pyapi::object{};
+        }
     }
     return 0;
 }
@@ -147,11 +145,7 @@ PyModuleDef definition = {
 }  // namespace
 
 ModuleState& state_of(pyapi::handle module) {
-    ModuleState* state = raw_state(module.ptr());
-    if (state == nullptr) {
-        throw pyapi::error_already_set{};
-    }
-    return *state;
+    return *static_cast<ModuleState*>(state_memory(module.ptr()));
 }
 
 }  // namespace morandel

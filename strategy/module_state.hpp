@@ -6,6 +6,8 @@
 
 #include <pyapi/object.hpp>
 
+#include <array>
+
 namespace morandel {
 
 struct ModuleState {
@@ -36,18 +38,22 @@ struct ModuleState {
                randbelow_bits_function && getrandbits_function && twister_getstate &&
                twister_setstate;
     }
-
-    template <class Visit>
-    void for_each(Visit&& visit) {
-        for (pyapi::object* member :
-             {&own_simulator, &random_class, &randint_function, &randrange_function,
-              &randbelow_function, &randbelow_bits_function, &getrandbits_function,
-              &twister_getstate, &twister_setstate, &winning_numbers, &square_numbers,
-              &cheval_numbers, &six_line_numbers, &zero, &thirty_six}) {
-            visit(*member);
-        }
-    }
 };
+
+// Every member of the state, for the garbage collector's walk (traverse and
+// clear). A member added to the struct and not here fails the size check.
+inline constexpr std::array module_state_members{
+    &ModuleState::own_simulator,       &ModuleState::random_class,
+    &ModuleState::randint_function,    &ModuleState::randrange_function,
+    &ModuleState::randbelow_function,  &ModuleState::randbelow_bits_function,
+    &ModuleState::getrandbits_function, &ModuleState::twister_getstate,
+    &ModuleState::twister_setstate,    &ModuleState::winning_numbers,
+    &ModuleState::square_numbers,      &ModuleState::cheval_numbers,
+    &ModuleState::six_line_numbers,    &ModuleState::zero,
+    &ModuleState::thirty_six,
+};
+static_assert(sizeof(ModuleState) == module_state_members.size() * sizeof(pyapi::object),
+              "every member of ModuleState is listed in module_state_members");
 
 // The state of module `Morandel` (the callables receive it as `self`).
 ModuleState& state_of(pyapi::handle module);

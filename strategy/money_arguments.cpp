@@ -2,7 +2,7 @@
 
 #include <morandel/settlement.hpp>
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
 
 namespace morandel {
 
@@ -10,7 +10,7 @@ namespace {
 
 // An int or a float, subclasses included: what the system computes with.
 bool is_number(pyapi::handle value) {
-    return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr());
+    return pyapi::is_int(value) || pyapi::is_float(value);
 }
 
 pyapi::object python_round2(pyapi::handle value) {
@@ -20,29 +20,22 @@ pyapi::object python_round2(pyapi::handle value) {
 }
 
 [[noreturn]] void raise_not_plain(pyapi::handle value) {
-    const pyapi::object type_name =
-        pyapi::checked(PyType_GetName(Py_TYPE(value.ptr())));
-    PyErr_Format(PyExc_TypeError, "amounts must be int or float, not %U", type_name.ptr());
-    throw pyapi::error_already_set{};
+    pyapi::raise_format(PyExc_TypeError, "amounts must be int or float, not %U",
+                        pyapi::type_name(value));
 }
 
 }  // namespace
 
 bool is_plain_number(pyapi::handle value) {
-    return PyLong_CheckExact(value.ptr()) || PyBool_Check(value.ptr()) ||
-           PyFloat_CheckExact(value.ptr());
+    return pyapi::is_exact_int(value) || pyapi::is_bool(value) || pyapi::is_exact_float(value);
 }
 
 Money money_of(pyapi::handle value) {
-    if (PyLong_Check(value.ptr())) {
-        const long long whole = PyLong_AsLongLong(value.ptr());
-        pyapi::throw_if_error();
-        return Money::whole(whole);
+    if (pyapi::is_int(value)) {
+        return Money::whole(pyapi::whole_value(value));
     }
-    if (PyFloat_Check(value.ptr())) {
-        const double real = PyFloat_AsDouble(value.ptr());
-        pyapi::throw_if_error();
-        return Money::real(real);
+    if (pyapi::is_float(value)) {
+        return Money::real(pyapi::real_value(value));
     }
     raise_not_plain(value);
 }
@@ -60,8 +53,7 @@ Money rounded_amount(pyapi::handle value) {
 
 Money base_unit_amount(pyapi::handle value) {
     if (!is_plain_number(value)) {
-        const pyapi::object eight = pyapi::integer(8);
-        python_round2(pyapi::checked(PyNumber_Multiply(eight.ptr(), value.ptr())));
+        python_round2(pyapi::multiply(pyapi::integer(8), value));
         if (!is_number(value)) {
             raise_not_plain(value);
         }
@@ -72,11 +64,10 @@ Money base_unit_amount(pyapi::handle value) {
 Money playable_base_unit(pyapi::handle value) {
     const Money unit = base_unit_amount(value);
     if (!first_stake_positive(unit)) {
-        PyErr_Format(PyExc_ValueError,
-                     "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
-                     "it must be greater than 0",
-                     value.ptr(), to_python(round2(unit.times(8))).ptr());
-        throw pyapi::error_already_set{};
+        pyapi::raise_format(PyExc_ValueError,
+                            "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
+                            "it must be greater than 0",
+                            value, to_python(round2(unit.times(8))));
     }
     return unit;
 }

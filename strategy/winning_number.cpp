@@ -1,6 +1,6 @@
 #include "winning_number.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/values.hpp>
 
 #include <optional>
 
@@ -10,13 +10,8 @@ namespace {
 
 // A plain int compares with the covered numbers as a C++ int does.
 std::optional<Hit> hit_of_plain_int(pyapi::handle number) {
-    if (!PyLong_CheckExact(number.ptr())) {
-        return std::nullopt;
-    }
-    int overflow = 0;
-    const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
-    pyapi::throw_if_error();
-    if (overflow != 0) {
+    long value = 0;
+    if (!pyapi::is_exact_int(number) || !pyapi::fits_long(number, value)) {
         return std::nullopt;
     }
     return value >= 0 && value <= 36 ? hit_for_number(static_cast<int>(value)) : Hit::uncovered;

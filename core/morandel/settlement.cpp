@@ -7,9 +7,17 @@ Money stake_for_level(std::int64_t level, Money base_unit) {
     return round2(base_unit.times_power_of_two(level + 2));
 }
 
-Money unit_amount(Money bet_amount) { return round2(bet_amount.ratio(1, 8)); }
+Money group_chips(const PayoutGroup& group, Money bet_amount) {
+    return round2(bet_amount.ratio(group.stake_eighths, 8));
+}
 
-Money six_line_amount(Money bet_amount) { return round2(bet_amount.ratio(2, 8)); }
+Money unit_amount(Money bet_amount) {
+    return group_chips(*payout_group(Hit::square), bet_amount);
+}
+
+Money six_line_amount(Money bet_amount) {
+    return group_chips(*payout_group(Hit::six_line), bet_amount);
+}
 
 bool first_stake_positive(Money base_unit) {
     return round2(base_unit.times(8)) > Money::whole(0);
@@ -28,13 +36,12 @@ SpinOutcome settle_spin(BettingState& state, Hit hit, Money base_unit) {
     if (hit == Hit::uncovered) {
         state.level += 1;
     } else {
-        if (hit == Hit::square) {
-            state.balance = round2(state.balance + unit_amount(state.bet_amount).times(9));
-        } else if (hit == Hit::cheval) {
-            state.balance = round2(state.balance + unit_amount(state.bet_amount).times(18));
-        } else if (hit == Hit::six_line) {
-            state.balance = round2(state.balance + six_line_amount(state.bet_amount).times(6));
+        if (const PayoutGroup* group = payout_group(hit)) {
+            state.balance = round2(state.balance + group_chips(*group, state.bet_amount)
+                                                       .times(group->return_per_chip));
         }
+        // Back at the high: the cents plan and the exact chain restate this
+        // test on the deficit below the high (deficit <= 0).
         if (state.balance >= round2(state.last_balance)) {
             state.last_balance = round2(state.balance);
             state.level = 1;

@@ -22,10 +22,13 @@ enum class SpinOutcome : std::uint8_t { losing_number, back_at_high, still_below
 // round2(2 ** (level - 1) * 8 * base_unit).
 Money stake_for_level(std::int64_t level, Money base_unit);
 
+// A group's chips, from the stake itself: round2(eighths * bet_amount / 8).
+Money group_chips(const PayoutGroup& group, Money bet_amount);
+
 // The chip on the square and on each cheval: round2(bet_amount / 8).
 Money unit_amount(Money bet_amount);
 
-// The six-line's chips, from the stake itself: round2(2 * bet_amount / 8).
+// The six-line's chips: round2(2 * bet_amount / 8).
 Money six_line_amount(Money bet_amount);
 
 // A first stake of 0 or less never moves the balance towards either

@@ -2,10 +2,11 @@
 
 #include "../module_state.hpp"
 #include "../money_arguments.hpp"
-#include "../output.hpp"
 #include "session_runs.hpp"
+#include <morandel/best_choice.hpp>
 
-#include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
+#include <pyapi/imports.hpp>
 
 #include <vector>
 
@@ -92,10 +93,10 @@ bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::h
 // generator's state.
 bool plain_table(pyapi::handle base_units, pyapi::handle initial_balance, pyapi::handle goal,
                  pyapi::handle max_loss) {
-    if (!PyList_CheckExact(base_units.ptr()) && !PyTuple_CheckExact(base_units.ptr())) {
+    if (!pyapi::is_exact_list(base_units) && !pyapi::is_exact_tuple(base_units)) {
         return false;
     }
-    const Py_ssize_t count = pyapi::check_size(PySequence_Size(base_units.ptr()));
+    const Py_ssize_t count = pyapi::size(base_units);
     for (Py_ssize_t index = 0; index < count; ++index) {
         if (!is_plain_number(pyapi::item(base_units, index))) {
             return false;
@@ -109,7 +110,7 @@ std::vector<double> plain_percentages(pyapi::handle module, pyapi::handle base_u
                                       pyapi::handle max_loss) {
     return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
         std::vector<double> percentages;
-        const Py_ssize_t count = pyapi::check_size(PySequence_Size(base_units.ptr()));
+        const Py_ssize_t count = pyapi::size(base_units);
         for (Py_ssize_t index = 0; index < count; ++index) {
             const pyapi::object base_unit = pyapi::item(base_units, index);
             percentages.push_back(
@@ -132,36 +133,16 @@ std::vector<double> percentages_of(pyapi::handle module, pyapi::handle base_unit
         return plain_percentages(module, base_units, initial_balance, goal, max_loss);
     }
     std::vector<double> percentages;
-    const pyapi::object candidates = pyapi::checked(PyObject_GetIter(base_units.ptr()));
-    while (pyapi::object base_unit = pyapi::object::steal(PyIter_Next(candidates.ptr()))) {
+    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
         percentages.push_back(
             admissible(base_unit, initial_balance, goal, max_loss)
                 ? goal_probability(module, base_unit, initial_balance, goal, max_loss)
                 : 0.0);
-    }
-    pyapi::throw_if_error();
+    });
     return percentages;
 }
 
 }  // namespace
-
-const char morandel_simulator_doc[] =
-    "Morandel_Simulator($module, /, base_unit, initial_balance, goal, max_loss)\n--\n\n"
-    "Play one Morandel session on random spins of the interpreter's shared\n"
-    "generator; return \"yes\" when it reached its goal, else \"no\".";
-
-const char morandel_percentage_doc[] =
-    "Morandel_Percentage($module, /, base_unit, initial_balance, goal, max_loss, extra_1, "
-    "extra_2)\n--\n\n"
-    "Estimate in per cent the probability of reaching the goal from 1000\n"
-    "simulated sessions. The last two arguments are accepted and not used.";
-
-const char morandel_optimal_base_unit_doc[] =
-    "Morandel_Optimal_Base_Unit($module, /, casino, table, currency, initial_balance, goal, "
-    "max_loss, extra)\n--\n\n"
-    "Return (base_unit, per_cent): the table's chip value with the best\n"
-    "estimated probability of reaching the goal, the first of equal ones.\n"
-    "The last argument is accepted and not used.";
 
 pyapi::object morandel_simulator(pyapi::handle module, pyapi::handle base_unit,
                                  pyapi::handle initial_balance, pyapi::handle goal,
@@ -174,7 +155,7 @@ pyapi::object morandel_percentage(pyapi::handle module, pyapi::handle base_unit,
                                   pyapi::handle initial_balance, pyapi::handle goal,
                                   pyapi::handle max_loss, pyapi::handle /*extra_1*/,
                                   pyapi::handle /*extra_2*/) {
-    print_line(module, "Please wait while calculating the probability ...");
+    pyapi::print_line(module, pyapi::text("Please wait while calculating the probability ..."));
     return pyapi::real(goal_probability(module, base_unit, initial_balance, goal, max_loss));
 }
 
@@ -182,7 +163,8 @@ pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle cas
                                          pyapi::handle table, pyapi::handle currency,
                                          pyapi::handle initial_balance, pyapi::handle goal,
                                          pyapi::handle max_loss, pyapi::handle /*extra*/) {
-    print_line(module, "Please wait while calculating the optimal base unit ...");
+    pyapi::print_line(module,
+                      pyapi::text("Please wait while calculating the optimal base unit ..."));
     const pyapi::object tessivar = pyapi::attr(module, "Tessivar");
     const pyapi::object base_units =
         pyapi::call_method(tessivar, "get_base_units", casino, table, currency);
@@ -191,15 +173,9 @@ pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle cas
     if (percentages.empty()) {
         pyapi::raise(PyExc_ValueError, "max() iterable argument is empty");
     }
-    std::size_t best = 0;
-    for (std::size_t index = 1; index < percentages.size(); ++index) {
-        if (percentages[index] > percentages[best]) {
-            best = index;
-        }
-    }
+    const std::size_t best = first_of_best(percentages, [](double estimate) { return estimate; });
     const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
-    const pyapi::object estimate = pyapi::real(percentages[best]);
-    return pyapi::checked(PyTuple_Pack(2, chosen.ptr(), estimate.ptr()));
+    return pyapi::pair_of(chosen, pyapi::real(percentages[best]));
 }
 
 }  // namespace morandel

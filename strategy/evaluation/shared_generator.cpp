@@ -1,8 +1,11 @@
 #include "shared_generator.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
+#include <pyapi/threads.hpp>
+#include <pyapi/word_tuples.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace morandel {
 
@@ -17,8 +20,7 @@ constexpr auto shortest_pause_interval = std::chrono::milliseconds(2);
 std::chrono::steady_clock::duration pause_interval() {
     const pyapi::object interval =
         pyapi::call(pyapi::attr(pyapi::import("sys"), "getswitchinterval"));
-    const double seconds = PyFloat_AsDouble(interval.ptr());
-    pyapi::throw_if_error();
+    const double seconds = pyapi::real_value(interval);
     const auto after_switch = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds * 1.25));
     return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
@@ -44,8 +46,7 @@ pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const pyapi::object bound_to = pyapi::attr_if_present(randint, "__self__");
     const pyapi::object function = pyapi::attr_if_present(randint, "__func__");
     const bool original = bound_to.is(instance) && function.is(state.randint_function) &&
-                          Py_IS_TYPE(instance.ptr(), reinterpret_cast<PyTypeObject*>(
-                                                         state.random_class.ptr())) &&
+                          pyapi::is_exactly(instance, state.random_class) &&
                           class_method_unchanged(state, "randrange", state.randrange_function) &&
                           class_method_unchanged(state, "_randbelow", state.randbelow_function) &&
                           class_method_unchanged(state, "_randbelow_with_getrandbits",
@@ -63,42 +64,27 @@ SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instanc
 
 TwisterState SharedGenerator::read_state() const {
     const pyapi::object saved = pyapi::call(state_->twister_getstate, instance_);
-    if (!PyTuple_Check(saved.ptr()) || PyTuple_Size(saved.ptr()) != TwisterState::word_count + 1) {
+    const std::optional<pyapi::words_and_count<TwisterState::word_count>> parts =
+        pyapi::words_and_count_of<TwisterState::word_count>(saved);
+    if (!parts) {
         pyapi::raise(PyExc_SystemError, "unexpected state of the shared random generator");
     }
     TwisterState twister;
-    for (int k = 0; k < TwisterState::word_count; ++k) {
-        twister.words[k] = static_cast<std::uint32_t>(
-            PyLong_AsUnsignedLong(PyTuple_GetItem(saved.ptr(), k)));  // borrowed
-        pyapi::throw_if_error();
-    }
-    twister.position = static_cast<int>(
-        PyLong_AsLong(PyTuple_GetItem(saved.ptr(), TwisterState::word_count)));
-    pyapi::throw_if_error();
+    twister.words = parts->words;
+    twister.position = static_cast<int>(parts->count);
     return twister;
 }
 
 void SharedGenerator::write_back() {
-    PyObject* pending = PyErr_GetRaisedException();
+    const pyapi::pending_error pending;
     try {
         const TwisterState twister = draws_.state();
-        pyapi::object saved = pyapi::checked(PyTuple_New(TwisterState::word_count + 1));
-        for (int k = 0; k < TwisterState::word_count; ++k) {
-            pyapi::object word = pyapi::checked(PyLong_FromUnsignedLong(twister.words[k]));
-            pyapi::check_status(PyTuple_SetItem(saved.ptr(), k, word.release()));
-        }
-        pyapi::object position = pyapi::integer(twister.position);
-        pyapi::check_status(
-            PyTuple_SetItem(saved.ptr(), TwisterState::word_count, position.release()));
-        pyapi::call(state_->twister_setstate, instance_, saved);
+        pyapi::call(state_->twister_setstate, instance_,
+                    pyapi::words_and_count_tuple(twister.words, twister.position));
     } catch (const pyapi::error_already_set&) {
-        if (pending == nullptr) {
+        if (!pending.held()) {
             throw;
         }
-        PyErr_Clear();  // the error already under way is the one to report
-    }
-    if (pending != nullptr) {
-        PyErr_SetRaisedException(pending);
     }
 }
 
@@ -108,8 +94,8 @@ void SharedGenerator::at_block_boundary(WheelDraws& draws) {
         return;
     }
     write_back();
-    PyEval_RestoreThread(PyEval_SaveThread());
-    pyapi::check_status(PyErr_CheckSignals());
+    pyapi::let_other_threads_run();
+    pyapi::handle_signals();
     draws.resume(read_state());
     last_pause_ = std::chrono::steady_clock::now();
 }

@@ -1,7 +1,8 @@
 #include "saved_settings.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/containers.hpp>
+#include <pyapi/exceptions.hpp>
 
 namespace morandel {
 
@@ -38,7 +39,7 @@ pyapi::object read_once_written(pyapi::handle module, pyapi::handle file_path) {
         pyapi::object error = pyapi::take_error();
         const pyapi::object decode_error =
             pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
-        if (PyErr_GivenExceptionMatches(error.ptr(), decode_error.ptr()) == 0) {
+        if (!pyapi::error_matches(error, decode_error)) {
             pyapi::raise_again(std::move(error));
         }
         return pyapi::none();
@@ -68,7 +69,7 @@ pyapi::object read_form_file(pyapi::handle module, pyapi::handle file_path) {
     }
     const pyapi::object file =
         pyapi::call(pyapi::module_global(module, "open"), file_path, pyapi::text("r"));
-    return pyapi::closing_after(
+    return pyapi::closing(
         file, [&] { return pyapi::call_method(pyapi::attr(module, "json"), "load", file); });
 }
 

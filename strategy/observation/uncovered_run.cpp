@@ -4,7 +4,7 @@
 #include "../module_state.hpp"
 #include "../winning_number.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/containers.hpp>
 #include <pyapi/object.hpp>
 
@@ -44,7 +44,7 @@ void read_shown_results(const TableHost& host, pyapi::handle scan_times, Uncover
     // range(1, scan_times + 1): the sum first, so that a count that is not
     // whole fails on the same operation, with the same error.
     const long long end = pyapi::count_of(
-        pyapi::checked(PyNumber_Add(scan_times.ptr(), pyapi::integer(1).ptr())));
+        pyapi::add(scan_times, pyapi::integer(1)));
     for (long long position = 1; position < end; ++position) {
         if (!run.add(host.call("result_check", pyapi::integer(position)))) {
             return;

@@ -63,8 +63,8 @@ void place_bet(LiveSession& session) {
     // The previous spin's bet again: after a win below the high as it was,
     // after a losing number doubled.
     press_button(session, "click_at_repeat");
-    if (session.should_I_repeat == 1) {
-        session.should_I_repeat = 0;
+    if (session.repeat_last_bet) {
+        session.repeat_last_bet = false;
         return;
     }
     press_button(session, "click_at_double");

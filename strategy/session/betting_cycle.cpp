@@ -4,7 +4,7 @@
 #include "../winning_number.hpp"
 #include "bet_placement.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/values.hpp>
 
 namespace morandel {
 
@@ -23,7 +23,7 @@ void scan_for_uncovered_run(const LiveSession& session) {
     pyapi::call(pyapi::attr(session.module(), "scan_n_numbers"), given.casino, given.table,
                 given.currency, to_python(session.betting.balance),
                 to_python(session.initial_balance), given.version, session.number,
-                pyapi::integer(session.just_start));
+                pyapi::integer(session.just_start ? 1 : 0));
 }
 
 // While the table accepts bets: the statistics point, the chart (but in the
@@ -31,13 +31,13 @@ void scan_for_uncovered_run(const LiveSession& session) {
 // uncovered numbers before a fresh progression, and the bet.
 void bet_phase(LiveSession& session) {
     record_point(session);
-    if (session.just_start != 1 && session.live_stats()) {
+    if (!session.just_start && session.live_stats()) {
         update_chart(session, session.spins, session.balances,
                      to_python(round2(session.betting.bet_amount)));
     }
-    if (pyapi::compare(session.number, pyapi::integer(0), Py_GT) && session.scan_due == 1) {
+    if (pyapi::compare(session.number, pyapi::integer(0), Py_GT) && session.scan_due) {
         scan_for_uncovered_run(session);
-        session.scan_due = 0;
+        session.scan_due = false;
     }
     place_bet(session);
 }
@@ -46,14 +46,14 @@ void settle(LiveSession& session, pyapi::handle result) {
     const Hit hit = hit_of_drawn_number(result, *session.module_state);
     switch (settle_spin(session.betting, hit, session.base_unit)) {
         case SpinOutcome::back_at_high:
-            session.should_I_repeat = 0;
-            session.scan_due = 1;
+            session.repeat_last_bet = false;
+            session.scan_due = true;
             break;
         case SpinOutcome::still_below_high:
-            session.should_I_repeat = 1;
+            session.repeat_last_bet = true;
             break;
         case SpinOutcome::losing_number:
-            session.should_I_repeat = 0;
+            session.repeat_last_bet = false;
             break;
     }
 }
@@ -66,7 +66,7 @@ void play_pass(LiveSession& session) {
     }
     pay_stake(session.betting);
     pause(session.module(), pyapi::integer(1));
-    session.just_start = 0;
+    session.just_start = false;
     if (!pyapi::truth(session.host.call("bet_time_closed"))) {
         return;
     }

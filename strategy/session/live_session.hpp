@@ -37,10 +37,12 @@ struct LiveSession {
     Money goal;
     BettingState betting;
     pyapi::object max_corner;  // the table's corner-bet limit, max_bets[3]
-    // Flags as whole numbers 0 and 1.
-    int should_I_repeat = 0;
-    int scan_due = 1;
-    int just_start = 1;
+    // The next bet repeats the last one as it is (a win below the high).
+    bool repeat_last_bet = false;
+    // A fresh progression waits for a run of uncovered numbers first.
+    bool scan_due = true;
+    // No spin has been paid yet; the host gets it as 1 or 0.
+    bool just_start = true;
     std::int64_t spin = 1;  // one more than the spins settled
     pyapi::object spins;     // list: spin - 1 at each statistics point
     pyapi::object balances;  // list: the balance at each statistics point

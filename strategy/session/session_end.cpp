@@ -2,7 +2,7 @@
 
 #include "../money_arguments.hpp"
 
-#include <pyapi/call.hpp>
+#include <pyapi/imports.hpp>
 #include <pyapi/containers.hpp>
 
 namespace morandel {
@@ -30,7 +30,7 @@ const char* outcome_of(const LiveSession& session) {
 pyapi::object duration_text(const LiveSession& session) {
     const pyapi::object end = clock_time(session.module());
     const pyapi::object elapsed =
-        pyapi::checked(PyNumber_Subtract(end.ptr(), session.start.ptr()));
+        pyapi::subtract(end, session.start);
     const pyapi::object seconds = pyapi::call(pyapi::module_global(session.module(), "int"), elapsed);
     return tessivar(session.module(), "format_time", seconds);
 }

@@ -1,46 +1,90 @@
 #include <morandel/settlement.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace morandel {
 namespace {
 
-BettingState at_level(int level, Money base_unit, Money balance) {
-    return {balance, balance, level, stake_for_level(level, base_unit)};
-}
-
-struct NetCase {
-    int number;
-    double net;  // per stake of 8
+// One spin from a state: the stake paid, the number settled.
+struct SpinCase {
+    const char* name;
+    double base_unit;
+    double high;     // the high-water mark
+    double balance;  // before the stake is paid
+    std::int64_t level;
+    std::int64_t number;
+    SpinOutcome outcome;
+    double balance_after;
+    std::int64_t level_after;
+    double next_stake;
 };
 
 // Names the case; GoogleTest would otherwise print the struct's bytes,
 // its uninitialised padding included.
-void PrintTo(const NetCase& c, std::ostream* out) {
-    *out << "number " << c.number << " nets " << c.net;
-}
+void PrintTo(const SpinCase& c, std::ostream* out) { *out << c.name; }
 
-class NetByNumber : public ::testing::TestWithParam<NetCase> {};
+constexpr auto lose = SpinOutcome::losing_number;
+constexpr auto high = SpinOutcome::back_at_high;
+constexpr auto below = SpinOutcome::still_below_high;
 
-TEST_P(NetByNumber, EightUnitStakeNetsThePayoutTable) {
-    BettingState state = at_level(1, Money::whole(1), Money::whole(100));
+// A stake of 8 from 100 nets +1 on the square, +10 on a cheval, +4 on the
+// six-line and -8 elsewhere; then the worked example's second spin from 92
+// at level 2 (high 100), where exactly the high counts as back at it; then
+// a base unit of an eighth of a cent, whose chips round to even.
+const SpinCase spin_cases[] = {
+    {"square_0", 1, 100, 100, 1, 0, high, 101, 1, 8},
+    {"square_3", 1, 100, 100, 1, 3, high, 101, 1, 8},
+    {"cheval_8", 1, 100, 100, 1, 8, high, 110, 1, 8},
+    {"cheval_11", 1, 100, 100, 1, 11, high, 110, 1, 8},
+    {"cheval_13", 1, 100, 100, 1, 13, high, 110, 1, 8},
+    {"cheval_14", 1, 100, 100, 1, 14, high, 110, 1, 8},
+    {"cheval_15", 1, 100, 100, 1, 15, high, 110, 1, 8},
+    {"cheval_17", 1, 100, 100, 1, 17, high, 110, 1, 8},
+    {"cheval_18", 1, 100, 100, 1, 18, high, 110, 1, 8},
+    {"cheval_20", 1, 100, 100, 1, 20, high, 110, 1, 8},
+    {"cheval_27", 1, 100, 100, 1, 27, high, 110, 1, 8},
+    {"cheval_30", 1, 100, 100, 1, 30, high, 110, 1, 8},
+    {"six_line_31", 1, 100, 100, 1, 31, high, 104, 1, 8},
+    {"six_line_36", 1, 100, 100, 1, 36, high, 104, 1, 8},
+    {"uncovered_4", 1, 100, 100, 1, 4, lose, 92, 2, 16},
+    {"uncovered_12", 1, 100, 100, 1, 12, lose, 92, 2, 16},
+    {"uncovered_19", 1, 100, 100, 1, 19, lose, 92, 2, 16},
+    {"uncovered_29", 1, 100, 100, 1, 29, lose, 92, 2, 16},
+    {"worked_example_exactly_back_at_the_high", 1, 100, 92, 2, 31, high, 100, 1, 8},
+    {"worked_example_square_below_the_high", 1, 100, 92, 2, 2, below, 94, 2, 16},
+    {"worked_example_losing_again", 1, 100, 92, 2, 5, lose, 76, 3, 32},
+    {"eighth_of_a_cent_square", 0.125, 10, 10, 1, 0, high, 10.08, 1, 1},
+    {"eighth_of_a_cent_cheval", 0.125, 10, 10, 1, 8, high, 11.16, 1, 1},
+    {"eighth_of_a_cent_six_line", 0.125, 10, 10, 1, 31, high, 10.5, 1, 1},
+};
+
+class OneSpin : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(OneSpin, SettlesAsThePayoutTableSays) {
+    const SpinCase& c = GetParam();
+    const Money unit = Money::real(c.base_unit);
+    BettingState state{Money::real(c.balance), Money::real(c.high), c.level,
+                       stake_for_level(c.level, unit)};
     pay_stake(state);
-    settle_spin(state, hit_for_number(GetParam().number), Money::whole(1));
-    EXPECT_EQ(state.balance.as_double(), 100 + GetParam().net) << GetParam().number;
+    EXPECT_EQ(settle_spin(state, hit_for_number(static_cast<int>(c.number)), unit), c.outcome);
+    EXPECT_EQ(state.balance.as_double(), c.balance_after);
+    EXPECT_EQ(state.level, c.level_after);
+    EXPECT_EQ(state.bet_amount.as_double(), c.next_stake);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllGroups, NetByNumber,
-    ::testing::Values(NetCase{0, 1}, NetCase{3, 1}, NetCase{8, 10}, NetCase{11, 10},
-                      NetCase{13, 10}, NetCase{14, 10}, NetCase{15, 10}, NetCase{17, 10},
-                      NetCase{18, 10}, NetCase{20, 10}, NetCase{27, 10}, NetCase{30, 10},
-                      NetCase{31, 4}, NetCase{36, 4}, NetCase{4, -8}, NetCase{12, -8},
-                      NetCase{29, -8}, NetCase{19, -8}));
+INSTANTIATE_TEST_SUITE_P(Table, OneSpin, ::testing::ValuesIn(spin_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+BettingState at_level(int level, Money base_unit, Money balance) {
+    return {balance, balance, level, stake_for_level(level, base_unit)};
+}
 
 TEST(Settlement, EveryNumberOutsideTheBetLoses) {
     int uncovered = 0;
@@ -52,38 +96,11 @@ TEST(Settlement, EveryNumberOutsideTheBetLoses) {
     EXPECT_EQ(hit_for_number(-1), Hit::uncovered);
 }
 
-TEST(Settlement, WorkedExampleBackAtTheHigh) {
-    const Money unit = Money::whole(1);
-    BettingState state = opening_state(Money::whole(100), unit);
-    pay_stake(state);
-    EXPECT_EQ(settle_spin(state, hit_for_number(5), unit), SpinOutcome::losing_number);
-    EXPECT_EQ(state.balance.whole_value(), 92);
-    EXPECT_EQ(state.level, 2);
-    EXPECT_EQ(state.bet_amount.whole_value(), 16);
-    BettingState square = state;
-    pay_stake(state);
-    EXPECT_EQ(settle_spin(state, hit_for_number(31), unit), SpinOutcome::back_at_high);
-    EXPECT_EQ(state.balance.as_double(), 100.0);  // exactly the high counts
-    EXPECT_EQ(state.level, 1);
-    EXPECT_EQ(state.bet_amount.whole_value(), 8);
-    pay_stake(square);
-    EXPECT_EQ(settle_spin(square, hit_for_number(2), unit), SpinOutcome::still_below_high);
-    EXPECT_EQ(square.balance.as_double(), 94.0);
-    EXPECT_EQ(square.level, 2);
-    EXPECT_EQ(square.bet_amount.whole_value(), 16);
-}
-
 TEST(Settlement, EighthOfACentUnitRoundsToEven) {
     const Money unit = Money::real(0.125);
     EXPECT_EQ(round2(unit.times(8)).as_double(), 1.0);
     EXPECT_EQ(unit_amount(Money::real(1.0)).as_double(), 0.12);
     EXPECT_EQ(six_line_amount(Money::real(1.0)).as_double(), 0.25);
-    for (const auto& [number, balance] : {std::pair{0, 10.08}, {8, 11.16}, {31, 10.5}}) {
-        BettingState state = opening_state(Money::real(10.0), unit);
-        pay_stake(state);
-        settle_spin(state, hit_for_number(number), unit);
-        EXPECT_EQ(state.balance.as_double(), balance) << number;
-    }
 }
 
 TEST(Settlement, TenCentUnitStakesDoubleFromEightyCents) {

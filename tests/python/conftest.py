@@ -1,14 +1,15 @@
-"""Puts the built modules, the stand-in host and hypothesis on the path for
-every test."""
+"""Puts the built modules and hypothesis on the path for every test: the
+modules' folder depends on the build (MORANDEL_BUILD_DIR), so pytest.ini
+cannot name it. The host and the test models are on the path through
+pytest.ini's pythonpath."""
 import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
 
-for folder in (os.path.join(ROOT, "host"), os.path.join(BUILD, "python")):
-    if folder not in sys.path:
-        sys.path.insert(0, folder)
+if os.path.join(BUILD, "python") not in sys.path:
+    sys.path.insert(0, os.path.join(BUILD, "python"))
 
 try:
     import hypothesis  # noqa: F401

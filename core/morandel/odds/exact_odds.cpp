@@ -214,6 +214,8 @@ bool Chain::explore() {
             const std::int64_t after = from.deficit + deficit_change(from.level, kind);
             const int level = wheel_hits[kind] == Hit::uncovered ? from.level + 1 : from.level;
             Move move{Move::stop, after};
+            // Back at the high, as settle_spin decides (balance >= high);
+            // the ExactOddsAgainstSimulation tests keep the two equal.
             if (after <= 0) {
                 move = {Move::to_high, -after};
             } else if (after == from.deficit) {

@@ -52,17 +52,20 @@ std::optional<CentsLevel> level_in_cents(const SessionAmounts& amounts, Money st
         return CentsLevel{unplayable, {}};
     }
     const auto stake_cents = cents_of(stake);
-    const auto unit = cents_of(unit_amount(stake));
-    const auto six_line = cents_of(six_line_amount(stake));
-    if (!floor || !stake_cents || !unit || !six_line) {
+    if (!floor || !stake_cents) {
         return std::nullopt;
     }
     CentsLevel level{*floor, {}};
-    level.deficit_change[static_cast<int>(Hit::square)] = *stake_cents - 9 * *unit;
-    level.deficit_change[static_cast<int>(Hit::cheval)] = *stake_cents - 18 * *unit;
-    level.deficit_change[static_cast<int>(Hit::six_line)] = *stake_cents - 6 * *six_line;
-    level.deficit_change[static_cast<int>(Hit::covered_unpaid)] = *stake_cents;
-    level.deficit_change[static_cast<int>(Hit::uncovered)] = *stake_cents;
+    level.deficit_change.fill(*stake_cents);  // a hit without payout
+    // settle_spin's payout, round2(chips * return_per_chip) as cents.
+    for (const PayoutGroup& group : payout_groups) {
+        const auto chips = cents_of(group_chips(group, stake));
+        if (!chips) {
+            return std::nullopt;
+        }
+        level.deficit_change[static_cast<int>(group.hit)] =
+            *stake_cents - group.return_per_chip * *chips;
+    }
     return level;
 }
 

@@ -19,7 +19,8 @@ namespace morandel {
 // One cache line a level: the loop's next row is then a shift away from the
 // level, which is on the loop's critical path.
 struct alignas(64) CentsLevel {
-    // Smallest balance from which this level's stake can be played.
+    // Smallest balance from which this level's stake can be played: the
+    // cents form of bet_covered (kept equal by the CentsPlan tests).
     std::int64_t floor;
     // What a spin adds to the deficit below the high-water mark, by hit:
     // the stake less the payout.
@@ -31,7 +32,7 @@ struct CentsPlan {
     // The floor of a level that no balance below the goal can play.
     static constexpr std::int64_t unplayable = std::numeric_limits<std::int64_t>::max();
     std::int64_t initial_balance = 0;
-    std::int64_t goal_line = 0;  // smallest balance that reaches the goal
+    std::int64_t goal_line = 0;  // smallest balance that passes goal_reached
     // levels[0] is level 1; the last entry can never be played.
     std::array<CentsLevel, max_levels> levels{};
 };
@@ -72,6 +73,8 @@ std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_num
         const std::int64_t after = deficit + plan.levels[level].deficit_change[hit];
         // All ones when the spin is back at the high (after <= 0): masks,
         // not branches, since the outcome is a coin toss for the predictor.
+        // It mirrors settle_spin's `balance >= high`; the CentsPlan test
+        // PlaysExactlyAsTheSessionInDoubles keeps the two equal.
         const std::int64_t back_at_high = (after - 1) >> 63;
         high -= after & back_at_high;
         deficit = after & ~back_at_high;

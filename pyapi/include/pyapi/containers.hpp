@@ -2,8 +2,9 @@
 // own statements do them, each failing with `error_already_set`.
 #pragma once
 
-#include "call.hpp"
+#include "values.hpp"
 
+#include <type_traits>
 #include <utility>
 
 namespace pyapi {
@@ -22,34 +23,62 @@ object list_of(const Values&... values) {
     return list;
 }
 
-// `for value in iterable: visit(value)`.
-template <class Visit>
-void for_each(handle iterable, Visit&& visit) {
-    const object iterator = checked(PyObject_GetIter(iterable.ptr()));
-    while (const object value = object::steal(PyIter_Next(iterator.ptr()))) {
-        visit(value);
-    }
-    throw_if_error();
+// `list(iterable)`.
+inline object list_from(handle iterable) { return checked(PySequence_List(iterable.ptr())); }
+
+// `(first, second)`.
+inline object pair_of(handle first, handle second) {
+    return checked(PyTuple_Pack(2, first.ptr(), second.ptr()));
 }
+
+// `len(container)`.
+inline Py_ssize_t size(handle container) { return check_size(PyObject_Size(container.ptr())); }
 
 // `container[key]`.
 inline object subscript(handle container, handle key) {
     return checked(PyObject_GetItem(container.ptr(), key.ptr()));
 }
 
+// `container[index]`.
+inline object item(handle container, Py_ssize_t index) {
+    return subscript(container, integer(index));
+}
+
+// `list[index] = value` of a list.
+inline void set_item(handle list, Py_ssize_t index, handle value) {
+    check_status(PyList_SetItem(list.ptr(), index, object::borrow(value.ptr()).release()));
+}
+
+// `list.insert(index, value)` of a list.
+inline void insert(handle list, Py_ssize_t index, handle value) {
+    check_status(PyList_Insert(list.ptr(), index, value.ptr()));
+}
+
+// `for value in iterable: visit(value)`; a visit that returns true stops
+// the walk (as `break`), and then for_each returns true.
+template <class Visit>
+bool for_each(handle iterable, Visit&& visit) {
+    const object iterator = checked(PyObject_GetIter(iterable.ptr()));
+    while (const object value = object::steal(PyIter_Next(iterator.ptr()))) {
+        if constexpr (std::is_same_v<decltype(visit(value)), bool>) {
+            if (visit(value)) {
+                return true;
+            }
+        } else {
+            visit(value);
+        }
+    }
+    throw_if_error();
+    return false;
+}
+
 // `first, second = value`, with the interpreter's messages.
 inline std::pair<object, object> unpack_pair(handle value) {
-    PyObject* iterator = PyObject_GetIter(value.ptr());
-    if (iterator == nullptr) {
-        if (PyErr_ExceptionMatches(PyExc_TypeError) != 0) {
-            PyErr_Clear();
-            const object type_name = checked(PyType_GetName(Py_TYPE(value.ptr())));
-            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %U object",
-                         type_name.ptr());
-        }
-        throw error_already_set{};
+    const object items = object::steal(PyObject_GetIter(value.ptr()));
+    if (!items) {
+        clear_error_of_type(PyExc_TypeError);
+        raise_format(PyExc_TypeError, "cannot unpack non-iterable %U object", type_name(value));
     }
-    const object items = object::steal(iterator);
     object values[2];
     for (int got = 0; got < 2; ++got) {
         values[got] = object::steal(PyIter_Next(items.ptr()));
@@ -70,9 +99,7 @@ inline std::pair<object, object> unpack_pair(handle value) {
 // The whole number that range() takes from `value`.
 inline long long count_of(handle value) {
     const object whole = checked(PyNumber_Index(value.ptr()));
-    const long long count = PyLong_AsLongLong(whole.ptr());
-    throw_if_error();
-    return count;
+    return whole_value(whole);
 }
 
 }  // namespace pyapi

@@ -6,6 +6,8 @@
 #include "call.hpp"
 #include "module.hpp"
 
+#include <utility>
+
 namespace pyapi {
 
 // While it lives, `exception` is the exception being handled, as inside an
@@ -32,8 +34,6 @@ object attempt(Body&& body) {
     return object::steal(guarded(body));
 }
 
-inline object take_raised() { return object::steal(PyErr_GetRaisedException()); }
-
 }  // namespace detail
 
 // `try: return body()` / `except BaseException: cleanup(); raise`.
@@ -41,13 +41,12 @@ template <class Body, class Cleanup>
 object on_failure(Body&& body, Cleanup&& cleanup) {
     object result = detail::attempt(body);
     if (!result) {
-        object failure = detail::take_raised();
+        object failure = take_error();
         {
             const handling_exception scope(failure);
             cleanup();
         }
-        PyErr_SetRaisedException(failure.release());
-        throw error_already_set{};
+        raise_again(std::move(failure));
     }
     return result;
 }
@@ -62,13 +61,14 @@ void catching(PyObject* type, Body&& body, Handler&& handler) {
     if (PyErr_ExceptionMatches(type) == 0) {
         throw error_already_set{};
     }
-    const object error = detail::take_raised();
+    const object error = take_error();
     const handling_exception scope(error);
     handler(error);
 }
 
 // `with file: return body()`: the file is closed on the way out, also
-// when the body fails.
+// when the body fails; an error of close() itself then takes the body's
+// error as its context.
 template <class Body>
 object closing(handle file, Body&& body) {
     object result = on_failure(body, [&] { call_method(file, "close"); });

@@ -84,6 +84,25 @@ inline Py_ssize_t check_size(Py_ssize_t size) {
     throw error_already_set{};
 }
 
+namespace detail {
+
+// An argument of the interpreter's printf-style formats: objects by pointer.
+inline PyObject* pass(handle value) { return value.ptr(); }
+inline PyObject* pass(const object& value) { return value.ptr(); }
+template <class Plain>
+Plain pass(Plain value) {
+    return value;
+}
+
+}  // namespace detail
+
+// PyErr_Format over objects: raises `type` with the formatted message.
+template <class... Args>
+[[noreturn]] void raise_format(PyObject* type, const char* format, const Args&... args) {
+    PyErr_Format(type, format, detail::pass(args)...);
+    throw error_already_set{};
+}
+
 // After a conversion that signals failure with a sentinel value.
 inline void throw_if_error() {
     if (PyErr_Occurred() != nullptr) {
@@ -100,6 +119,40 @@ inline object take_error() { return object::steal(PyErr_GetRaisedException()); }
     PyErr_SetRaisedException(error.release());
     throw error_already_set{};
 }
+
+// `isinstance(error, type)` of a taken error, as `except type` decides.
+inline bool error_matches(handle error, handle type) {
+    return PyErr_GivenExceptionMatches(error.ptr(), type.ptr()) != 0;
+}
+
+// After a failed lookup: an error of `type` means "absent" and is cleared;
+// any other error goes on.
+inline void clear_error_of_type(PyObject* type) {
+    if (PyErr_ExceptionMatches(type) == 0) {
+        throw error_already_set{};
+    }
+    PyErr_Clear();
+}
+
+// Keeps an error already under way aside while cleanup calls the
+// interpreter, and sets it again when the guard ends: it is the error to
+// report, whatever the cleanup raised meanwhile. held() says whether there
+// was one.
+class pending_error {
+public:
+    pending_error() : error_(take_error()) {}
+    pending_error(const pending_error&) = delete;
+    pending_error& operator=(const pending_error&) = delete;
+    ~pending_error() {
+        if (error_) {
+            PyErr_SetRaisedException(error_.release());
+        }
+    }
+    bool held() const { return static_cast<bool>(error_); }
+
+private:
+    object error_;
+};
 
 inline object none() { return object::borrow(Py_None); }
 

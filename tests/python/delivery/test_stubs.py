@@ -18,7 +18,8 @@ STUBS = {
 
 
 def stub_contents(path):
-    tree = ast.parse(open(path, encoding="utf-8").read())
+    with open(path, encoding="utf-8") as stub:
+        tree = ast.parse(stub.read())
     functions = {node.name: [arg.arg for arg in node.args.args]
                  for node in tree.body if isinstance(node, ast.FunctionDef)}
     names = {node.target.id for node in tree.body

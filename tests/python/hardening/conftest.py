@@ -8,10 +8,6 @@ import pytest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON_TESTS = os.path.dirname(HERE)
-STRATEGY_TESTS = os.path.join(PYTHON_TESTS, "strategy")
-for folder in (PYTHON_TESTS, STRATEGY_TESTS):
-    if folder not in sys.path:
-        sys.path.insert(0, folder)
 
 try:
     import hypothesis
@@ -41,7 +37,7 @@ LEAK_FIGURES = {}
 def worker():
     """A worker process importing the modules that these tests import."""
     path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__),
-            PYTHON_TESTS, STRATEGY_TESTS, HERE]
+            PYTHON_TESTS, HERE]
     running = Worker(path, timeout=float(os.environ.get("MORANDEL_HOSTILE_TIMEOUT", "300")))
     yield running
     running.close()

@@ -15,7 +15,7 @@ hostile-input oracle expects exactly what the module documents:
   amounts allow it, the call is marked so that the comparison accepts it.
 
 The loss floor that never lies below 0 is the models' own rule
-(settlement_model.loss_floor), in the reading itself.
+(models.settlement.loss_floor), in the reading itself.
 
 Errors raised here carry `documented = True`: their messages are the
 module's own and are not compared.

@@ -6,7 +6,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.dirname(HERE), os.path.join(os.path.dirname(HERE), "strategy")]
+sys.path[:0] = [HERE, os.path.dirname(HERE)]  # run as a script, outside pytest
 
 import hostile  # noqa: E402
 import surface  # noqa: E402

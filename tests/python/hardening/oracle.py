@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 import deviations
 import file_arguments
 import hostile
-import reference_model as model
+from models import evaluation as model
 import surface
 import surroundings
 

@@ -20,7 +20,7 @@ from decimal import Decimal
 
 import surface
 from hostile import HostError, Fresh, Scripted, hostile, raises, returns
-from scripted_host import ScriptEnd
+from models.scripted_host import ScriptEnd
 from surroundings import file_holding, form_file, path_of, scripted_session
 
 

@@ -11,21 +11,13 @@ callable's name.
 """
 import contextlib
 import importlib
-import os
-import sys
 from dataclasses import dataclass, field
 
-PYTHON_TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-for folder in ("", "session", "installer"):
-    if os.path.join(PYTHON_TESTS, folder).rstrip(os.sep) not in sys.path:
-        sys.path.append(os.path.join(PYTHON_TESTS, folder).rstrip(os.sep))
-
-import installer_model  # noqa: E402
-import reference_model as model  # noqa: E402
-import session_model  # noqa: E402
-
-import Morandel  # noqa: E402
-import Tessivar  # noqa: E402
+import Morandel
+import Tessivar
+from models import evaluation as model
+from models import installer as installer_model
+from models import live_session
 
 
 @dataclass(frozen=True)
@@ -41,7 +33,7 @@ TARGETS = {
     "Tessivar.get_base_units": Target(("Tessivar", "get_base_units"),
                                       ("Tessivar", "get_base_units")),
     "Morandel.Morandel_Simulator": Target(("Morandel", "Morandel_Simulator"),
-                                          ("reference_model", "simulator")),
+                                          ("models.evaluation", "simulator")),
     # A module global `print` shadows the built-in for the module's lines.
     "Morandel.print": Target(("Morandel", "print"), ("builtins", "print")),
     "Add_strategy_Morandel.print": Target(("Add_strategy_Morandel", "print"),
@@ -118,18 +110,18 @@ def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, m
 # The live session's readings reach the host, the clock and the form file
 # through the module's own bindings, as the module does.
 def read_data_from_file(file_path):
-    return session_model.read_data_from_file(Morandel, file_path)
+    return live_session.read_data_from_file(Morandel, file_path)
 
 
 def scan_n_numbers(casino, table, currency, balance, initial_balance, version, scan_times,
                    just_start):
-    return session_model.scan_n_numbers(Morandel, casino, table, currency, balance,
+    return live_session.scan_n_numbers(Morandel, casino, table, currency, balance,
                                         initial_balance, version, scan_times, just_start)
 
 
 def Morandel_Strategy(casino, table, currency, base_unit, initial_balance, goal, max_loss,
                       number, to_addr, version, liveStats):
-    return session_model.morandel_strategy(Morandel, casino, table, currency, base_unit,
+    return live_session.morandel_strategy(Morandel, casino, table, currency, base_unit,
                                            initial_balance, goal, max_loss, number, to_addr,
                                            version, liveStats)
 
@@ -139,7 +131,7 @@ CALLABLES = {entry.name: entry for entry in [
     Callable("Morandel", "Morandel_Percentage", Morandel_Percentage),
     Callable("Morandel", "Morandel_Optimal_Base_Unit", Morandel_Optimal_Base_Unit),
     Callable("Morandel", "read_data_from_file", read_data_from_file),
-    Callable("Morandel", "process_data", session_model.process_data),
+    Callable("Morandel", "process_data", live_session.process_data),
     Callable("Morandel", "scan_n_numbers", scan_n_numbers),
     Callable("Morandel", "Morandel_Strategy", Morandel_Strategy),
     *(Callable("Add_strategy_Morandel", name, getattr(installer_model, name))

@@ -12,13 +12,8 @@ import time
 import weakref
 from dataclasses import dataclass
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SESSION_TESTS = os.path.join(os.path.dirname(HERE), "session")
-if SESSION_TESTS not in sys.path:
-    sys.path.append(SESSION_TESTS)
-
-import scripted_host  # noqa: E402
-from hostile import RAISED, Fresh, HostError  # noqa: E402
+from hostile import RAISED, Fresh, HostError
+from models import scripted_host
 
 _FOLDER = tempfile.mkdtemp(prefix="morandel-hardening-")
 weakref.finalize(sys.modules[__name__], shutil.rmtree, _FOLDER, True)

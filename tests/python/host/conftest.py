@@ -1,13 +1,8 @@
-import os
-import sys
-
 import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "host"))
-
-import Live_Graph  # noqa: E402
-import sim_clock  # noqa: E402
-import Tessivar  # noqa: E402
+import Live_Graph
+import sim_clock
+import Tessivar
 
 
 def pytest_configure(config):

@@ -11,7 +11,7 @@ import stat
 import pytest
 
 import Add_strategy_Morandel as installer
-import installer_model as model
+from models import installer as model
 
 INSERTIONS = ["add_code_after_line", "add_code_after_two_lines", "add_code_after_three_lines"]
 REMOVALS = ["delete_blocks_from_html_file", "delete_blocks_from_js_file"]

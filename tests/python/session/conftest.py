@@ -1,8 +1,7 @@
 import pytest
 
 import Morandel
-import scripted_host
-import session_model
+from models import live_session, scripted_host
 
 
 def _run(function, args, kwargs):
@@ -29,8 +28,8 @@ def play(monkeypatch, tmp_path):
 
 
 MODEL_OF = {
-    "Morandel_Strategy": session_model.morandel_strategy,
-    "scan_n_numbers": session_model.scan_n_numbers,
+    "Morandel_Strategy": live_session.morandel_strategy,
+    "scan_n_numbers": live_session.scan_n_numbers,
 }
 
 

@@ -6,7 +6,7 @@ import math
 import pytest
 
 import Morandel
-from scripted_host import Script, ScriptEnd, typed
+from models.scripted_host import Script, ScriptEnd, typed
 
 CASINO, TABLE, CURRENCY, TO_ADDR, VERSION = "c", "t", "EUR", "p@x.org", "v1"
 
@@ -55,6 +55,10 @@ SCENARIOS = {
     "Stake_us": dict(args=strategy_args(goal=5, number=2, casino="Stake_us"),
                      script=dict(results=[4, 22, 8], differences=[False, True, False])),
     "no wait": dict(args=strategy_args(goal=5, number=-1), script=dict(results=[5, 8, 31, 13])),
+    # 5 loses the 8, then the six-line pays 24 on the 16: 100, exactly the
+    # high, so the next bet is a fresh one of 8 (not the 16 repeated).
+    "a win landing exactly on the high": dict(args=strategy_args(goal=20, number=-1),
+                                              script=dict(results=[5, 31, 8, 13])),
     "fractional amounts": dict(
         args=strategy_args(base_unit=0.125, initial_balance=10.005, goal=3, max_loss=9.999,
                            number=1),

@@ -10,7 +10,7 @@ import time
 import pytest
 
 import Morandel
-from scripted_host import Script
+from models.scripted_host import Script
 
 REAL_SLEEP = time.sleep
 ARGS = ("c", "t", "EUR", 1, 100, 5, 50, 0, "p@x.org", "v", False)

@@ -8,7 +8,7 @@ import pytest
 
 import Morandel
 import Tessivar
-import reference_model as model
+from models import evaluation as model
 
 AMOUNTS = [
     (1, 100, 20, 50),

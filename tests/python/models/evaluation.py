@@ -4,7 +4,7 @@ the shared generator's state afterwards), and the plain Python loop that the
 benchmark times the module against, so the payout stays inline here."""
 import random
 
-from settlement_model import WINNING_NUMBERS, loss_floor
+from models.settlement import WINNING_NUMBERS, loss_floor
 
 
 def simulator(base_unit, initial_balance, goal, max_loss):

@@ -3,7 +3,7 @@ cases, and the worked example written out by hand."""
 import pytest
 
 import Morandel
-from scripted_host import Script, ScriptEnd, typed
+from models.scripted_host import Script, ScriptEnd, typed
 
 C, T, CUR, V = "c", "t", "USD", "v"
 

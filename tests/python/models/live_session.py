@@ -4,7 +4,7 @@ exactly (names, arguments, their kinds, order). Everything outside is reached
 through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
-from settlement_model import WINNING_NUMBERS, loss_floor, paid_balance
+from models.settlement import WINNING_NUMBERS, loss_floor, paid_balance
 
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
 DEFAULT_FROM_ADDR = "morandel-reports@localhost"

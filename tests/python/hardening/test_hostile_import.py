@@ -35,7 +35,7 @@ READINGS = {
         import importlib.util
         import os
         import sys
-        import installer_model
+        from models import installer as installer_model
         option = '<option value="Morandel">Morandel</option>'
         code1 = "\\n" + " " * 44 + option + "\\n"
         base_path = getattr(sys, "_MEIPASS", os.path.dirname(
@@ -151,7 +151,7 @@ else:
 
 def run(prepare, body, module, then="", page_folder=""):
     path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__),
-            os.path.join(os.path.dirname(HERE), "installer")]
+            os.path.dirname(HERE)]  # the models
     script = "import sys\n" + textwrap.dedent(prepare) + REPORT.format(
         body=textwrap.indent(textwrap.dedent(body), "    "), module=module,
         then=textwrap.indent(textwrap.dedent(then), "    "))
