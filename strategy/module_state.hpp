@@ -8,6 +8,19 @@
 
 namespace morandel {
 
+// Interned names of the lookups that every evaluation call makes.
+struct LookupNames {
+    pyapi::object random;
+    pyapi::object randint;
+    pyapi::object instance;  // `_inst`
+    pyapi::object bound_to;  // `__self__`
+    pyapi::object function;  // `__func__`
+    pyapi::object randrange;
+    pyapi::object randbelow;
+    pyapi::object randbelow_bits;
+    pyapi::object getrandbits;
+};
+
 struct ModuleState {
     // The module's own Morandel_Simulator, as bound at load.
     pyapi::object own_simulator;
@@ -29,6 +42,12 @@ struct ModuleState {
     // The arguments of randint(0, 36).
     pyapi::object zero;
     pyapi::object thirty_six;
+    // What the load's checks of the standard generator found
+    // (evaluation/generator_checks): its state may be read and written in
+    // place; the native draws are those of its randint(0, 36).
+    bool state_in_place = false;
+    bool native_draws = false;
+    LookupNames names;
 
     // All of the standard generator's parts were found at load.
     bool knows_the_standard_generator() const {
@@ -43,7 +62,9 @@ struct ModuleState {
              {&own_simulator, &random_class, &randint_function, &randrange_function,
               &randbelow_function, &randbelow_bits_function, &getrandbits_function,
               &twister_getstate, &twister_setstate, &winning_numbers, &square_numbers,
-              &cheval_numbers, &six_line_numbers, &zero, &thirty_six}) {
+              &cheval_numbers, &six_line_numbers, &zero, &thirty_six, &names.random,
+              &names.randint, &names.instance, &names.bound_to, &names.function,
+              &names.randrange, &names.randbelow, &names.randbelow_bits, &names.getrandbits}) {
             visit(*member);
         }
     }

@@ -1,5 +1,7 @@
 #include "shared_generator.hpp"
 
+#include "generator_state.hpp"
+
 #include <pyapi/call.hpp>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ std::chrono::steady_clock::duration pause_interval() {
     return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
 }
 
-bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::handle original) {
+bool class_method_unchanged(const ModuleState& state, pyapi::handle name, pyapi::handle original) {
     return pyapi::attr(state.random_class, name).is(original);
 }
 
@@ -32,25 +34,25 @@ bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::h
 
 pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const ModuleState& state = state_of(module);
-    if (!state.knows_the_standard_generator()) {
+    if (!state.native_draws) {
         return {};
     }
-    const pyapi::object random = pyapi::attr(module, "random");
-    const pyapi::object randint = pyapi::attr_if_present(random, "randint");
-    const pyapi::object instance = pyapi::attr_if_present(random, "_inst");
+    const LookupNames& names = state.names;
+    const pyapi::object random = pyapi::attr(module, names.random);
+    const pyapi::object randint = pyapi::attr_if_present(random, names.randint);
+    const pyapi::object instance = pyapi::attr_if_present(random, names.instance);
     if (!randint || !instance) {
         return {};
     }
-    const pyapi::object bound_to = pyapi::attr_if_present(randint, "__self__");
-    const pyapi::object function = pyapi::attr_if_present(randint, "__func__");
-    const bool original = bound_to.is(instance) && function.is(state.randint_function) &&
-                          Py_IS_TYPE(instance.ptr(), reinterpret_cast<PyTypeObject*>(
-                                                         state.random_class.ptr())) &&
-                          class_method_unchanged(state, "randrange", state.randrange_function) &&
-                          class_method_unchanged(state, "_randbelow", state.randbelow_function) &&
-                          class_method_unchanged(state, "_randbelow_with_getrandbits",
-                                                 state.randbelow_bits_function) &&
-                          class_method_unchanged(state, "getrandbits", state.getrandbits_function);
+    const pyapi::object bound_to = pyapi::attr_if_present(randint, names.bound_to);
+    const pyapi::object function = pyapi::attr_if_present(randint, names.function);
+    const bool original =
+        bound_to.is(instance) && function.is(state.randint_function) &&
+        Py_IS_TYPE(instance.ptr(), reinterpret_cast<PyTypeObject*>(state.random_class.ptr())) &&
+        class_method_unchanged(state, names.randrange, state.randrange_function) &&
+        class_method_unchanged(state, names.randbelow, state.randbelow_function) &&
+        class_method_unchanged(state, names.randbelow_bits, state.randbelow_bits_function) &&
+        class_method_unchanged(state, names.getrandbits, state.getrandbits_function);
     return original ? instance : pyapi::object{};
 }
 
@@ -58,39 +60,26 @@ SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instanc
     : state_(&state),
       instance_(std::move(instance)),
       draws_(read_state(), *this),
-      pause_interval_(pause_interval()),
+      pause_interval_(shortest_pause_interval),
       last_pause_(std::chrono::steady_clock::now()) {}
 
 TwisterState SharedGenerator::read_state() const {
-    const pyapi::object saved = pyapi::call(state_->twister_getstate, instance_);
-    if (!PyTuple_Check(saved.ptr()) || PyTuple_Size(saved.ptr()) != TwisterState::word_count + 1) {
-        pyapi::raise(PyExc_SystemError, "unexpected state of the shared random generator");
+    return state_->state_in_place ? state_in_place(instance_)
+                                  : transferred_state(*state_, instance_);
+}
+
+void SharedGenerator::write_state(const TwisterState& twister) const {
+    if (state_->state_in_place) {
+        write_in_place(instance_, twister);
+    } else {
+        transfer_state(*state_, instance_, twister);
     }
-    TwisterState twister;
-    for (int k = 0; k < TwisterState::word_count; ++k) {
-        twister.words[k] = static_cast<std::uint32_t>(
-            PyLong_AsUnsignedLong(PyTuple_GetItem(saved.ptr(), k)));  // borrowed
-        pyapi::throw_if_error();
-    }
-    twister.position = static_cast<int>(
-        PyLong_AsLong(PyTuple_GetItem(saved.ptr(), TwisterState::word_count)));
-    pyapi::throw_if_error();
-    return twister;
 }
 
 void SharedGenerator::write_back() {
     PyObject* pending = PyErr_GetRaisedException();
     try {
-        const TwisterState twister = draws_.state();
-        pyapi::object saved = pyapi::checked(PyTuple_New(TwisterState::word_count + 1));
-        for (int k = 0; k < TwisterState::word_count; ++k) {
-            pyapi::object word = pyapi::checked(PyLong_FromUnsignedLong(twister.words[k]));
-            pyapi::check_status(PyTuple_SetItem(saved.ptr(), k, word.release()));
-        }
-        pyapi::object position = pyapi::integer(twister.position);
-        pyapi::check_status(
-            PyTuple_SetItem(saved.ptr(), TwisterState::word_count, position.release()));
-        pyapi::call(state_->twister_setstate, instance_, saved);
+        write_state(draws_.state());
     } catch (const pyapi::error_already_set&) {
         if (pending == nullptr) {
             throw;
@@ -106,6 +95,13 @@ void SharedGenerator::at_block_boundary(WheelDraws& draws) {
     const auto now = std::chrono::steady_clock::now();
     if (now - last_pause_ < pause_interval_) {
         return;
+    }
+    if (!interval_known_) {
+        pause_interval_ = pause_interval();
+        interval_known_ = true;
+        if (now - last_pause_ < pause_interval_) {
+            return;
+        }
     }
     write_back();
     PyEval_RestoreThread(PyEval_SaveThread());

@@ -8,14 +8,14 @@
 namespace morandel {
 namespace {
 
-struct NoPause final : DrawPacer {
+struct CountingPacer final : DrawPacer {
     int boundaries = 0;
     void at_block_boundary(WheelDraws&) override { ++boundaries; }
 };
 
 TEST(WheelDraws, AreTheTopSixBitsOfTheStandardTwisterBelow37) {
     std::mt19937 reference(20261223U);
-    NoPause pacer;
+    CountingPacer pacer;
     WheelDraws draws(seeded_twister(20261223U), pacer);
     for (int draw = 0; draw < 100000; ++draw) {
         std::uint32_t expected = 0;
@@ -28,7 +28,7 @@ TEST(WheelDraws, AreTheTopSixBitsOfTheStandardTwisterBelow37) {
 }
 
 TEST(WheelDraws, StateAfterDrawsContinuesTheSameSequence) {
-    NoPause pacer;
+    CountingPacer pacer;
     WheelDraws first(seeded_twister(7U), pacer);
     std::vector<int> drawn;
     drawn.reserve(1000);

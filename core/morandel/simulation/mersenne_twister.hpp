@@ -12,6 +12,8 @@ struct TwisterState {
     static constexpr int word_count = 624;
     std::array<std::uint32_t, word_count> words{};
     int position = word_count;  // the next word to temper; word_count: regenerate first
+
+    friend bool operator==(const TwisterState&, const TwisterState&) = default;
 };
 
 // The state that the reference generator's init_genrand(seed) makes.

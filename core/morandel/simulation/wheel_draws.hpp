@@ -23,6 +23,11 @@ protected:
     ~DrawPacer() = default;
 };
 
+// The pacer of draws that nothing else waits for.
+struct NoPause final : DrawPacer {
+    void at_block_boundary(WheelDraws& /*draws*/) override {}
+};
+
 class WheelDraws {
 public:
     WheelDraws(const TwisterState& state, DrawPacer& pacer);

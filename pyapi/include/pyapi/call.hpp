@@ -11,17 +11,23 @@
 
 namespace pyapi {
 
+// `target.name`; by a name object, an interned one hits the interpreter's
+// attribute caches.
+inline object attr(handle target, handle name) {
+    return checked(PyObject_GetAttr(target.ptr(), name.ptr()));
+}
+
 inline object attr(handle target, const char* name) {
     return checked(PyObject_GetAttrString(target.ptr(), name));
 }
 
 // `target.name` when it exists, else an empty object (also for an empty
 // target). As hasattr() decides: only an AttributeError means absent.
-inline object attr_if_present(handle target, const char* name) {
+inline object attr_if_present(handle target, handle name) {
     if (!target) {
         return {};
     }
-    PyObject* value = PyObject_GetAttrString(target.ptr(), name);
+    PyObject* value = PyObject_GetAttr(target.ptr(), name.ptr());
     if (value == nullptr) {
         if (PyErr_ExceptionMatches(PyExc_AttributeError) == 0) {
             throw error_already_set{};
@@ -29,6 +35,13 @@ inline object attr_if_present(handle target, const char* name) {
         PyErr_Clear();
     }
     return object::steal(value);
+}
+
+inline object attr_if_present(handle target, const char* name) {
+    if (!target) {
+        return {};
+    }
+    return attr_if_present(target, checked(PyUnicode_FromString(name)));
 }
 
 inline void set_attr(handle target, const char* name, handle value) {
@@ -84,6 +97,9 @@ object closing_after(handle resource, Body&& body) {
     call_method(resource, "close");
     return result;
 }
+
+// An interned str, the key that attribute lookups find fastest.
+inline object interned(const char* value) { return checked(PyUnicode_InternFromString(value)); }
 
 inline object integer(long long value) { return checked(PyLong_FromLongLong(value)); }
 inline object real(double value) { return checked(PyFloat_FromDouble(value)); }

@@ -1,0 +1,66 @@
+#include "generator_state.hpp"
+
+#include <pyapi/call.hpp>
+
+#include <cstddef>
+#include <cstring>
+
+namespace morandel {
+
+TwisterState transferred_state(const ModuleState& state, pyapi::handle generator) {
+    const pyapi::object saved = pyapi::call(state.twister_getstate, generator);
+    if (!PyTuple_Check(saved.ptr()) || PyTuple_Size(saved.ptr()) != TwisterState::word_count + 1) {
+        pyapi::raise(PyExc_SystemError, "unexpected state of the shared random generator");
+    }
+    TwisterState twister;
+    for (int k = 0; k < TwisterState::word_count; ++k) {
+        twister.words[k] = static_cast<std::uint32_t>(
+            PyLong_AsUnsignedLong(PyTuple_GetItem(saved.ptr(), k)));  // borrowed
+        pyapi::throw_if_error();
+    }
+    twister.position = static_cast<int>(
+        PyLong_AsLong(PyTuple_GetItem(saved.ptr(), TwisterState::word_count)));
+    pyapi::throw_if_error();
+    return twister;
+}
+
+void transfer_state(const ModuleState& state, pyapi::handle generator,
+                    const TwisterState& twister) {
+    const pyapi::object saved = pyapi::checked(PyTuple_New(TwisterState::word_count + 1));
+    for (int k = 0; k < TwisterState::word_count; ++k) {
+        pyapi::object word = pyapi::checked(PyLong_FromUnsignedLong(twister.words[k]));
+        pyapi::check_status(PyTuple_SetItem(saved.ptr(), k, word.release()));
+    }
+    pyapi::object position = pyapi::integer(twister.position);
+    pyapi::check_status(
+        PyTuple_SetItem(saved.ptr(), TwisterState::word_count, position.release()));
+    pyapi::call(state.twister_setstate, generator, saved);
+}
+
+namespace {
+
+// Byte copies: the object is reached as raw memory, never through a
+// TwisterObject pointer.
+char* object_bytes(pyapi::handle generator) { return reinterpret_cast<char*>(generator.ptr()); }
+
+}  // namespace
+
+TwisterState state_in_place(pyapi::handle generator) {
+    const char* bytes = object_bytes(generator);
+    TwisterState twister;
+    std::memcpy(&twister.position, bytes + offsetof(TwisterObject, position),
+                sizeof twister.position);
+    std::memcpy(twister.words.data(), bytes + offsetof(TwisterObject, words),
+                sizeof twister.words);
+    return twister;
+}
+
+void write_in_place(pyapi::handle generator, const TwisterState& twister) {
+    char* bytes = object_bytes(generator);
+    std::memcpy(bytes + offsetof(TwisterObject, position), &twister.position,
+                sizeof twister.position);
+    std::memcpy(bytes + offsetof(TwisterObject, words), twister.words.data(),
+                sizeof twister.words);
+}
+
+}  // namespace morandel
