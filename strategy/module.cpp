@@ -81,10 +81,10 @@ void remember_originals(pyapi::handle module, ModuleState& state) {
     state.six_line_numbers = list_of({31, 32, 33, 34, 35, 36});
     state.zero = pyapi::integer(0);
     state.thirty_six = pyapi::integer(36);
-    state.names = {pyapi::interned("random"),     pyapi::interned("randint"),
-                   pyapi::interned("_inst"),      pyapi::interned("__self__"),
-                   pyapi::interned("__func__"),   pyapi::interned("randrange"),
-                   pyapi::interned("_randbelow"), pyapi::interned("_randbelow_with_getrandbits"),
+    state.names = {pyapi::interned("random"),      pyapi::interned("randint"),
+                   pyapi::interned("__self__"),    pyapi::interned("__func__"),
+                   pyapi::interned("randrange"),   pyapi::interned("_randbelow"),
+                   pyapi::interned("_randbelow_with_getrandbits"),
                    pyapi::interned("getrandbits")};
 }
 
@@ -102,7 +102,7 @@ int exec_module(PyObject* module) {
         bind_imports(module);
         pyapi::check_status(PyModule_AddFunctions(module, callables));
         remember_originals(module, *state);
-        check_the_standard_generator(*state);
+        check_the_standard_generator(module, *state);
     });
 }
 

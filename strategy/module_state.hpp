@@ -12,7 +12,6 @@ namespace morandel {
 struct LookupNames {
     pyapi::object random;
     pyapi::object randint;
-    pyapi::object instance;  // `_inst`
     pyapi::object bound_to;  // `__self__`
     pyapi::object function;  // `__func__`
     pyapi::object randrange;
@@ -47,6 +46,11 @@ struct ModuleState {
     // place; the native draws are those of its randint(0, 36).
     bool state_in_place = false;
     bool native_draws = false;
+    // random.randint as the load found it, the standard method bound to the
+    // shared instance, and that instance: while the name holds this very
+    // object (a bound method never changes), neither is looked at again.
+    pyapi::object shared_randint;
+    pyapi::object shared_instance;
     LookupNames names;
 
     // All of the standard generator's parts were found at load.
@@ -62,8 +66,9 @@ struct ModuleState {
              {&own_simulator, &random_class, &randint_function, &randrange_function,
               &randbelow_function, &randbelow_bits_function, &getrandbits_function,
               &twister_getstate, &twister_setstate, &winning_numbers, &square_numbers,
-              &cheval_numbers, &six_line_numbers, &zero, &thirty_six, &names.random,
-              &names.randint, &names.instance, &names.bound_to, &names.function,
+              &cheval_numbers, &six_line_numbers, &zero, &thirty_six, &shared_randint,
+              &shared_instance, &names.random,
+              &names.randint, &names.bound_to, &names.function,
               &names.randrange, &names.randbelow, &names.randbelow_bits, &names.getrandbits}) {
             visit(*member);
         }

@@ -1,6 +1,7 @@
 #include "generator_checks.hpp"
 
 #include "generator_state.hpp"
+#include "shared_generator.hpp"
 #include <morandel/simulation/wheel_draws.hpp>
 
 #include <pyapi/call.hpp>
@@ -115,7 +116,8 @@ bool layout_expected(const ModuleState& state, Fault fault) {
 bool reads_agree(const ModuleState& state, Fault fault) {
     for (const Scratch& scratch : scratches) {
         const pyapi::object generator = scratch_generator(state, scratch);
-        TwisterState read = state_in_place(generator);
+        TwisterState read;
+        read_in_place(generator, read);
         if (fault == Fault::read) {
             read.words[scratch.words_drawn] ^= 1U;
         }
@@ -152,7 +154,7 @@ bool writes_agree(const ModuleState& state, Fault fault) {
 
 }  // namespace
 
-void check_the_standard_generator(ModuleState& state) {
+void check_the_standard_generator(pyapi::handle module, ModuleState& state) {
     state.native_draws = false;
     state.state_in_place = false;
     if (!state.knows_the_standard_generator()) {
@@ -163,6 +165,9 @@ void check_the_standard_generator(ModuleState& state) {
         state.native_draws = native_draws_agree(state, fault);
         state.state_in_place = state.native_draws && layout_expected(state, fault) &&
                                reads_agree(state, fault) && writes_agree(state, fault);
+        if (state.native_draws) {
+            SharedGenerator::remember_randint(module, state);
+        }
     } catch (const pyapi::error_already_set&) {
         // The system's own load runs none of this: what fails here only
         // keeps the slower ways.

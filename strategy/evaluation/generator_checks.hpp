@@ -17,7 +17,8 @@ namespace morandel {
 //
 // For the tests, the environment variable MORANDEL_GENERATOR_FAULT set to
 // `layout`, `read`, `write` or `draws` spoils what that check compares, so
-// that it must fail.
-void check_the_standard_generator(ModuleState& state);
+// that it must fail. Once the native draws are trusted, random.randint as
+// the module finds it now is remembered (SharedGenerator::remember_randint).
+void check_the_standard_generator(pyapi::handle module, ModuleState& state);
 
 }  // namespace morandel

@@ -45,22 +45,28 @@ char* object_bytes(pyapi::handle generator) { return reinterpret_cast<char*>(gen
 
 }  // namespace
 
-TwisterState state_in_place(pyapi::handle generator) {
+void read_in_place(pyapi::handle generator, TwisterState& twister) {
     const char* bytes = object_bytes(generator);
-    TwisterState twister;
     std::memcpy(&twister.position, bytes + offsetof(TwisterObject, position),
                 sizeof twister.position);
     std::memcpy(twister.words.data(), bytes + offsetof(TwisterObject, words),
                 sizeof twister.words);
-    return twister;
+}
+
+void write_words_in_place(pyapi::handle generator,
+                          const std::array<std::uint32_t, TwisterState::word_count>& words) {
+    std::memcpy(object_bytes(generator) + offsetof(TwisterObject, words), words.data(),
+                sizeof words);
+}
+
+void write_position_in_place(pyapi::handle generator, int position) {
+    std::memcpy(object_bytes(generator) + offsetof(TwisterObject, position), &position,
+                sizeof position);
 }
 
 void write_in_place(pyapi::handle generator, const TwisterState& twister) {
-    char* bytes = object_bytes(generator);
-    std::memcpy(bytes + offsetof(TwisterObject, position), &twister.position,
-                sizeof twister.position);
-    std::memcpy(bytes + offsetof(TwisterObject, words), twister.words.data(),
-                sizeof twister.words);
+    write_words_in_place(generator, twister.words);
+    write_position_in_place(generator, twister.position);
 }
 
 }  // namespace morandel

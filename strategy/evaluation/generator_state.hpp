@@ -29,7 +29,11 @@ struct TwisterObject {
     std::uint32_t words[TwisterState::word_count];
 };
 
-TwisterState state_in_place(pyapi::handle generator);
+void read_in_place(pyapi::handle generator, TwisterState& twister);
 void write_in_place(pyapi::handle generator, const TwisterState& twister);
+// Parts of the state: the words alone, the position alone.
+void write_words_in_place(pyapi::handle generator,
+                          const std::array<std::uint32_t, TwisterState::word_count>& words);
+void write_position_in_place(pyapi::handle generator, int position);
 
 }  // namespace morandel

@@ -30,6 +30,14 @@ bool class_method_unchanged(const ModuleState& state, pyapi::handle name, pyapi:
     return pyapi::attr(state.random_class, name).is(original);
 }
 
+// The instance that `randint` is bound to when it is the standard method.
+pyapi::object instance_of_standard_randint(const ModuleState& state, pyapi::handle randint) {
+    const pyapi::object function = pyapi::attr_if_present(randint, state.names.function);
+    return function.is(state.randint_function)
+               ? pyapi::attr_if_present(randint, state.names.bound_to)
+               : pyapi::object{};
+}
+
 }  // namespace
 
 pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
@@ -40,14 +48,14 @@ pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const LookupNames& names = state.names;
     const pyapi::object random = pyapi::attr(module, names.random);
     const pyapi::object randint = pyapi::attr_if_present(random, names.randint);
-    const pyapi::object instance = pyapi::attr_if_present(random, names.instance);
-    if (!randint || !instance) {
+    if (!randint) {
         return {};
     }
-    const pyapi::object bound_to = pyapi::attr_if_present(randint, names.bound_to);
-    const pyapi::object function = pyapi::attr_if_present(randint, names.function);
+    const pyapi::object instance = randint.is(state.shared_randint)
+                                       ? state.shared_instance
+                                       : instance_of_standard_randint(state, randint);
     const bool original =
-        bound_to.is(instance) && function.is(state.randint_function) &&
+        instance &&
         Py_IS_TYPE(instance.ptr(), reinterpret_cast<PyTypeObject*>(state.random_class.ptr())) &&
         class_method_unchanged(state, names.randrange, state.randrange_function) &&
         class_method_unchanged(state, names.randbelow, state.randbelow_function) &&
@@ -56,30 +64,47 @@ pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     return original ? instance : pyapi::object{};
 }
 
+void SharedGenerator::remember_randint(pyapi::handle module, ModuleState& state) {
+    const pyapi::object randint =
+        pyapi::attr_if_present(pyapi::attr(module, state.names.random), state.names.randint);
+    if (pyapi::object instance = randint ? instance_of_standard_randint(state, randint)
+                                         : pyapi::object{}) {
+        state.shared_randint = randint;
+        state.shared_instance = std::move(instance);
+    }
+}
+
 SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance)
     : state_(&state),
       instance_(std::move(instance)),
-      draws_(read_state(), *this),
-      pause_interval_(shortest_pause_interval),
-      last_pause_(std::chrono::steady_clock::now()) {}
+      draws_(*this, [this](TwisterState& twister) { read_state(twister); }),
+      pause_interval_(shortest_pause_interval) {}
 
-TwisterState SharedGenerator::read_state() const {
-    return state_->state_in_place ? state_in_place(instance_)
-                                  : transferred_state(*state_, instance_);
+void SharedGenerator::read_state(TwisterState& twister) const {
+    if (state_->state_in_place) {
+        read_in_place(instance_, twister);
+    } else {
+        twister = transferred_state(*state_, instance_);
+    }
 }
 
-void SharedGenerator::write_state(const TwisterState& twister) const {
-    if (state_->state_in_place) {
-        write_in_place(instance_, twister);
-    } else {
-        transfer_state(*state_, instance_, twister);
+// In place, the words are written only when a block was made since they
+// were read: a short call moves the position alone.
+void SharedGenerator::write_state() const {
+    if (!state_->state_in_place) {
+        transfer_state(*state_, instance_, draws_.state());
+        return;
     }
+    if (draws_.words_changed()) {
+        write_words_in_place(instance_, draws_.words());
+    }
+    write_position_in_place(instance_, draws_.position());
 }
 
 void SharedGenerator::write_back() {
     PyObject* pending = PyErr_GetRaisedException();
     try {
-        write_state(draws_.state());
+        write_state();
     } catch (const pyapi::error_already_set&) {
         if (pending == nullptr) {
             throw;
@@ -93,6 +118,10 @@ void SharedGenerator::write_back() {
 
 void SharedGenerator::at_block_boundary(WheelDraws& draws) {
     const auto now = std::chrono::steady_clock::now();
+    if (last_pause_ == std::chrono::steady_clock::time_point{}) {
+        last_pause_ = now;
+        return;
+    }
     if (now - last_pause_ < pause_interval_) {
         return;
     }
@@ -106,7 +135,7 @@ void SharedGenerator::at_block_boundary(WheelDraws& draws) {
     write_back();
     PyEval_RestoreThread(PyEval_SaveThread());
     pyapi::check_status(PyErr_CheckSignals());
-    draws.resume(read_state());
+    draws.resume_from([this](TwisterState& twister) { read_state(twister); });
     last_pause_ = std::chrono::steady_clock::now();
 }
 

@@ -43,5 +43,30 @@ TEST(WheelDraws, StateAfterDrawsContinuesTheSameSequence) {
     EXPECT_LT(midway.position, TwisterState::word_count + 1);
 }
 
+// Short runs of draws from every kind of starting point (a block to make
+// first, its start, midway, its end), across the short first batch: the
+// state after them continues the sequence, and the words change only when
+// a block is made.
+TEST(WheelDraws, StateAfterAFewDrawsContinuesTheSameSequence) {
+    CountingPacer pacer;
+    for (const int start : {0, 1, 300, 600, 623, TwisterState::word_count}) {
+        TwisterState opening = seeded_twister(11U);
+        regenerate_block(opening);
+        opening.position = start;
+        for (int taken = 0; taken < 60; ++taken) {
+            WheelDraws first(opening, pacer);
+            for (int draw = 0; draw < taken; ++draw) {
+                first.next_number();
+            }
+            const TwisterState midway = first.state();
+            EXPECT_EQ(first.words_changed(), !(midway.words == opening.words)) << start << " " << taken;
+            WheelDraws resumed(midway, pacer);
+            for (int draw = 0; draw < 400; ++draw) {
+                ASSERT_EQ(resumed.next_number(), first.next_number()) << start << " " << taken;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morandel

@@ -95,4 +95,19 @@ std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts) {
     return std::nullopt;
 }
 
+std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state) {
+    const auto high = cents_of(state.last_balance);
+    const auto balance = cents_of(state.balance);
+    const std::int64_t level = state.level - 1;
+    if (!high || !balance || *balance > *high || level < 0 || level >= CentsPlan::max_levels) {
+        return std::nullopt;
+    }
+    for (std::int64_t below = 0; below < level; ++below) {
+        if (plan.levels[below].floor == unplayable) {
+            return std::nullopt;  // a level that no session reaches
+        }
+    }
+    return CentsSession{*high, *high - *balance, level};
+}
+
 }  // namespace morandel

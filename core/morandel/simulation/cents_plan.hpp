@@ -40,10 +40,29 @@ struct CentsPlan {
 // in which cents are exact (non-finite, too large, too many levels).
 std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
 
-// Plays one session on the numbers of `next_number`; the balance in cents
-// at its end.
+// Where a session in cents stands: its high-water mark, the deficit below
+// it and the index of its level.
+struct CentsSession {
+    std::int64_t high = 0;
+    std::int64_t deficit = 0;
+    std::int64_t level = 0;
+};
+
+// The session in doubles `state` as it stands in cents, or nothing when a
+// balance is not a cent count of the plan's range.
+std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state);
+
+// Plays on from `session` on the numbers of `next_number`; the balance in
+// cents at its end.
 template <class NextNumber>
-std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number);
+std::int64_t final_balance_in_cents(const CentsPlan& plan, CentsSession session,
+                                    NextNumber&& next_number);
+
+// The same for a session from its start.
+template <class NextNumber>
+std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
+    return final_balance_in_cents(plan, CentsSession{plan.initial_balance, 0, 0}, next_number);
+}
 
 // True when the session ended with its goal reached.
 template <class NextNumber>
@@ -62,10 +81,9 @@ inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
 }  // namespace detail
 
 template <class NextNumber>
-std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
-    std::int64_t high = plan.initial_balance;
-    std::int64_t deficit = 0;
-    std::int64_t level = 0;
+std::int64_t final_balance_in_cents(const CentsPlan& plan, CentsSession session,
+                                    NextNumber&& next_number) {
+    auto [high, deficit, level] = session;
     constexpr auto uncovered = static_cast<std::uint8_t>(Hit::uncovered);
     while (high - deficit >= plan.levels[level].floor && high - deficit < plan.goal_line) {
         const std::uint8_t hit = detail::hit_of_number[next_number()];
