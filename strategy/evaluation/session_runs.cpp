@@ -34,14 +34,13 @@ std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmo
 
 std::int64_t sessions_with_native_draws(WheelDraws& draws, const SessionAmounts& amounts,
                                         std::int64_t sessions) {
-    const auto next_number = [&] { return draws.next_number(); };
     if (sessions == 1) {
-        return play_single_session(amounts, next_number) ? 1 : 0;
+        return play_single_session(amounts, draws) ? 1 : 0;
     }
     std::int64_t reached = 0;
     if (const auto plan = plan_in_cents(amounts)) {
         for (std::int64_t session = 0; session < sessions; ++session) {
-            reached += play_session_in_cents(*plan, next_number) ? 1 : 0;
+            reached += play_session_in_cents(*plan, draws) ? 1 : 0;
         }
         return reached;
     }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace morandel {
 
@@ -45,6 +46,17 @@ public:
         }
         return numbers_[next_++];
     }
+    int operator()() { return next_number(); }
+
+    // The numbers of the batch not taken yet, at least one: a loop takes
+    // what it needs of them, then says how many with `take`.
+    std::span<const std::uint8_t> untaken() {
+        if (next_ == count_) {
+            refill();
+        }
+        return {numbers_.data() + next_, static_cast<std::size_t>(count_ - next_)};
+    }
+    void take(std::size_t count) { next_ += static_cast<int>(count); }
 
     // The twister's state after the draws taken so far, as the interpreter
     // would hold it: its words and the position after the draws taken.
