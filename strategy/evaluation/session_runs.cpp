@@ -37,13 +37,10 @@ std::int64_t sessions_with_native_draws(WheelDraws& draws, const SessionAmounts&
     if (sessions == 1) {
         return play_single_session(amounts, draws) ? 1 : 0;
     }
-    std::int64_t reached = 0;
     if (const auto plan = plan_in_cents(amounts)) {
-        for (std::int64_t session = 0; session < sessions; ++session) {
-            reached += play_session_in_cents(*plan, draws) ? 1 : 0;
-        }
-        return reached;
+        return sessions_reaching_goal(*plan, sessions, draws);
     }
+    std::int64_t reached = 0;
     const auto next_hit = [&] { return hit_for_number(draws.next_number()); };
     for (std::int64_t session = 0; session < sessions; ++session) {
         reached += play_session(amounts, next_hit) ? 1 : 0;

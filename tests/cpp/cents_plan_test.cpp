@@ -3,6 +3,7 @@
 // random amounts and millions of spins.
 #include <morandel/simulation/cents_plan.hpp>
 #include <morandel/simulation/single_session.hpp>
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,35 @@ TEST(SingleSession, PlaysExactlyAsTheSessionInDoubles) {
         handed_over += expected.spins > static_cast<std::size_t>(spins_before_plan) ? 1 : 0;
     }
     EXPECT_GT(handed_over, 1000U);
+}
+
+// Sessions back to back on the wheel's draws, a batch at a time, against
+// the same sessions drawing one number at a time: the same count, and the
+// twister left at the same state, from every kind of session length.
+TEST(SessionsReachingGoal, CountsAndDrawsAsOneSessionAfterAnother) {
+    NoPause pacer;
+    const SessionAmounts cases[] = {
+        {Money::whole(1), Money::whole(100), Money::whole(20), Money::whole(50)},
+        {Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)},
+        {Money::whole(5), Money::whole(100), Money::whole(20), Money::whole(50)},
+        {Money::real(0.01), Money::whole(100), Money::real(0.01), Money::whole(1)},
+    };
+    for (const SessionAmounts& amounts : cases) {
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan);
+        for (const std::int64_t sessions : {1, 2, 37, 1000}) {
+            WheelDraws one_by_one(seeded_twister(3U), pacer);
+            std::int64_t expected = 0;
+            for (std::int64_t session = 0; session < sessions; ++session) {
+                expected += play_session_in_cents(*plan, [&] { return one_by_one.next_number(); })
+                                ? 1
+                                : 0;
+            }
+            WheelDraws batched(seeded_twister(3U), pacer);
+            EXPECT_EQ(sessions_reaching_goal(*plan, sessions, batched), expected) << sessions;
+            EXPECT_TRUE(batched.state() == one_by_one.state()) << sessions;
+        }
+    }
 }
 
 }  // namespace
