@@ -156,38 +156,7 @@ std::int64_t final_balance_in_cents(const CentsPlan& plan, CentsSession session,
 // within each batch of draws, so that the count taken stays in a register
 // instead of a store and a reload per spin, and a new session costs no
 // more than its opening state.
-inline std::int64_t sessions_reaching_goal(const CentsPlan& plan, std::int64_t sessions,
-                                           WheelDraws& draws) {
-    const CentsSession opening{plan.initial_balance, 0, 0};
-    std::int64_t reached = 0;
-    detail::CentsSpins spins(plan, opening);
-    // Counts the sessions that are over and opens the next; false when the
-    // last is over.
-    const auto next_goes_on = [&] {
-        while (!spins.go_on()) {
-            reached += spins.balance() >= plan.goal_line ? 1 : 0;
-            if (--sessions == 0) {
-                return false;
-            }
-            spins = detail::CentsSpins(plan, opening);
-        }
-        return true;
-    };
-    if (sessions <= 0 || !next_goes_on()) {
-        return reached;
-    }
-    // A batch is asked for only when a spin is to come.
-    for (;;) {
-        const std::span<const std::uint8_t> batch = draws.untaken();
-        for (std::size_t taken = 0; taken < batch.size();) {
-            spins.spin(batch[taken++]);
-            if (!next_goes_on()) {
-                draws.take(taken);
-                return reached;
-            }
-        }
-        draws.take(batch.size());
-    }
-}
+std::int64_t sessions_reaching_goal(const CentsPlan& plan, std::int64_t sessions,
+                                    WheelDraws& draws);
 
 }  // namespace morandel
