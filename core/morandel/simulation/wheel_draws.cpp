@@ -12,7 +12,9 @@ constexpr std::uint8_t wheel_size = 37;
 constexpr int first_batch_words = 32;
 }
 
-WheelDraws::WheelDraws(const TwisterState& state, DrawPacer& pacer) : pacer_(pacer) {
+WheelDraws::WheelDraws(const TwisterState& state,  // NOLINT(cppcoreguidelines-pro-type-member-init)
+                       DrawPacer& pacer)
+    : pacer_(pacer) {
     resume(state);
 }
 

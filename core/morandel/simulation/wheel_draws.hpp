@@ -33,10 +33,12 @@ struct NoPause final : DrawPacer {
 
 class WheelDraws {
 public:
+    // The batch buffers are left unset (below).
     WheelDraws(const TwisterState& state, DrawPacer& pacer);
     // Starts from the state that `load(TwisterState&)` writes, where it is.
     template <class Load>
-    WheelDraws(DrawPacer& pacer, Load&& load) : pacer_(pacer) {
+    WheelDraws(DrawPacer& pacer, Load&& load)  // NOLINT(cppcoreguidelines-pro-type-member-init)
+        : pacer_(pacer) {
         resume_from(load);
     }
 
