@@ -3,6 +3,7 @@
 // callables. The imports come first in the namespace, so the callables are
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
+#include "evaluation/generator_checks.hpp"
 #include "module_state.hpp"
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
@@ -70,6 +71,11 @@ void remember_originals(pyapi::handle module, ModuleState& state) {
     state.six_line_numbers = list_of(six_line_numbers);
     state.zero = pyapi::integer(0);
     state.thirty_six = pyapi::integer(36);
+    state.names = {pyapi::interned("random"),      pyapi::interned("randint"),
+                   pyapi::interned("__self__"),    pyapi::interned("__func__"),
+                   pyapi::interned("randrange"),   pyapi::interned("_randbelow"),
+                   pyapi::interned("_randbelow_with_getrandbits"),
+                   pyapi::interned("getrandbits")};
 }
 
 ModuleState* raw_state(PyObject* module) {
@@ -92,6 +98,7 @@ int exec_module(PyObject* module) {
         bind_imports(module);
         pyapi::check_status(PyModule_AddFunctions(module, callables));
         remember_originals(module, *state);
+        check_the_standard_generator(module, *state);
     });
 }
 
@@ -104,6 +111,11 @@ int traverse_module(PyObject* module, visitproc visit, void* arg) {
                 status = visit((state->*member).ptr(), arg);
             }
         }
+        for (const auto member : lookup_name_members) {
+            if (status == 0 && state->names.*member) {
+                status = visit((state->names.*member).ptr(), arg);
+            }
+        }
     }
     return status;
 }
@@ -112,6 +124,9 @@ int clear_module(PyObject* module) {
     if (ModuleState* state = raw_state(module)) {
         for (const auto member : module_state_members) {
             state->*member = pyapi::object{};
+        }
+        for (const auto member : lookup_name_members) {
+            state->names.*member = pyapi::object{};
         }
     }
     return 0;

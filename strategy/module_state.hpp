@@ -10,6 +10,18 @@
 
 namespace morandel {
 
+// Interned names of the lookups that every evaluation call makes.
+struct LookupNames {
+    pyapi::object random;
+    pyapi::object randint;
+    pyapi::object bound_to;  // `__self__`
+    pyapi::object function;  // `__func__`
+    pyapi::object randrange;
+    pyapi::object randbelow;
+    pyapi::object randbelow_bits;
+    pyapi::object getrandbits;
+};
+
 struct ModuleState {
     // The module's own Morandel_Simulator, as bound at load.
     pyapi::object own_simulator;
@@ -31,6 +43,17 @@ struct ModuleState {
     // The arguments of randint(0, 36).
     pyapi::object zero;
     pyapi::object thirty_six;
+    // What the load's checks of the standard generator found
+    // (evaluation/generator_checks): its state may be read and written in
+    // place; the native draws are those of its randint(0, 36).
+    bool state_in_place = false;
+    bool native_draws = false;
+    // random.randint as the load found it, the standard method bound to the
+    // shared instance, and that instance: while the name holds this very
+    // object (a bound method never changes), neither is looked at again.
+    pyapi::object shared_randint;
+    pyapi::object shared_instance;
+    LookupNames names;
 
     // All of the standard generator's parts were found at load.
     bool knows_the_standard_generator() const {
@@ -50,9 +73,20 @@ inline constexpr std::array module_state_members{
     &ModuleState::twister_setstate,    &ModuleState::winning_numbers,
     &ModuleState::square_numbers,      &ModuleState::cheval_numbers,
     &ModuleState::six_line_numbers,    &ModuleState::zero,
-    &ModuleState::thirty_six,
+    &ModuleState::thirty_six,          &ModuleState::shared_randint,
+    &ModuleState::shared_instance,
 };
-static_assert(sizeof(ModuleState) == module_state_members.size() * sizeof(pyapi::object),
+inline constexpr std::array lookup_name_members{
+    &LookupNames::random,    &LookupNames::randint,   &LookupNames::bound_to,
+    &LookupNames::function,  &LookupNames::randrange, &LookupNames::randbelow,
+    &LookupNames::randbelow_bits, &LookupNames::getrandbits,
+};
+static_assert(sizeof(LookupNames) == lookup_name_members.size() * sizeof(pyapi::object),
+              "every member of LookupNames is listed in lookup_name_members");
+// The references, then the names, then the two flags of the load's checks.
+static_assert(sizeof(ModuleState) ==
+                  (module_state_members.size() + lookup_name_members.size() + 1) *
+                      sizeof(pyapi::object),
               "every member of ModuleState is listed in module_state_members");
 
 // The state of module `Morandel` (the callables receive it as `self`).

@@ -2,7 +2,7 @@
 
 #include "../module_state.hpp"
 #include "../winning_number.hpp"
-#include <morandel/simulation/cents_plan.hpp>
+#include <morandel/simulation/single_session.hpp>
 
 #include <pyapi/call.hpp>
 
@@ -13,9 +13,7 @@ namespace {
 // Every session starts alike: when the opening state already fails the
 // stop tests, no session draws anything.
 bool sessions_draw(const SessionAmounts& amounts) {
-    const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
-    return bet_covered(opening, amounts.initial_balance, amounts.max_loss) &&
-           below_goal(opening, amounts.initial_balance, amounts.goal);
+    return session_goes_on(opening_state(amounts.initial_balance, amounts.base_unit), amounts);
 }
 
 std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmounts& amounts,
@@ -36,14 +34,13 @@ std::int64_t sessions_with_replaced_draws(pyapi::handle module, const SessionAmo
 
 std::int64_t sessions_with_native_draws(WheelDraws& draws, const SessionAmounts& amounts,
                                         std::int64_t sessions) {
-    const auto next_number = [&] { return draws.next_number(); };
-    std::int64_t reached = 0;
-    if (const auto plan = plan_in_cents(amounts)) {
-        for (std::int64_t session = 0; session < sessions; ++session) {
-            reached += play_session_in_cents(*plan, next_number) ? 1 : 0;
-        }
-        return reached;
+    if (sessions == 1) {
+        return play_single_session(amounts, draws) ? 1 : 0;
     }
+    if (const auto plan = plan_in_cents(amounts)) {
+        return sessions_reaching_goal(*plan, sessions, draws);
+    }
+    std::int64_t reached = 0;
     const auto next_hit = [&] { return hit_for_number(draws.next_number()); };
     for (std::int64_t session = 0; session < sessions; ++session) {
         reached += play_session(amounts, next_hit) ? 1 : 0;

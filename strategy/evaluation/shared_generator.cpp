@@ -1,11 +1,11 @@
 #include "shared_generator.hpp"
 
+#include "generator_state.hpp"
+
 #include <pyapi/imports.hpp>
 #include <pyapi/threads.hpp>
-#include <pyapi/word_tuples.hpp>
 
 #include <algorithm>
-#include <optional>
 
 namespace morandel {
 
@@ -26,61 +26,84 @@ std::chrono::steady_clock::duration pause_interval() {
     return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
 }
 
-bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::handle original) {
+bool class_method_unchanged(const ModuleState& state, pyapi::handle name, pyapi::handle original) {
     return pyapi::attr(state.random_class, name).is(original);
+}
+
+// The instance that `randint` is bound to when it is the standard method.
+pyapi::object instance_of_standard_randint(const ModuleState& state, pyapi::handle randint) {
+    const pyapi::object function = pyapi::attr_if_present(randint, state.names.function);
+    return function.is(state.randint_function)
+               ? pyapi::attr_if_present(randint, state.names.bound_to)
+               : pyapi::object{};
 }
 
 }  // namespace
 
 pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     const ModuleState& state = state_of(module);
-    if (!state.knows_the_standard_generator()) {
+    if (!state.native_draws) {
         return {};
     }
-    const pyapi::object random = pyapi::attr(module, "random");
-    const pyapi::object randint = pyapi::attr_if_present(random, "randint");
-    const pyapi::object instance = pyapi::attr_if_present(random, "_inst");
-    if (!randint || !instance) {
+    const LookupNames& names = state.names;
+    const pyapi::object random = pyapi::attr(module, names.random);
+    const pyapi::object randint = pyapi::attr_if_present(random, names.randint);
+    if (!randint) {
         return {};
     }
-    const pyapi::object bound_to = pyapi::attr_if_present(randint, "__self__");
-    const pyapi::object function = pyapi::attr_if_present(randint, "__func__");
-    const bool original = bound_to.is(instance) && function.is(state.randint_function) &&
-                          pyapi::is_exactly(instance, state.random_class) &&
-                          class_method_unchanged(state, "randrange", state.randrange_function) &&
-                          class_method_unchanged(state, "_randbelow", state.randbelow_function) &&
-                          class_method_unchanged(state, "_randbelow_with_getrandbits",
-                                                 state.randbelow_bits_function) &&
-                          class_method_unchanged(state, "getrandbits", state.getrandbits_function);
+    const pyapi::object instance = randint.is(state.shared_randint)
+                                       ? state.shared_instance
+                                       : instance_of_standard_randint(state, randint);
+    const bool original =
+        instance && pyapi::is_exactly(instance, state.random_class) &&
+        class_method_unchanged(state, names.randrange, state.randrange_function) &&
+        class_method_unchanged(state, names.randbelow, state.randbelow_function) &&
+        class_method_unchanged(state, names.randbelow_bits, state.randbelow_bits_function) &&
+        class_method_unchanged(state, names.getrandbits, state.getrandbits_function);
     return original ? instance : pyapi::object{};
+}
+
+void SharedGenerator::remember_randint(pyapi::handle module, ModuleState& state) {
+    const pyapi::object randint =
+        pyapi::attr_if_present(pyapi::attr(module, state.names.random), state.names.randint);
+    if (pyapi::object instance = randint ? instance_of_standard_randint(state, randint)
+                                         : pyapi::object{}) {
+        state.shared_randint = randint;
+        state.shared_instance = std::move(instance);
+    }
 }
 
 SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance)
     : state_(&state),
       instance_(std::move(instance)),
-      draws_(read_state(), *this),
-      pause_interval_(pause_interval()),
-      last_pause_(std::chrono::steady_clock::now()) {}
+      draws_(*this, [this](TwisterState& twister) { read_state(twister); }),
+      pause_interval_(shortest_pause_interval) {}
 
-TwisterState SharedGenerator::read_state() const {
-    const pyapi::object saved = pyapi::call(state_->twister_getstate, instance_);
-    const std::optional<pyapi::words_and_count<TwisterState::word_count>> parts =
-        pyapi::words_and_count_of<TwisterState::word_count>(saved);
-    if (!parts) {
-        pyapi::raise(PyExc_SystemError, "unexpected state of the shared random generator");
+void SharedGenerator::read_state(TwisterState& twister) const {
+    if (state_->state_in_place) {
+        read_in_place(instance_, twister);
+    } else {
+        twister = transferred_state(*state_, instance_);
     }
-    TwisterState twister;
-    twister.words = parts->words;
-    twister.position = static_cast<int>(parts->count);
-    return twister;
+}
+
+// In place, the words are written only when a block was made since they
+// were read: a short call moves the position alone.
+void SharedGenerator::write_state() const {
+    if (!state_->state_in_place) {
+        transfer_state(*state_, instance_, draws_.state());
+        return;
+    }
+    if (draws_.words_changed()) {
+        write_words_in_place(instance_, draws_.words());
+    }
+    write_position_in_place(instance_, draws_.position());
 }
 
 void SharedGenerator::write_back() {
     const pyapi::pending_error pending;
     try {
-        const TwisterState twister = draws_.state();
-        pyapi::call(state_->twister_setstate, instance_,
-                    pyapi::words_and_count_tuple(twister.words, twister.position));
+        write_state();
     } catch (const pyapi::error_already_set&) {
         if (!pending.held()) {
             throw;
@@ -90,13 +113,24 @@ void SharedGenerator::write_back() {
 
 void SharedGenerator::at_block_boundary(WheelDraws& draws) {
     const auto now = std::chrono::steady_clock::now();
+    if (last_pause_ == std::chrono::steady_clock::time_point{}) {
+        last_pause_ = now;
+        return;
+    }
     if (now - last_pause_ < pause_interval_) {
         return;
+    }
+    if (!interval_known_) {
+        pause_interval_ = pause_interval();
+        interval_known_ = true;
+        if (now - last_pause_ < pause_interval_) {
+            return;
+        }
     }
     write_back();
     pyapi::let_other_threads_run();
     pyapi::handle_signals();
-    draws.resume(read_state());
+    draws.resume_from([this](TwisterState& twister) { read_state(twister); });
     last_pause_ = std::chrono::steady_clock::now();
 }
 

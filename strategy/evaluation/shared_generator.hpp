@@ -1,7 +1,9 @@
 // The interpreter's shared random generator (the instance behind
-// random.randint), driven natively: its state is copied in, the draws are
-// made in C++, and the state is written back, so that the interpreter's
+// random.randint), driven natively: its state is taken in, the draws are
+// made in C++, and the state is put back, so that the interpreter's
 // generator ends exactly where the same draws through randint leave it.
+// The state moves in place when the load's checks allowed it, else through
+// getstate() and setstate().
 #pragma once
 
 #include "../module_state.hpp"
@@ -13,10 +15,16 @@ namespace morandel {
 
 class SharedGenerator final : public DrawPacer {
 public:
-    // The shared instance when `random.randint`, looked up now through the
-    // module's own binding of `random`, is still its original method;
-    // nothing when a host or a test has replaced any part of it.
+    // The instance that `random.randint`, looked up now through the module's
+    // own binding of `random`, draws from, when the native draws are the
+    // interpreter's and randint is still the standard method of a
+    // random.Random whose methods behind it are the standard ones; nothing
+    // when a host or a test has replaced any part of it.
     static pyapi::object original_instance(pyapi::handle module);
+
+    // Remembers random.randint as bound now, when it is the standard method
+    // (ModuleState::shared_randint), so that calls find it at once.
+    static void remember_randint(pyapi::handle module, ModuleState& state);
 
     SharedGenerator(const ModuleState& state, pyapi::object instance);
     SharedGenerator(const SharedGenerator&) = delete;
@@ -35,13 +43,18 @@ public:
     void at_block_boundary(WheelDraws& draws) override;
 
 private:
-    TwisterState read_state() const;
+    void read_state(TwisterState& twister) const;
+    void write_state() const;
 
     const ModuleState* state_;
     pyapi::object instance_;
     WheelDraws draws_;
+    // The shortest interval until the first pause, the one that follows the
+    // switch interval after it: short calls never ask the interpreter.
     std::chrono::steady_clock::duration pause_interval_;
-    std::chrono::steady_clock::time_point last_pause_;
+    bool interval_known_ = false;
+    // Set at the first block boundary, where the draws start.
+    std::chrono::steady_clock::time_point last_pause_{};
 };
 
 }  // namespace morandel

@@ -2,6 +2,8 @@
 // same numbers: the same answer and the same number of spins, over many
 // random amounts and millions of spins.
 #include <morandel/simulation/cents_plan.hpp>
+#include <morandel/simulation/single_session.hpp>
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,12 @@ Outcome in_cents(const CentsPlan& plan, const std::vector<int>& numbers) {
     std::size_t spin = 0;
     const bool reached = play_session_in_cents(plan, [&] { return numbers.at(spin++); });
     return {reached, spin};
+}
+
+Outcome single(const SessionAmounts& amounts, std::uint32_t seed) {
+    Numbers numbers{std::mt19937(seed)};
+    const bool reached = play_single_session(amounts, numbers);
+    return {reached, numbers.drawn};
 }
 
 Money cents_amount(std::mt19937_64& random, int low, int high) {
@@ -118,6 +126,57 @@ TEST(CentsPlan, RefusesAmountsOutsideTheExactRange) {
     EXPECT_FALSE(plan_in_cents({unit, Money::real(0.0 / 0.0), Money::whole(1), Money::whole(5)}));
     EXPECT_FALSE(plan_in_cents({Money::real(0.0001), Money::whole(10), Money::whole(1),
                                 Money::whole(5)}));
+}
+
+// Sessions that end before, at and after the hand-over to the plan, with
+// amounts in cents, whole numbers, and magnitudes that no plan takes.
+TEST(SingleSession, PlaysExactlyAsTheSessionInDoubles) {
+    std::mt19937_64 random(7);
+    std::size_t handed_over = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+        const double units[] = {0.01, 0.1, 0.125, 0.3, 1, 2.5, 5};
+        const Money base_unit = trial % 5 == 0 ? Money::whole(1 + trial % 4)
+                                               : Money::real(units[trial % 7]);
+        const Money initial = trial % 11 == 0 ? Money::real(1e15) : cents_amount(random, 100, 200000);
+        const SessionAmounts amounts{base_unit, initial, cents_amount(random, 1, 20000),
+                                     cents_amount(random, 1, 50000)};
+        const auto seed = static_cast<std::uint32_t>(random());
+        const Outcome expected = in_doubles(amounts, seed);
+        const Outcome got = single(amounts, seed);
+        ASSERT_EQ(got.reached, expected.reached) << trial;
+        ASSERT_EQ(got.spins, expected.spins) << trial;
+        handed_over += expected.spins > static_cast<std::size_t>(spins_before_plan) ? 1 : 0;
+    }
+    EXPECT_GT(handed_over, 1000U);
+}
+
+// Sessions back to back on the wheel's draws, a batch at a time, against
+// the same sessions drawing one number at a time: the same count, and the
+// twister left at the same state, from every kind of session length.
+TEST(SessionsReachingGoal, CountsAndDrawsAsOneSessionAfterAnother) {
+    NoPause pacer;
+    const SessionAmounts cases[] = {
+        {Money::whole(1), Money::whole(100), Money::whole(20), Money::whole(50)},
+        {Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)},
+        {Money::whole(5), Money::whole(100), Money::whole(20), Money::whole(50)},
+        {Money::real(0.01), Money::whole(100), Money::real(0.01), Money::whole(1)},
+    };
+    for (const SessionAmounts& amounts : cases) {
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan);
+        for (const std::int64_t sessions : {1, 2, 37, 1000}) {
+            WheelDraws one_by_one(seeded_twister(3U), pacer);
+            std::int64_t expected = 0;
+            for (std::int64_t session = 0; session < sessions; ++session) {
+                expected += play_session_in_cents(*plan, [&] { return one_by_one.next_number(); })
+                                ? 1
+                                : 0;
+            }
+            WheelDraws batched(seeded_twister(3U), pacer);
+            EXPECT_EQ(sessions_reaching_goal(*plan, sessions, batched), expected) << sessions;
+            EXPECT_TRUE(batched.state() == one_by_one.state()) << sessions;
+        }
+    }
 }
 
 }  // namespace

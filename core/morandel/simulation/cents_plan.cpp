@@ -98,4 +98,53 @@ std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts) {
     return std::nullopt;
 }
 
+std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state) {
+    const auto high = cents_of(state.last_balance);
+    const auto balance = cents_of(state.balance);
+    const std::int64_t level = state.level - 1;
+    if (!high || !balance || *balance > *high || level < 0 || level >= CentsPlan::max_levels) {
+        return std::nullopt;
+    }
+    for (std::int64_t below = 0; below < level; ++below) {
+        if (plan.levels[below].floor == unplayable) {
+            return std::nullopt;  // a level that no session reaches
+        }
+    }
+    return CentsSession{*high, *high - *balance, level};
+}
+
+std::int64_t sessions_reaching_goal(const CentsPlan& plan, std::int64_t sessions,
+                                    WheelDraws& draws) {
+    const CentsSession opening{plan.initial_balance, 0, 0};
+    std::int64_t reached = 0;
+    detail::CentsSpins spins(plan, opening);
+    // Counts the sessions that are over and opens the next; false when the
+    // last is over.
+    const auto next_goes_on = [&] {
+        while (!spins.go_on()) {
+            reached += spins.balance() >= plan.goal_line ? 1 : 0;
+            if (--sessions == 0) {
+                return false;
+            }
+            spins = detail::CentsSpins(plan, opening);
+        }
+        return true;
+    };
+    if (sessions <= 0 || !next_goes_on()) {
+        return reached;
+    }
+    // A batch is asked for only when a spin is to come.
+    for (;;) {
+        const std::span<const std::uint8_t> batch = draws.untaken();
+        for (std::size_t taken = 0; taken < batch.size();) {
+            spins.spin(batch[taken++]);
+            if (!next_goes_on()) {
+                draws.take(taken);
+                return reached;
+            }
+        }
+        draws.take(batch.size());
+    }
+}
+
 }  // namespace morandel

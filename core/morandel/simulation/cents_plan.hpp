@@ -8,11 +8,13 @@
 #pragma once
 
 #include <morandel/simulation/simulated_session.hpp>
+#include <morandel/simulation/wheel_draws.hpp>
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace morandel {
 
@@ -41,10 +43,29 @@ struct CentsPlan {
 // in which cents are exact (non-finite, too large, too many levels).
 std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
 
-// Plays one session on the numbers of `next_number`; the balance in cents
-// at its end.
+// Where a session in cents stands: its high-water mark, the deficit below
+// it and the index of its level.
+struct CentsSession {
+    std::int64_t high = 0;
+    std::int64_t deficit = 0;
+    std::int64_t level = 0;
+};
+
+// The session in doubles `state` as it stands in cents, or nothing when a
+// balance is not a cent count of the plan's range.
+std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state);
+
+// Plays on from `session` on the numbers of `next_number`; the balance in
+// cents at its end.
 template <class NextNumber>
-std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number);
+std::int64_t final_balance_in_cents(const CentsPlan& plan, CentsSession session,
+                                    NextNumber&& next_number);
+
+// The same for a session from its start.
+template <class NextNumber>
+std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
+    return final_balance_in_cents(plan, CentsSession{plan.initial_balance, 0, 0}, next_number);
+}
 
 // True when the session ended with its goal reached.
 template <class NextNumber>
@@ -53,6 +74,7 @@ bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
 }
 
 namespace detail {
+
 inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
     std::array<std::uint8_t, 37> table{};
     for (int number = 0; number < 37; ++number) {
@@ -60,27 +82,84 @@ inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
     }
     return table;
 }();
+
+// How far a number moves the level, in bytes of the plan's rows: one row
+// for an uncovered number, none for a covered one.
+inline constexpr std::array<std::uint8_t, 37> row_step_of_number = [] {
+    std::array<std::uint8_t, 37> table{};
+    for (int number = 0; number < 37; ++number) {
+        table[number] = hit_for_number(number) == Hit::uncovered ? sizeof(CentsLevel) : 0;
+    }
+    return table;
+}();
+
+// A session in cents spin by spin, for the loops below to keep in
+// registers. A spin moves the balance by its level's change; the high is
+// the largest balance so far, and a spin that reaches it starts the first
+// level again. The coming spin's level is the one grown from the level
+// before (`grown_`) unless the last spin reached the high: each spin reads
+// its change from both rows before it is known which applies, so that no
+// load stands between one spin's balance and the next. Masks, not
+// branches: whether a spin reaches the high is a coin toss for the
+// predictor. Levels are held as byte offsets of their rows.
+class CentsSpins {
+public:
+    CentsSpins(const CentsPlan& plan, CentsSession session)
+        : rows_(reinterpret_cast<const char*>(plan.levels.data())),
+          goal_line_(plan.goal_line),
+          high_(session.high),
+          balance_(session.high - session.deficit),
+          grown_(session.level * static_cast<std::int64_t>(sizeof(CentsLevel))) {}
+
+    std::int64_t balance() const { return balance_; }
+    bool go_on() const {
+        return balance_ >= row(grown_ & ~reached_high_).floor && balance_ < goal_line_;
+    }
+
+    void spin(int number) {
+        const std::uint8_t hit = hit_of_number[number];
+        const std::int64_t from_first = row(0).deficit_change[hit];
+        const std::int64_t from_grown = row(grown_).deficit_change[hit];
+        const std::int64_t level = grown_ & ~reached_high_;
+        balance_ -= from_grown ^ ((from_grown ^ from_first) & reached_high_);
+        // It mirrors settle_spin's `balance >= high`; the CentsPlan test
+        // PlaysExactlyAsTheSessionInDoubles keeps the two equal.
+        reached_high_ = (high_ - balance_ - 1) >> 63;  // balance >= high
+        high_ += (balance_ - high_) & reached_high_;
+        grown_ = level + row_step_of_number[number];
+    }
+
+private:
+    const CentsLevel& row(std::int64_t offset) const {
+        return *reinterpret_cast<const CentsLevel*>(rows_ + offset);
+    }
+
+    const char* rows_;
+    std::int64_t goal_line_;
+    std::int64_t high_;
+    std::int64_t balance_;
+    std::int64_t grown_;
+    std::int64_t reached_high_ = 0;  // all ones after a spin that reached the high
+};
+
 }  // namespace detail
 
 template <class NextNumber>
-std::int64_t final_balance_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
-    std::int64_t high = plan.initial_balance;
-    std::int64_t deficit = 0;
-    std::int64_t level = 0;
-    constexpr auto uncovered = static_cast<std::uint8_t>(Hit::uncovered);
-    while (high - deficit >= plan.levels[level].floor && high - deficit < plan.goal_line) {
-        const std::uint8_t hit = detail::hit_of_number[next_number()];
-        const std::int64_t after = deficit + plan.levels[level].deficit_change[hit];
-        // All ones when the spin is back at the high (after <= 0): masks,
-        // not branches, since the outcome is a coin toss for the predictor.
-        // It mirrors settle_spin's `balance >= high`; the CentsPlan test
-        // PlaysExactlyAsTheSessionInDoubles keeps the two equal.
-        const std::int64_t back_at_high = (after - 1) >> 63;
-        high -= after & back_at_high;
-        deficit = after & ~back_at_high;
-        level = (level + (hit == uncovered ? 1 : 0)) & ~back_at_high;
+std::int64_t final_balance_in_cents(const CentsPlan& plan, CentsSession session,
+                                    NextNumber&& next_number) {
+    detail::CentsSpins spins(plan, session);
+    while (spins.go_on()) {
+        spins.spin(next_number());
     }
-    return high - deficit;
+    return spins.balance();
 }
+
+// Plays `sessions` sessions one after another on the wheel's draws and
+// counts those that reached the goal. The sessions follow one another
+// within each batch of draws, so that the count taken stays in a register
+// instead of a store and a reload per spin, and a new session costs no
+// more than its opening state.
+std::int64_t sessions_reaching_goal(const CentsPlan& plan, std::int64_t sessions,
+                                    WheelDraws& draws);
 
 }  // namespace morandel

@@ -50,8 +50,9 @@ void regenerate_block(TwisterState& state) {
 }
 
 MORANDEL_VECTOR_CLONES
-void top_six_bits(const TwisterState& state, std::array<std::uint8_t, TwisterState::word_count>& out) {
-    for (int k = 0; k < block; ++k) {
+void top_six_bits(const TwisterState& state, int begin, int end,
+                  std::array<std::uint8_t, TwisterState::word_count>& out) {
+    for (int k = begin; k < end; ++k) {
         std::uint32_t y = state.words[k];
         y ^= y >> 11;
         y ^= (y << 7) & 0x9d2c5680U;

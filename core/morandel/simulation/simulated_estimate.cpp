@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::int64_t chunk_sessions = std::int64_t{1} << 16;
 
-struct NoPause final : DrawPacer {
-    void at_block_boundary(WheelDraws&) override {}
-};
-
 struct ChunkTotals {
     std::int64_t reached = 0;
     std::int64_t spins = 0;

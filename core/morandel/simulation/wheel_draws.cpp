@@ -2,20 +2,26 @@
 
 #include <morandel/simulation/left_pack.hpp>
 
+#include <algorithm>
+
 namespace morandel {
 
 namespace {
 constexpr std::uint8_t wheel_size = 37;
+// The first batch: about 18 draws.
+constexpr int first_batch_words = 32;
 }
 
-WheelDraws::WheelDraws(const TwisterState& state, DrawPacer& pacer) : pacer_(pacer) {
+WheelDraws::WheelDraws(const TwisterState& state,  // NOLINT(cppcoreguidelines-pro-type-member-init)
+                       DrawPacer& pacer)
+    : pacer_(pacer) {
     resume(state);
 }
 
-int WheelDraws::position_after_taken() const {
+int WheelDraws::position() const {
     if (next_ > 0 && next_ == count_) {
         // The whole batch is taken: just after its last accepted word.
-        int last = TwisterState::word_count - 1;
+        int last = batch_end_ - 1;
         while (six_bits_[last] >= wheel_size) {
             --last;
         }
@@ -30,31 +36,34 @@ int WheelDraws::position_after_taken() const {
 
 TwisterState WheelDraws::state() const {
     TwisterState current = twister_;
-    current.position = position_after_taken();
+    current.position = position();
     return current;
 }
 
 void WheelDraws::resume(const TwisterState& state) {
-    twister_ = state;
-    count_ = 0;
-    next_ = 0;
+    resume_from([&](TwisterState& twister) { twister = state; });
 }
 
 void WheelDraws::refill() {
-    twister_.position = position_after_taken();
+    twister_.position = position();
     next_ = 0;
     count_ = 0;
     pacer_.at_block_boundary(*this);
     while (count_ == 0) {
         if (twister_.position >= TwisterState::word_count) {
             regenerate_block(twister_);
+            words_changed_ = true;
         }
-        top_six_bits(twister_, six_bits_);
-        count_ = keep_below(six_bits_.data() + twister_.position, six_bits_.data() + six_bits_.size(),
-                            wheel_size, numbers_.data());
+        const int begin = twister_.position;
+        batch_end_ = first_batch_ ? std::min(TwisterState::word_count, begin + first_batch_words)
+                                  : TwisterState::word_count;
+        first_batch_ = false;
+        top_six_bits(twister_, begin, batch_end_, six_bits_);
+        count_ = keep_below(six_bits_.data() + begin, six_bits_.data() + batch_end_, wheel_size,
+                            numbers_.data());
         if (count_ == 0) {
-            // Only rejected words were left: the next draw skips them all.
-            twister_.position = TwisterState::word_count;
+            // Only rejected words in the batch: the next draw skips them all.
+            twister_.position = batch_end_;
         }
     }
 }

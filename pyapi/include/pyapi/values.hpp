@@ -9,6 +9,9 @@
 
 namespace pyapi {
 
+// An interned str, the key that attribute lookups find fastest.
+inline object interned(const char* value) { return checked(PyUnicode_InternFromString(value)); }
+
 inline object integer(long long value) { return checked(PyLong_FromLongLong(value)); }
 inline object real(double value) { return checked(PyFloat_FromDouble(value)); }
 inline object text(std::string_view value) {
@@ -86,6 +89,20 @@ inline bool is_float(handle value) { return PyFloat_Check(value.ptr()) != 0; }
 inline bool is_exact_float(handle value) { return PyFloat_CheckExact(value.ptr()) != 0; }
 inline bool is_exact_list(handle value) { return PyList_CheckExact(value.ptr()) != 0; }
 inline bool is_exact_tuple(handle value) { return PyTuple_CheckExact(value.ptr()) != 0; }
+inline bool is_str(handle value) { return PyUnicode_Check(value.ptr()) != 0; }
+inline bool is_type(handle value) { return PyType_Check(value.ptr()) != 0; }
+
+// `issubclass(derived, base)`.
+inline bool is_subclass(handle derived, handle base) {
+    return check_status(PyObject_IsSubclass(derived.ptr(), base.ptr())) != 0;
+}
+
+// The Py_ssize_t in an int; an OverflowError beyond its range.
+inline Py_ssize_t size_value(handle value) {
+    const Py_ssize_t size = PyLong_AsSsize_t(value.ptr());
+    throw_if_error();
+    return size;
+}
 
 // `type(value).__name__`.
 inline object type_name(handle value) { return checked(PyType_GetName(Py_TYPE(value.ptr()))); }
