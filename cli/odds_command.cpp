@@ -74,7 +74,7 @@ void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolutio
         const double final_balance = odds->expected_final_cents / 100;
         const EstimateBand band = estimate_band(odds->goal_probability);
         report["exact"] = {{"goal_probability", odds->goal_probability},
-                           {"stop_probability", odds->stop_probability},
+                           {"stop_probability", odds->stop_probability()},
                            {"probability_sum_error", odds->probability_sum_error()},
                            {"expected_spins", odds->expected_spins},
                            {"expected_final_balance", final_balance},
@@ -109,7 +109,7 @@ void print_exact(const GivenAmounts& amounts, const ExactOdds& odds, const Timed
     std::printf("%-34s%.4f %%  (probability %.15f)\n", "Reaching the goal:",
                 100 * odds.goal_probability, odds.goal_probability);
     std::printf("%-34s%.4f %%  (the next stake no longer fits above the loss floor %s)\n",
-                "Stopping short of it:", 100 * odds.stop_probability, amount_text(floor).c_str());
+                "Stopping short of it:", 100 * odds.stop_probability(), amount_text(floor).c_str());
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %s)\n", "Expected final balance:",
                 cents_text(odds.expected_final_cents).c_str(),

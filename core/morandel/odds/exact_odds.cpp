@@ -1,10 +1,13 @@
 #include <morandel/odds/exact_odds.hpp>
 
+#include <morandel/settlement.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +37,7 @@ struct Move {
     static constexpr std::int32_t to_high = -1;  // amount: the gain over the high
     static constexpr std::int32_t stop = -2;     // amount: the deficit, too deep at any high
     static constexpr std::int32_t stay = -3;     // a win that leaves the deficit as it was
+    static constexpr std::int32_t refused = -4;  // amount: the deficit, at a level over the table limit
     std::int32_t target = stop;
     std::int64_t amount = 0;
 };
@@ -50,11 +54,18 @@ struct ProgressionState {
 // `gain` is the final balance less that high, in cents.
 struct Expectations {
     double goal = 0;
-    double stop = 0;
+    double lost = 0;
+    double table_limit = 0;
+    double tied = 0;
     double spins = 0;
     double gain = 0;
     double same_high = 0;
 };
+
+constexpr Expectations ended_won{1, 0, 0, 0, 0, 0, 0};
+constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0, 0};
+constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0, 0};
+constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0, 0};
 
 // A move as the solve reads it: `weight` numbers of the wheel lead to the
 // answers at `target + per_high * (index of the high being solved)`, plus
@@ -81,11 +92,12 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
 
 class Chain {
 public:
-    Chain(const CentsPlan& plan, const ExactOddsLimits& limits);
+    Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit);
 
     const ChainSize& size() const { return size_; }
     const std::string& refusal() const { return refusal_; }
-    ExactOdds solve();
+    // Nothing when `progress` asks to stop.
+    std::optional<ExactOdds> solve(const SolveProgress& progress);
 
 private:
     bool refuse(std::string reason) {
@@ -96,20 +108,29 @@ private:
     bool explore();
     void order_by_level();
     bool count_states();
-    // The moves as reads of `values_`: the states, then the stop, then the
-    // highs from the start up, then as many goal entries as a gain can pass
-    // the top high by.
+    // The moves as reads of `values_`: the states, then the highs from the
+    // start up, then as many goal entries as a gain can pass the top high
+    // by, then the two ladders of stops by final balance.
     bool compile();
     std::int64_t deficit_change(int level, std::size_t kind) const {
         return plan_.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
     }
+    // How a stop at this balance ends: at a level the loss floor refuses,
+    // or at the level beyond the table limit.
+    Expectations stop_at(std::int64_t balance, bool over_table_limit) const;
+    void fill_ladders();
+    // The stopped state of `level` whose balance at `high` is the starting
+    // balance, if there is one: it ends "Tied" there and "Lost" elsewhere.
+    std::optional<std::size_t> stopped_at_start(int level, std::int64_t high) const;
     Expectations evaluate(std::size_t index, std::int64_t high_index) const;
     // One pass over a level's live states; the largest change it made.
     double sweep(int level, std::int64_t high_index);
 
     const CentsPlan& plan_;
     const ExactOddsLimits limits_;
-    int levels_ = 0;          // playable levels
+    int levels_ = 0;  // playable levels
+    // The level after the last playable one is over the table limit.
+    bool next_level_refused_ = false;
     std::int64_t top_high_ = 0;
     std::vector<std::int64_t> deepest_;  // largest deficit a level can reach, -1 for none
     std::vector<bool> cyclic_;           // a win at the level can deepen the deficit
@@ -118,16 +139,25 @@ private:
     std::vector<std::size_t> live_end_;  // per level, for the high being solved
     std::vector<CompiledState> compiled_;
     std::vector<Expectations> values_;
-    std::int64_t stop_entry_ = 0;
     std::int64_t first_high_entry_ = 0;
+    // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
+    // initial + b * high_step: one for a stake beyond the floor, one for a
+    // stake beyond the table limit.
+    std::int64_t floor_ladder_entry_ = 0;
+    std::int64_t limit_ladder_entry_ = 0;
+    std::int64_t ladder_deepest_ = 0;  // steps of the deepest stop
     ChainSize size_;
     std::string refusal_;
 };
 
-Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits) : plan_(plan), limits_(limits) {
-    while (levels_ < CentsPlan::max_levels && plan.levels[levels_].floor != CentsPlan::unplayable) {
+Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit)
+    : plan_(plan), limits_(limits) {
+    while (levels_ < table_limit.first_refused_level &&
+           plan.levels[levels_].floor != CentsPlan::unplayable) {
         ++levels_;
     }
+    next_level_refused_ = table_limit.first_refused_level != TableLimit::none &&
+                          levels_ == table_limit.first_refused_level;
     // Every deficit, every gain and so every high above the start is a sum
     // of the per-level changes.
     std::int64_t step = 0;
@@ -218,6 +248,8 @@ bool Chain::explore() {
                 move = {Move::to_high, -after};
             } else if (after == from.deficit) {
                 move = {Move::stay, 0};
+            } else if (level == levels_ && next_level_refused_) {
+                move = {Move::refused, after};
             } else if (level < levels_ && top_high_ - after >= plan_.levels[level].floor) {
                 if (after > deepest_[level]) {
                     throw std::logic_error("exact odds: a deficit beyond its level's bound");
@@ -278,17 +310,21 @@ bool Chain::count_states() {
 
 bool Chain::compile() {
     const auto state_count = static_cast<std::int64_t>(states_.size());
-    stop_entry_ = state_count;
-    first_high_entry_ = state_count + 1;
+    first_high_entry_ = state_count;
     std::int64_t farthest = 0;  // steps of the largest gain
     for (const ProgressionState& state : states_) {
         for (const Move& move : state.moves) {
             if (move.target == Move::to_high) {
                 farthest = std::max(farthest, move.amount / size_.high_step);
+            } else if (move.target == Move::stop || move.target == Move::refused) {
+                ladder_deepest_ = std::max(ladder_deepest_, move.amount / size_.high_step);
             }
         }
     }
-    const auto entries = static_cast<std::size_t>(first_high_entry_ + size_.highs + farthest);
+    const std::int64_t ladder_length = ladder_deepest_ + size_.highs;
+    floor_ladder_entry_ = first_high_entry_ + size_.highs + farthest + 1;
+    limit_ladder_entry_ = floor_ladder_entry_ + ladder_length;
+    const auto entries = static_cast<std::size_t>(limit_ladder_entry_ + ladder_length);
     if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
                         entries * sizeof(Expectations))) {
         return false;
@@ -305,35 +341,73 @@ bool Chain::compile() {
             const Move& move = states_[index].moves[kind];
             const double weight = numbers_of_hit[kind] / leaving;
             Step& step = compiled.steps[kind];
-            step = {stop_entry_, 0, weight, 0};
             if (move.target == Move::stay) {
-                step.weight = 0;
+                step = {first_high_entry_, 0, 0, 0};
             } else if (move.target == Move::to_high && move.amount == 0) {
                 compiled.same_high += weight;
-                step.weight = 0;
+                step = {first_high_entry_, 0, 0, 0};
             } else if (move.target == Move::to_high) {
                 step = {first_high_entry_ + move.amount / size_.high_step, 1, weight,
                         static_cast<double>(move.amount)};
-            } else if (move.target == Move::stop) {
-                step.gain = -static_cast<double>(move.amount);
+            } else if (move.target == Move::stop || move.target == Move::refused) {
+                // The final balance is the high less the deficit.
+                const std::int64_t ladder =
+                    move.target == Move::stop ? floor_ladder_entry_ : limit_ladder_entry_;
+                step = {ladder + ladder_deepest_ - move.amount / size_.high_step, 1, weight,
+                        -static_cast<double>(move.amount)};
             } else {
-                step.target = move.target;
+                step = {move.target, 0, weight, 0};
             }
         }
     }
     values_.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
-    values_[stop_entry_].stop = 1;
-    values_.resize(entries, {1, 0, 0, 0, 0});
+    values_.resize(static_cast<std::size_t>(floor_ladder_entry_), ended_won);
+    values_.resize(entries);
+    fill_ladders();
     return true;
+}
+
+Expectations Chain::stop_at(std::int64_t balance, bool over_table_limit) const {
+    const bool at_start = balance == plan_.initial_balance;
+    if (!over_table_limit) {
+        return at_start ? ended_tied : ended_lost;
+    }
+    const bool covered = balance >= plan_.levels[levels_].floor;
+    return at_start || covered ? ended_at_table_limit : ended_lost;
+}
+
+void Chain::fill_ladders() {
+    const std::int64_t ladder_length = ladder_deepest_ + size_.highs;
+    for (std::int64_t entry = 0; entry < ladder_length; ++entry) {
+        const std::int64_t balance =
+            plan_.initial_balance + (entry - ladder_deepest_) * size_.high_step;
+        values_[floor_ladder_entry_ + entry] = stop_at(balance, false);
+        values_[limit_ladder_entry_ + entry] = stop_at(balance, true);
+    }
+}
+
+std::optional<std::size_t> Chain::stopped_at_start(int level, std::int64_t high) const {
+    const std::int64_t deficit = high - plan_.initial_balance;
+    const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(live_end_[level]);
+    const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
+    const auto found = std::lower_bound(
+        begin, end, deficit,
+        [](const ProgressionState& state, std::int64_t value) { return state.deficit < value; });
+    if (found == end || found->deficit != deficit) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - states_.begin());
 }
 
 Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
     const CompiledState& state = compiled_[index];
-    Expectations sum{0, 0, state.spin, 0, state.same_high};
+    Expectations sum{0, 0, 0, 0, state.spin, 0, state.same_high};
     for (const Step& step : state.steps) {
         const Expectations& next = values_[step.target + step.per_high * high_index];
         sum.goal += step.weight * next.goal;
-        sum.stop += step.weight * next.stop;
+        sum.lost += step.weight * next.lost;
+        sum.table_limit += step.weight * next.table_limit;
+        sum.tied += step.weight * next.tied;
         sum.spins += step.weight * next.spins;
         sum.gain += step.weight * (next.gain + step.gain);
         sum.same_high += step.weight * next.same_high;
@@ -354,24 +428,27 @@ double Chain::sweep(int level, std::int64_t high_index) {
     for (std::size_t index = begin; index < end; ++index) {
         const Expectations next = evaluate(index, high_index);
         const Expectations& last = values_[index];
-        largest_change = std::max({largest_change, std::fabs(next.goal - last.goal),
-                                   std::fabs(next.stop - last.stop),
-                                   std::fabs(next.same_high - last.same_high),
-                                   std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
-                                   std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
+        largest_change = std::max(
+            {largest_change, std::fabs(next.goal - last.goal), std::fabs(next.lost - last.lost),
+             std::fabs(next.table_limit - last.table_limit), std::fabs(next.tied - last.tied),
+             std::fabs(next.same_high - last.same_high),
+             std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
+             std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
         values_[index] = next;
     }
     return largest_change;
 }
 
-ExactOdds Chain::solve() {
+std::optional<ExactOdds> Chain::solve(const SolveProgress& progress) {
     // A level whose wins can deepen the deficit has cycles: it is swept
     // again until nothing moves (every sweep shrinks the error at least by
     // 20/37, the chance of not leaving the level on a losing number).
     constexpr double settled = 1e-15;
     constexpr int most_sweeps = 10000;
+    std::int64_t done = 0;
     for (std::int64_t high_index = size_.highs; high_index-- > 0;) {
         const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
+        std::vector<std::size_t> tied_here;
         for (int level = levels_; level-- > 0;) {
             // A state too deep for this high is too deep for every lower
             // one: from now on the session stops there.
@@ -379,42 +456,80 @@ ExactOdds Chain::solve() {
             while (end > level_begin_[level] &&
                    high - states_[end - 1].deficit < plan_.levels[level].floor) {
                 --end;
-                values_[end] = {0, 1, 0, -static_cast<double>(states_[end].deficit), 0};
+                values_[end] = ended_lost;
+                values_[end].gain = -static_cast<double>(states_[end].deficit);
+            }
+            if (const auto at_start = stopped_at_start(level, high)) {
+                values_[*at_start].lost = 0;
+                values_[*at_start].tied = 1;
+                tied_here.push_back(*at_start);
             }
             int sweeps = 0;
             while (sweep(level, high_index) > settled && ++sweeps < most_sweeps) {
             }
+            done += static_cast<std::int64_t>(end - level_begin_[level]);
+        }
+        for (const std::size_t index : tied_here) {
+            values_[index].lost = 1;
+            values_[index].tied = 0;
         }
         const Expectations& start = values_[0];
         const double leaving = 1 - start.same_high;
-        values_[first_high_entry_ + high_index] = {start.goal / leaving, start.stop / leaving,
-                                                   start.spins / leaving, start.gain / leaving, 0};
+        values_[first_high_entry_ + high_index] = {
+            start.goal / leaving,   start.lost / leaving, start.table_limit / leaving,
+            start.tied / leaving,   start.spins / leaving, start.gain / leaving, 0};
+        if (progress && !progress(done, size_.states)) {
+            return std::nullopt;
+        }
     }
     const Expectations& first = values_[first_high_entry_];
-    return {first.goal, first.stop, first.spins,
-            static_cast<double>(plan_.initial_balance) + first.gain};
+    return ExactOdds{first.goal,  first.lost,  first.table_limit,
+                     first.tied,  first.spins, static_cast<double>(plan_.initial_balance) + first.gain};
 }
 
 }  // namespace
 
-double ExactOdds::probability_sum_error() const {
-    return std::fabs(goal_probability + stop_probability - 1);
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner) {
+    for (int index = 0; index < CentsPlan::max_levels; ++index) {
+        const Money stake = stake_for_level(index + 1, base_unit);
+        if (round2(stake.ratio(1, 6)) > max_corner) {
+            return {index};
+        }
+        if (plan.levels[index].floor == CentsPlan::unplayable) {
+            break;  // the session stops at this level whatever comes
+        }
+    }
+    return {};
 }
 
-ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits) {
+double ExactOdds::stop_probability() const {
+    return lost_probability + table_limit_probability + tied_probability;
+}
+
+double ExactOdds::probability_sum_error() const {
+    return std::fabs(goal_probability + stop_probability() - 1);
+}
+
+ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits,
+                               TableLimit table_limit, const SolveProgress& progress) {
     const auto balance = static_cast<double>(plan.initial_balance);
+    // The session may end before its first spin: at its start the balance
+    // is the starting one, so a stake it cannot cover leaves it tied.
     if (plan.initial_balance >= plan.goal_line) {
-        return {{}, ExactOdds{1, 0, 0, balance}, {}};
+        return {{}, ExactOdds{1, 0, 0, 0, 0, balance}, {}, false};
+    }
+    if (table_limit.first_refused_level == 0) {
+        return {{}, ExactOdds{0, 0, 1, 0, 0, balance}, {}, false};
     }
     if (plan.initial_balance < plan.levels[0].floor) {
-        return {{}, ExactOdds{0, 1, 0, balance}, {}};  // the first stake does not fit
+        return {{}, ExactOdds{0, 0, 0, 1, 0, balance}, {}, false};
     }
-    Chain chain(plan, limits);
+    Chain chain(plan, limits, table_limit);
     if (!chain.refusal().empty()) {
-        return {chain.size(), std::nullopt, chain.refusal()};
+        return {chain.size(), std::nullopt, chain.refusal(), false};
     }
-    ExactOdds odds = chain.solve();
-    return {chain.size(), odds, {}};
+    std::optional<ExactOdds> odds = chain.solve(progress);
+    return {chain.size(), odds, {}, !odds};
 }
 
 }  // namespace morandel

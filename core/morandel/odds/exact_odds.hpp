@@ -1,15 +1,17 @@
-// The exact odds of one simulated session, from its plan in cents.
+// The exact odds of one session, from its plan in cents.
 //
 // The session is a Markov chain on (high-water mark H, deficit D below it,
 // level), each number of the wheel drawn with probability 1/37. A session
 // at its high with level 1 starts a progression; within it the level only
 // rises (on a losing number), and every exit is a new high H' >= H (the
-// same one when a win lands exactly on it), the goal, or the stop when the
-// next stake no longer fits above the loss floor. The deficit moves and the
-// exits do not depend on H, only the stop thresholds do (balance H - D
-// against each level's floor), so one table of the progression's
-// (deficit, level) states serves every high: the chain is solved from the
-// highest high down, each high reusing the answers of the higher ones.
+// same one when a win lands exactly on it), the goal, or a stop: the next
+// stake no longer fits above the loss floor, or (at a live table) it is
+// beyond the table's limit. The deficit moves and the exits do not depend
+// on H, only the stop thresholds and the naming of a stop do (balance
+// H - D against each level's floor and against the starting balance), so
+// one table of the progression's (deficit, level) states serves every
+// high: the chain is solved from the highest high down, each high reusing
+// the answers of the higher ones.
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -21,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +37,18 @@ struct ExactOddsLimits {
     std::size_t max_memory_bytes = std::size_t{1} << 31;
 };
 
+// The live session's table limit as the chain sees it: the first level
+// (0 for level 1) whose stake the session refuses to play. The simulator
+// has none.
+struct TableLimit {
+    static constexpr int none = CentsPlan::max_levels;
+    int first_refused_level = none;
+};
+
+// The level at which round2(stake / 6) first exceeds `max_corner`, the
+// live session's third stop test, among the levels the plan can reach.
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner);
+
 struct ChainSize {
     std::int64_t high_step = 0;           // cents between two highs of the chain
     std::int64_t highs = 0;               // highs below the goal line, from the start up
@@ -42,21 +57,35 @@ struct ChainSize {
     std::size_t memory_bytes = 0;         // the solver's peak holding
 };
 
+// How a session ends, named by the live session's outcome rules: the goal
+// reached ("Won"); the next stake no longer covered with the balance not at
+// its start ("Lost"); the stake beyond the table limit ("Table Limit"); the
+// stake not covered with the balance exactly at its start ("Tied").
 struct ExactOdds {
-    double goal_probability = 0;  // the session ends with the goal reached
-    double stop_probability = 0;  // it ends because the next stake no longer fits
+    double goal_probability = 0;         // "Won"
+    double lost_probability = 0;         // "Lost"
+    double table_limit_probability = 0;  // "Table Limit"
+    double tied_probability = 0;         // "Tied"
     double expected_spins = 0;
     double expected_final_cents = 0;  // the expected balance at the end, in cents
-    // |goal + stop - 1|: the rounding error that the solve accumulated.
+    // Every end short of the goal.
+    double stop_probability() const;
+    // |sum of the four - 1|: the rounding error that the solve accumulated.
     double probability_sum_error() const;
 };
 
 struct ExactSolution {
     ChainSize size;
-    std::optional<ExactOdds> odds;  // nothing when the chain exceeds a limit
+    std::optional<ExactOdds> odds;  // nothing when the chain exceeds a limit or was stopped
     std::string refusal;            // then: which limit, and by how much
+    bool stopped = false;           // the progress report asked to stop
 };
 
-ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {});
+// Called once per high solved with the states solved so far and the
+// chain's total; returning false stops the solve.
+using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},
+                               TableLimit table_limit = {}, const SolveProgress& progress = {});
 
 }  // namespace morandel
