@@ -3,6 +3,7 @@
 // callables. The imports come first in the namespace, so the callables are
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
+#include "evaluation/exact_callables.hpp"
 #include "module_state.hpp"
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
@@ -38,6 +39,14 @@ PyMethodDef callables[] = {
         "Morandel_Optimal_Base_Unit",
         pyapi::fastcall<morandel_optimal_base_unit_parameters, morandel_optimal_base_unit>,
         morandel_optimal_base_unit_doc),
+    pyapi::fastcall_method(
+        "Morandel_Exact_Outcomes",
+        pyapi::fastcall<morandel_exact_outcomes_parameters, morandel_exact_outcomes>,
+        morandel_exact_outcomes_doc),
+    pyapi::fastcall_method("Morandel_Exact_Optimal_Base_Unit",
+                           pyapi::fastcall<morandel_exact_optimal_base_unit_parameters,
+                                           morandel_exact_optimal_base_unit>,
+                           morandel_exact_optimal_base_unit_doc),
     {nullptr, nullptr, 0, nullptr},
 };
 
