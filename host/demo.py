@@ -74,6 +74,9 @@ def stored_session(records_path):
 
 
 def play_session(options, base_unit):
+    # Reading the table's limits for the recommendation made the table with the
+    # default account: the session's table starts afresh with the balance.
+    Tessivar.reset()
     Tessivar.configure(seed=options.seed, table_balance=options.balance)
     if options.wait == 0:
         save_settings_form(FORM_WAIT)
@@ -133,10 +136,19 @@ def main():
     print(f"Probability of reaching the goal with base unit {options.base_unit:g}: "
           f"{estimate:.1f} %")
     print(exact_odds_line(options.base_unit, *amounts))
-    best_unit, best_estimate = Morandel.Morandel_Optimal_Base_Unit(
-        options.casino, options.table, options.currency, *amounts, None)
-    print(f"Recommended base unit at {options.casino} / {options.table} "
-          f"({options.currency}): {best_unit:g}, estimated {best_estimate:.1f} %")
+    table = (options.casino, options.table, options.currency)
+    host_unit, host_estimate = Morandel.Morandel_Optimal_Base_Unit(*table, *amounts, None)
+    host_choice = f"the host's estimate picks {host_unit:g} at {host_estimate:.1f} %"
+    try:
+        best_unit, exact = Morandel.Morandel_Exact_Optimal_Base_Unit(*table, *amounts)
+    except ValueError as refused:
+        best_unit = host_unit
+        print(f"Recommended base unit at {options.casino} / {options.table} "
+              f"({options.currency}): {best_unit:g} ({host_choice}; no exact choice: {refused})")
+    else:
+        print(f"Recommended base unit at {options.casino} / {options.table} "
+              f"({options.currency}): {best_unit:g}, exactly {exact:.2f} % of sessions won at "
+              f"this table ({host_choice})")
     print(exact_odds_line(best_unit, *amounts))
     play_session(options, best_unit)
 
