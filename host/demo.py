@@ -109,22 +109,23 @@ def play_session(options, base_unit):
     print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
 
 
-def exact_odds_line(base_unit, balance, goal, max_loss):
+def exact_odds_line(base_unit, balance, goal, max_loss, at_table=()):
     """The exact odds beside the estimate, from the `morandel` command
-    ($MORANDEL_COMMAND, else on PATH)."""
+    ($MORANDEL_COMMAND, else on PATH); `at_table` (casino, table) adds its limit."""
     command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
     if not command:
         return "  (exact odds: the morandel command was not found)"
     answer = subprocess.run(
         [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
-         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
+         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json",
+         *(option for pair in zip(["--casino", "--table"], at_table) for option in pair)],
         capture_output=True, text=True)
     if answer.returncode != 0:
         return f"  (exact odds: {answer.stderr.strip()})"
     report = json.loads(answer.stdout)
     band = report["host_estimate_band"]
     return (f"  exactly {100 * report['exact']['goal_probability']:.2f} %; the 1000-session "
-            f"estimate falls in {band['low']:.1f} to {band['high']:.1f} % "
+            f"estimate falls in {100 * band['low']:.1f} to {100 * band['high']:.1f} % "
             f"{100 * band['coverage']:.0f} % of the time")
 
 
@@ -149,7 +150,7 @@ def main():
         print(f"Recommended base unit at {options.casino} / {options.table} "
               f"({options.currency}): {best_unit:g}, exactly {exact:.2f} % of sessions won at "
               f"this table ({host_choice})")
-    print(exact_odds_line(best_unit, *amounts))
+    print(exact_odds_line(best_unit, *amounts, at_table=table[:2]))
     play_session(options, best_unit)
 
 

@@ -502,6 +502,13 @@ TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_cor
     return {};
 }
 
+CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
+    if (table_limit.first_refused_level != TableLimit::none) {
+        plan.levels[table_limit.first_refused_level].floor = CentsPlan::unplayable;
+    }
+    return plan;
+}
+
 double ExactOdds::stop_probability() const {
     return lost_probability + table_limit_probability + tied_probability;
 }

@@ -49,6 +49,12 @@ struct TableLimit {
 // live session's third stop test, among the levels the plan can reach.
 TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner);
 
+// The plan of a session that also stops at the table limit, for the
+// simulation: the refused level can never be played. (A session that
+// ended there did not reach its goal, so its chance of the goal is that of
+// the live session; the names of the other ends are the chain's to tell.)
+CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit);
+
 struct ChainSize {
     std::int64_t high_step = 0;           // cents between two highs of the chain
     std::int64_t highs = 0;               // highs below the goal line, from the start up
