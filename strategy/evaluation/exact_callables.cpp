@@ -52,7 +52,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
                                       pyapi::handle max_loss, pyapi::handle max_corner) {
     const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
     const ExactOdds odds = solve_exact_session(amounts, table_limit_amount(max_corner));
-    const pyapi::object outcomes = pyapi::checked(PyDict_New());
+    pyapi::object outcomes = pyapi::checked(PyDict_New());
     set_item(outcomes, "Won", per_cent(odds.goal_probability));
     set_item(outcomes, "Lost", per_cent(odds.lost_probability));
     set_item(outcomes, "Table Limit", per_cent(odds.table_limit_probability));

@@ -14,8 +14,8 @@ namespace pyapi {
 
 template <std::size_t Count>
 struct parameters {
-    const char* callable;
-    std::array<const char*, Count> names;
+    const char* callable = nullptr;
+    std::array<const char*, Count> names{};
     std::size_t defaulted = 0;
     constexpr std::size_t required() const { return Count - defaulted; }
 };
@@ -118,12 +118,13 @@ std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* 
         throw error_already_set{};
     }
     for (std::size_t i = 0; i < Count; ++i) {
-        if (bound[i] == nullptr && i < signature.required()) {
+        if (bound[i] != nullptr) {
+            continue;
+        }
+        if (i < signature.required()) {
             detail::raise_missing(signature, bound);
         }
-        if (bound[i] == nullptr) {
-            bound[i] = Py_None;
-        }
+        bound[i] = Py_None;
     }
     return bound;
 }
