@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -97,22 +98,23 @@ void PrintTo(const TinyCase& tiny, std::ostream* out) { *out << tiny.what; }
 Money real(double value) { return Money::real(value); }
 Money whole(std::int64_t value) { return Money::whole(value); }
 
-ExactOdds solved(const TinyCase& tiny) {
+ExactOdds solved(const TinyCase& tiny, int lanes = 1) {
     const auto plan = plan_in_cents(tiny.amounts);
     EXPECT_TRUE(plan);
     const TableLimit limit =
         tiny.max_corner ? table_limit_for(*plan, tiny.amounts.base_unit, *tiny.max_corner)
                         : TableLimit{};
-    const ExactSolution solution = solve_exact_odds(*plan, {}, limit);
+    const ExactSolution solution = solve_exact_odds(*plan, {.lanes = lanes}, limit);
     EXPECT_TRUE(solution.odds) << solution.refusal;
     return solution.odds.value_or(ExactOdds{});
 }
 
-class ExactOddsAgainstEnumeration : public testing::TestWithParam<TinyCase> {};
+// One high at a time, and two at once on two threads.
+class ExactOddsAgainstEnumeration : public testing::TestWithParam<std::tuple<TinyCase, int>> {};
 
 TEST_P(ExactOddsAgainstEnumeration, AgreeToRoundingError) {
-    const TinyCase& tiny = GetParam();
-    const ExactOdds odds = solved(tiny);
+    const auto& [tiny, lanes] = GetParam();
+    const ExactOdds odds = solved(tiny, lanes);
     const Enumeration sum = enumerate_sessions(tiny.amounts, tiny.max_corner);
     ASSERT_LT(sum.still_playing, 1e-15);
     EXPECT_NEAR(odds.goal_probability, sum.won, 1e-12);
@@ -152,10 +154,29 @@ const TinyCase tiny_cases[] = {
      whole(6)},
 };
 
-INSTANTIATE_TEST_SUITE_P(TinyCases, ExactOddsAgainstEnumeration, testing::ValuesIn(tiny_cases),
-                         [](const testing::TestParamInfo<TinyCase>& info) {
-                             return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TinyCases, ExactOddsAgainstEnumeration,
+    testing::Combine(testing::ValuesIn(tiny_cases), testing::Values(1, 2)),
+    [](const testing::TestParamInfo<std::tuple<TinyCase, int>>& info) {
+        return std::string(std::get<0>(info.param).what) + "_in_" +
+               std::to_string(std::get<1>(info.param)) + "_lanes";
+    });
+
+TEST(ExactOddsLanes, TwoHighsAtOnceGiveTheAnswersOfOne) {
+    for (const SessionAmounts& amounts :
+         {SessionAmounts{real(0.1), whole(1000), whole(200), whole(500)},
+          SessionAmounts{real(0.05), whole(500), whole(50), whole(450)}}) {
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan);
+        const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1}).odds;
+        const ExactOdds two = *solve_exact_odds(*plan, {.lanes = 2}).odds;
+        EXPECT_NEAR(one.goal_probability, two.goal_probability, 1e-13);
+        EXPECT_NEAR(one.lost_probability, two.lost_probability, 1e-13);
+        EXPECT_NEAR(one.expected_spins, two.expected_spins, 1e-11 * one.expected_spins);
+        EXPECT_NEAR(one.expected_final_cents, two.expected_final_cents,
+                    1e-12 * one.expected_final_cents);
+    }
+}
 
 TEST(ExactOddsOutcomes, TheTinyCasesReachEveryOutcome) {
     ExactOdds most;

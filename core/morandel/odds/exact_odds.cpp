@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace morandel {
@@ -51,7 +53,10 @@ struct ProgressionState {
 // What is expected from a state to the end of the session. Within a
 // progression `same_high` is the chance of coming back to exactly the
 // progression's high, whose own answers are not known while it is solved;
-// `gain` is the final balance less that high, in cents.
+// `gain` is the final balance less that high, in cents. `next_high` is
+// the chance of reaching first the high just above, when that high is
+// being solved beside this one: the answers from there are added once
+// known (the other figures leave them out).
 struct Expectations {
     double goal = 0;
     double lost = 0;
@@ -60,12 +65,19 @@ struct Expectations {
     double spins = 0;
     double gain = 0;
     double same_high = 0;
+    double next_high = 0;
 };
 
-constexpr Expectations ended_won{1, 0, 0, 0, 0, 0, 0};
-constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0, 0};
-constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0, 0};
-constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0, 0};
+constexpr Expectations ended_won{1, 0, 0, 0, 0, 0, 0, 0};
+constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0, 0, 0};
+constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0, 0, 0};
+constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0, 0, 0};
+// The answers of a high that is solved beside the one that reads them.
+constexpr Expectations pending_high{0, 0, 0, 0, 0, 0, 0, 1};
+
+// Below this many states a progression is solved one high at a time: the
+// second thread would cost more than it saves.
+constexpr std::int64_t states_worth_a_second_thread = 20'000;
 
 // A move as the solve reads it: `weight` numbers of the wheel lead to the
 // answers at `target + per_high * (index of the high being solved)`, plus
@@ -90,14 +102,24 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
     return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
 }
 
+// The answers of the chain's entries as one solve reads and writes them:
+// the states' for the high it solves, with the states still live at it,
+// and the highs, goal and stops, which every lane holds alike.
+struct Lane {
+    std::vector<Expectations> values;
+    std::vector<std::size_t> live_end;  // per level
+    std::vector<std::size_t> tied_here;  // stopped states tied at this high
+};
+
 class Chain {
 public:
     Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit);
 
     const ChainSize& size() const { return size_; }
     const std::string& refusal() const { return refusal_; }
-    // Nothing when `progress` asks to stop.
-    std::optional<ExactOdds> solve(const SolveProgress& progress);
+    // Nothing when `progress` asks to stop. Two adjacent highs are solved
+    // at once on two threads when the chain is large and `lanes` allows.
+    std::optional<ExactOdds> solve(const SolveProgress& progress, int lanes);
 
 private:
     bool refuse(std::string reason) {
@@ -121,10 +143,17 @@ private:
     void fill_ladders();
     // The stopped state of `level` whose balance at `high` is the starting
     // balance, if there is one: it ends "Tied" there and "Lost" elsewhere.
-    std::optional<std::size_t> stopped_at_start(int level, std::int64_t high) const;
-    Expectations evaluate(std::size_t index, std::int64_t high_index) const;
+    std::optional<std::size_t> stopped_at_start(const Lane& lane, int level,
+                                                std::int64_t high) const;
+    Expectations evaluate(const Lane& lane, std::size_t index, std::int64_t high_index) const;
     // One pass over a level's live states; the largest change it made.
-    double sweep(int level, std::int64_t high_index);
+    double sweep(Lane& lane, int level, std::int64_t high_index);
+    // Solves every state at this high; the start's answers before they are
+    // shared out over the returns to the same high. Adds the live states to
+    // `done`.
+    Expectations solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done);
+    // The start's answers at a high once they are known, into every lane.
+    void publish(std::int64_t high_index, const Expectations& start);
 
     const CentsPlan& plan_;
     const ExactOddsLimits limits_;
@@ -136,9 +165,8 @@ private:
     std::vector<bool> cyclic_;           // a win at the level can deepen the deficit
     std::vector<ProgressionState> states_;
     std::vector<std::size_t> level_begin_;
-    std::vector<std::size_t> live_end_;  // per level, for the high being solved
     std::vector<CompiledState> compiled_;
-    std::vector<Expectations> values_;
+    std::vector<Lane> lanes_;
     std::int64_t first_high_entry_ = 0;
     // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
     // initial + b * high_step: one for a stake beyond the floor, one for a
@@ -289,7 +317,6 @@ void Chain::order_by_level() {
             [level](const ProgressionState& state) { return state.level < level; });
         level_begin_.push_back(static_cast<std::size_t>(begin - states_.begin()));
     }
-    live_end_.assign(level_begin_.begin() + 1, level_begin_.end());
 }
 
 bool Chain::count_states() {
@@ -360,9 +387,11 @@ bool Chain::compile() {
             }
         }
     }
-    values_.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
-    values_.resize(static_cast<std::size_t>(floor_ladder_entry_), ended_won);
-    values_.resize(entries);
+    Lane& lane = lanes_.emplace_back();
+    lane.values.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
+    lane.values.resize(static_cast<std::size_t>(floor_ladder_entry_), ended_won);
+    lane.values.resize(entries);
+    lane.live_end.assign(level_begin_.begin() + 1, level_begin_.end());
     fill_ladders();
     return true;
 }
@@ -381,14 +410,15 @@ void Chain::fill_ladders() {
     for (std::int64_t entry = 0; entry < ladder_length; ++entry) {
         const std::int64_t balance =
             plan_.initial_balance + (entry - ladder_deepest_) * size_.high_step;
-        values_[floor_ladder_entry_ + entry] = stop_at(balance, false);
-        values_[limit_ladder_entry_ + entry] = stop_at(balance, true);
+        lanes_[0].values[floor_ladder_entry_ + entry] = stop_at(balance, false);
+        lanes_[0].values[limit_ladder_entry_ + entry] = stop_at(balance, true);
     }
 }
 
-std::optional<std::size_t> Chain::stopped_at_start(int level, std::int64_t high) const {
+std::optional<std::size_t> Chain::stopped_at_start(const Lane& lane, int level,
+                                                   std::int64_t high) const {
     const std::int64_t deficit = high - plan_.initial_balance;
-    const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(live_end_[level]);
+    const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(lane.live_end[level]);
     const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
     const auto found = std::lower_bound(
         begin, end, deficit,
@@ -399,11 +429,12 @@ std::optional<std::size_t> Chain::stopped_at_start(int level, std::int64_t high)
     return static_cast<std::size_t>(found - states_.begin());
 }
 
-Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
+Expectations Chain::evaluate(const Lane& lane, std::size_t index,
+                              std::int64_t high_index) const {
     const CompiledState& state = compiled_[index];
-    Expectations sum{0, 0, 0, 0, state.spin, 0, state.same_high};
+    Expectations sum{0, 0, 0, 0, state.spin, 0, state.same_high, 0};
     for (const Step& step : state.steps) {
-        const Expectations& next = values_[step.target + step.per_high * high_index];
+        const Expectations& next = lane.values[step.target + step.per_high * high_index];
         sum.goal += step.weight * next.goal;
         sum.lost += step.weight * next.lost;
         sum.table_limit += step.weight * next.table_limit;
@@ -411,78 +442,159 @@ Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
         sum.spins += step.weight * next.spins;
         sum.gain += step.weight * (next.gain + step.gain);
         sum.same_high += step.weight * next.same_high;
+        sum.next_high += step.weight * next.next_high;
     }
     return sum;
 }
 
-double Chain::sweep(int level, std::int64_t high_index) {
+double Chain::sweep(Lane& lane, int level, std::int64_t high_index) {
     const std::size_t begin = level_begin_[level];
-    const std::size_t end = live_end_[level];
+    const std::size_t end = lane.live_end[level];
     if (!cyclic_[level]) {
         for (std::size_t index = begin; index < end; ++index) {
-            values_[index] = evaluate(index, high_index);
+            lane.values[index] = evaluate(lane, index, high_index);
         }
         return 0;
     }
     double largest_change = 0;
     for (std::size_t index = begin; index < end; ++index) {
-        const Expectations next = evaluate(index, high_index);
-        const Expectations& last = values_[index];
+        const Expectations next = evaluate(lane, index, high_index);
+        const Expectations& last = lane.values[index];
         largest_change = std::max(
             {largest_change, std::fabs(next.goal - last.goal), std::fabs(next.lost - last.lost),
              std::fabs(next.table_limit - last.table_limit), std::fabs(next.tied - last.tied),
              std::fabs(next.same_high - last.same_high),
+             std::fabs(next.next_high - last.next_high),
              std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
              std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
-        values_[index] = next;
+        lane.values[index] = next;
     }
     return largest_change;
 }
 
-std::optional<ExactOdds> Chain::solve(const SolveProgress& progress) {
+Expectations Chain::solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done) {
     // A level whose wins can deepen the deficit has cycles: it is swept
     // again until nothing moves (every sweep shrinks the error at least by
     // 20/37, the chance of not leaving the level on a losing number).
     constexpr double settled = 1e-15;
     constexpr int most_sweeps = 10000;
+    const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
+    for (int level = levels_; level-- > 0;) {
+        // A state too deep for this high is too deep for every lower one:
+        // from now on the session stops there.
+        std::size_t& end = lane.live_end[level];
+        while (end > level_begin_[level] &&
+               high - states_[end - 1].deficit < plan_.levels[level].floor) {
+            --end;
+            lane.values[end] = ended_lost;
+            lane.values[end].gain = -static_cast<double>(states_[end].deficit);
+        }
+        if (const auto at_start = stopped_at_start(lane, level, high)) {
+            lane.values[*at_start].lost = 0;
+            lane.values[*at_start].tied = 1;
+            lane.tied_here.push_back(*at_start);
+        }
+        int sweeps = 0;
+        while (sweep(lane, level, high_index) > settled && ++sweeps < most_sweeps) {
+        }
+        done += static_cast<std::int64_t>(end - level_begin_[level]);
+    }
+    for (const std::size_t index : lane.tied_here) {
+        lane.values[index].lost = 1;
+        lane.values[index].tied = 0;
+    }
+    lane.tied_here.clear();
+    return lane.values[0];
+}
+
+void Chain::publish(std::int64_t high_index, const Expectations& start) {
+    const double leaving = 1 - start.same_high;
+    const Expectations shared{start.goal / leaving,  start.lost / leaving,
+                              start.table_limit / leaving, start.tied / leaving,
+                              start.spins / leaving, start.gain / leaving,
+                              0,                     0};
+    for (Lane& lane : lanes_) {
+        lane.values[first_high_entry_ + high_index] = shared;
+    }
+}
+
+// The answers of a start that reached the high above first with chance
+// `next_high`, once that high's answers are known.
+Expectations with_next_high(Expectations start, const Expectations& above) {
+    start.goal += start.next_high * above.goal;
+    start.lost += start.next_high * above.lost;
+    start.table_limit += start.next_high * above.table_limit;
+    start.tied += start.next_high * above.tied;
+    start.spins += start.next_high * above.spins;
+    start.gain += start.next_high * above.gain;
+    start.next_high = 0;
+    return start;
+}
+
+std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int lanes) {
     std::int64_t done = 0;
-    for (std::int64_t high_index = size_.highs; high_index-- > 0;) {
-        const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
-        std::vector<std::size_t> tied_here;
-        for (int level = levels_; level-- > 0;) {
-            // A state too deep for this high is too deep for every lower
-            // one: from now on the session stops there.
-            std::size_t& end = live_end_[level];
-            while (end > level_begin_[level] &&
-                   high - states_[end - 1].deficit < plan_.levels[level].floor) {
-                --end;
-                values_[end] = ended_lost;
-                values_[end].gain = -static_cast<double>(states_[end].deficit);
+    const std::size_t paired_bytes =
+        size_.memory_bytes + lanes_[0].values.size() * sizeof(Expectations);
+    const bool worth_it = std::thread::hardware_concurrency() >= 2 &&
+                          size_.progression_states >= states_worth_a_second_thread;
+    const bool paired = (lanes == 2 || (lanes == 0 && worth_it)) && size_.highs >= 2 &&
+                        paired_bytes <= limits_.max_memory_bytes;
+    if (paired) {
+        size_.memory_bytes = paired_bytes;
+        lanes_.push_back(lanes_[0]);
+    }
+    // The second thread solves the high below the first's, taking the
+    // answers of the first's high as pending.
+    std::barrier<> step(paired ? 2 : 1);
+    std::int64_t below_index = 0;
+    Expectations below_start;
+    std::int64_t below_done = 0;
+    bool finished = false;
+    std::thread second;
+    if (paired) {
+        second = std::thread([&] {
+            for (;;) {
+                step.arrive_and_wait();
+                if (finished) {
+                    return;
+                }
+                below_start = solve_high(lanes_[1], below_index, below_done);
+                step.arrive_and_wait();
             }
-            if (const auto at_start = stopped_at_start(level, high)) {
-                values_[*at_start].lost = 0;
-                values_[*at_start].tied = 1;
-                tied_here.push_back(*at_start);
-            }
-            int sweeps = 0;
-            while (sweep(level, high_index) > settled && ++sweeps < most_sweeps) {
-            }
-            done += static_cast<std::int64_t>(end - level_begin_[level]);
+        });
+    }
+    const auto stop_second = [&] {
+        if (second.joinable()) {
+            finished = true;
+            step.arrive_and_wait();
+            second.join();
         }
-        for (const std::size_t index : tied_here) {
-            values_[index].lost = 1;
-            values_[index].tied = 0;
+    };
+    std::int64_t high_index = size_.highs - 1;
+    while (high_index >= 0) {
+        const bool pair = paired && high_index >= 1;
+        if (pair) {
+            below_index = high_index - 1;
+            lanes_[1].values[first_high_entry_ + high_index] = pending_high;
+            step.arrive_and_wait();
         }
-        const Expectations& start = values_[0];
-        const double leaving = 1 - start.same_high;
-        values_[first_high_entry_ + high_index] = {
-            start.goal / leaving,   start.lost / leaving, start.table_limit / leaving,
-            start.tied / leaving,   start.spins / leaving, start.gain / leaving, 0};
-        if (progress && !progress(done, size_.states)) {
+        const Expectations start = solve_high(lanes_[0], high_index, done);
+        if (pair) {
+            step.arrive_and_wait();  // the second lane no longer reads the pending high
+        }
+        publish(high_index, start);
+        if (pair) {
+            publish(below_index,
+                    with_next_high(below_start, lanes_[0].values[first_high_entry_ + high_index]));
+        }
+        high_index -= pair ? 2 : 1;
+        if (progress && !progress(done + below_done, size_.states)) {
+            stop_second();
             return std::nullopt;
         }
     }
-    const Expectations& first = values_[first_high_entry_];
+    stop_second();
+    const Expectations& first = lanes_[0].values[first_high_entry_];
     return ExactOdds{first.goal,  first.lost,  first.table_limit,
                      first.tied,  first.spins, static_cast<double>(plan_.initial_balance) + first.gain};
 }
@@ -535,7 +647,7 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
     if (!chain.refusal().empty()) {
         return {chain.size(), std::nullopt, chain.refusal(), false};
     }
-    std::optional<ExactOdds> odds = chain.solve(progress);
+    std::optional<ExactOdds> odds = chain.solve(progress, limits.lanes);
     return {chain.size(), odds, {}, !odds};
 }
 

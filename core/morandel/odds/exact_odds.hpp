@@ -35,6 +35,9 @@ struct ExactOddsLimits {
     std::int64_t max_states = 4'000'000'000;
     // What the solver may hold at once.
     std::size_t max_memory_bytes = std::size_t{1} << 31;
+    // Highs solved at once, each on a thread of its own: 1 or 2; 0 (the
+    // default) for 2 when the chain is large and the machine has two cores.
+    int lanes = 0;
 };
 
 // The live session's table limit as the chain sees it: the first level
