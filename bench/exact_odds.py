@@ -1,6 +1,6 @@
-"""Prints the time of the exact odds (the `morandel` command's solve, one
-core) for the benchmark workloads, with the size of the chain and the
-memory the solver held:
+"""Prints the time of the exact odds (the `morandel` command's solve, on two
+cores for the large chains) for the benchmark workloads, with the size of
+the chain, the threads and the memory the solver held:
 W1 base unit 1, balance 100, goal 20, max loss 50;
 W2 base unit 0.1, balance 1000, goal 200, max loss 500;
 W3 each of the base units 0.1, 0.2, 0.5, 1, 2, 5, 10, 25 with balance 1000,
@@ -69,7 +69,7 @@ def main():
     parser.add_argument("--large", action="store_true", help="also the two large solves")
     options = parser.parse_args()
     print(f"{'workload':10} {'P(goal)':>10} {'states':>11} {'highs':>6} {'per prog.':>9} "
-          f"{'memory':>10} {'best ms':>10} {'median ms':>10}")
+          f"{'threads':>7} {'memory':>12} {'best ms':>10} {'median ms':>10}")
     workloads = [(workload, options.repeat) for workload in WORKLOADS]
     workloads += [(workload, 1) for workload in LARGE] if options.large else []
     for (name, *amounts), repeat in workloads:
@@ -77,7 +77,7 @@ def main():
         times = [report["solve_milliseconds"] for report in reports]
         chain = reports[0]["chain"]
         print(f"{name:10} {reports[0]['exact']['goal_probability']:10.6f} {chain['states']:11d} "
-              f"{chain['highs']:6d} {chain['progression_states']:9d} "
+              f"{chain['highs']:6d} {chain['progression_states']:9d} {chain['threads']:7d} "
               f"{chain['memory_bytes'] / 1024:8.1f} KiB {min(times):10.3f} "
               f"{statistics.median(times):10.3f}")
     best_at_every_table()

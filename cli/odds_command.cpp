@@ -96,7 +96,8 @@ void print_json(Money base_unit, const GivenAmounts& amounts,
                        {"highs", size.highs},
                        {"high_step", static_cast<double>(size.high_step) / 100},
                        {"progression_states", size.progression_states},
-                       {"memory_bytes", size.memory_bytes}};
+                       {"memory_bytes", size.memory_bytes},
+                       {"threads", size.lanes}};
     report["solve_milliseconds"] = timed.milliseconds;
     if (const auto& odds = timed.solution.odds) {
         const double final_balance = odds->expected_final_cents / 100;
@@ -172,7 +173,8 @@ void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_co
                                  100 * *host_goal)
                               .c_str());
     }
-    std::printf("Solved exactly in %.3f ms on one core: %s\n", timed.milliseconds,
+    std::printf("Solved exactly in %.3f ms on %s: %s\n", timed.milliseconds,
+                timed.solution.size.lanes == 1 ? "one core" : "two cores",
                 chain_size_text(timed.solution.size).c_str());
 }
 

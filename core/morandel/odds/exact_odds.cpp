@@ -541,6 +541,7 @@ std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int lanes) 
                         paired_bytes <= limits_.max_memory_bytes;
     if (paired) {
         size_.memory_bytes = paired_bytes;
+        size_.lanes = 2;
         lanes_.push_back(lanes_[0]);
     }
     // The second thread solves the high below the first's, taking the

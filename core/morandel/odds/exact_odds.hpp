@@ -64,6 +64,7 @@ struct ChainSize {
     std::int64_t progression_states = 0;  // (deficit, level) states at the top high
     std::int64_t states = 0;              // (high, deficit, level) states that play a spin
     std::size_t memory_bytes = 0;         // the solver's peak holding
+    int lanes = 1;                        // highs solved at once, a thread each
 };
 
 // How a session ends, named by the live session's outcome rules: the goal
