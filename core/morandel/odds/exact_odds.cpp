@@ -77,7 +77,7 @@ constexpr Expectations pending_high{0, 0, 0, 0, 0, 0, 0, 1};
 
 // Below this many states a progression is solved one high at a time: the
 // second thread would cost more than it saves.
-constexpr std::int64_t states_worth_a_second_thread = 20'000;
+constexpr std::int64_t states_worth_a_second_thread = 10'000;
 
 // A move as the solve reads it: `weight` numbers of the wheel lead to the
 // answers at `target + per_high * (index of the high being solved)`, plus
