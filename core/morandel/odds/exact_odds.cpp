@@ -79,22 +79,29 @@ constexpr Expectations pending_high{0, 0, 0, 0, 0, 0, 0, 1};
 // second thread would cost more than it saves.
 constexpr std::int64_t states_worth_a_second_thread = 10'000;
 
-// A move as the solve reads it: `weight` numbers of the wheel lead to the
-// answers at `target + per_high * (index of the high being solved)`, plus
-// `gain` cents to the gain.
-struct Step {
-    std::int64_t target = 0;
-    std::int64_t per_high = 0;
-    double weight = 0;
-    double gain = 0;
+// The shares of the wheel of a state's moves, given which of them leave it
+// as it was and which come back to exactly the high: shares of the numbers
+// that change the state, so that a win that leaves it as it was is
+// accounted for once and for all.
+struct MoveShares {
+    std::array<double, 4> weight{};  // a move that stays or comes back has none
+    double spin = 0;                 // this spin, counted once
+    double same_high = 0;            // back at exactly the high
 };
 
-// The weights are shares of the numbers that change the state, so that a
-// win that leaves it as it was is accounted for once and for all.
+// Index of the shares: bit `kind` for a move that stays, bit 4 + `kind` for
+// one back at exactly the high.
+constexpr std::size_t share_sets = 256;
+
+// A state's moves as the solve reads them, small so that a sweep reads
+// little: move `kind` leads to the answers at `target[kind]`, plus the
+// index of the high being solved when bit `kind` of `per_high` is set, and
+// adds `gain_steps[kind]` spacings of highs to the gain.
 struct CompiledState {
-    std::array<Step, 4> steps;
-    double spin = 0;       // this spin, counted once
-    double same_high = 0;  // back at exactly the high
+    std::array<std::int32_t, 4> target{};
+    std::array<std::int32_t, 4> gain_steps{};
+    std::uint8_t shares = 0;
+    std::uint8_t per_high = 0;
 };
 
 std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
@@ -166,6 +173,7 @@ private:
     std::vector<ProgressionState> states_;
     std::vector<std::size_t> level_begin_;
     std::vector<CompiledState> compiled_;
+    std::array<MoveShares, share_sets> shares_{};
     std::vector<Lane> lanes_;
     std::int64_t first_high_entry_ = 0;
     // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
@@ -352,40 +360,61 @@ bool Chain::compile() {
     floor_ladder_entry_ = first_high_entry_ + size_.highs + farthest + 1;
     limit_ladder_entry_ = floor_ladder_entry_ + ladder_length;
     const auto entries = static_cast<std::size_t>(limit_ladder_entry_ + ladder_length);
+    if (entries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return refuse("the chain has more than 2147483647 entries");
+    }
     if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
                         entries * sizeof(Expectations))) {
         return false;
     }
+    for (std::size_t set = 0; set < share_sets; ++set) {
+        double leaving = wheel_numbers;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            leaving -= (set >> kind & 1U) != 0 ? numbers_of_hit[kind] : 0;
+        }
+        MoveShares& shares = shares_[set];
+        shares.spin = wheel_numbers / leaving;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            const double weight = numbers_of_hit[kind] / leaving;
+            const bool stays = (set >> kind & 1U) != 0;
+            const bool comes_back = (set >> (4 + kind) & 1U) != 0;
+            shares.weight[kind] = stays || comes_back ? 0 : weight;
+            shares.same_high += comes_back && !stays ? weight : 0;
+        }
+    }
+    const auto narrow = [](std::int64_t value) { return static_cast<std::int32_t>(value); };
     compiled_.assign(states_.size(), {});
     for (std::size_t index = 0; index < states_.size(); ++index) {
         CompiledState& compiled = compiled_[index];
-        double leaving = wheel_numbers;
-        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-            leaving -= states_[index].moves[kind].target == Move::stay ? numbers_of_hit[kind] : 0;
-        }
-        compiled.spin = wheel_numbers / leaving;
+        unsigned shares = 0;
+        unsigned per_high = 0;
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
             const Move& move = states_[index].moves[kind];
-            const double weight = numbers_of_hit[kind] / leaving;
-            Step& step = compiled.steps[kind];
+            std::int64_t target = first_high_entry_;
+            std::int64_t gain_steps = 0;
             if (move.target == Move::stay) {
-                step = {first_high_entry_, 0, 0, 0};
+                shares |= 1U << kind;
             } else if (move.target == Move::to_high && move.amount == 0) {
-                compiled.same_high += weight;
-                step = {first_high_entry_, 0, 0, 0};
+                shares |= 1U << (4 + kind);
             } else if (move.target == Move::to_high) {
-                step = {first_high_entry_ + move.amount / size_.high_step, 1, weight,
-                        static_cast<double>(move.amount)};
+                target = first_high_entry_ + move.amount / size_.high_step;
+                gain_steps = move.amount / size_.high_step;
+                per_high |= 1U << kind;
             } else if (move.target == Move::stop || move.target == Move::refused) {
                 // The final balance is the high less the deficit.
                 const std::int64_t ladder =
                     move.target == Move::stop ? floor_ladder_entry_ : limit_ladder_entry_;
-                step = {ladder + ladder_deepest_ - move.amount / size_.high_step, 1, weight,
-                        -static_cast<double>(move.amount)};
+                target = ladder + ladder_deepest_ - move.amount / size_.high_step;
+                gain_steps = -(move.amount / size_.high_step);
+                per_high |= 1U << kind;
             } else {
-                step = {move.target, 0, weight, 0};
+                target = move.target;
             }
+            compiled.target[kind] = narrow(target);
+            compiled.gain_steps[kind] = narrow(gain_steps);
         }
+        compiled.shares = static_cast<std::uint8_t>(shares);
+        compiled.per_high = static_cast<std::uint8_t>(per_high);
     }
     Lane& lane = lanes_.emplace_back();
     lane.values.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
@@ -432,17 +461,22 @@ std::optional<std::size_t> Chain::stopped_at_start(const Lane& lane, int level,
 Expectations Chain::evaluate(const Lane& lane, std::size_t index,
                               std::int64_t high_index) const {
     const CompiledState& state = compiled_[index];
-    Expectations sum{0, 0, 0, 0, state.spin, 0, state.same_high, 0};
-    for (const Step& step : state.steps) {
-        const Expectations& next = lane.values[step.target + step.per_high * high_index];
-        sum.goal += step.weight * next.goal;
-        sum.lost += step.weight * next.lost;
-        sum.table_limit += step.weight * next.table_limit;
-        sum.tied += step.weight * next.tied;
-        sum.spins += step.weight * next.spins;
-        sum.gain += step.weight * (next.gain + step.gain);
-        sum.same_high += step.weight * next.same_high;
-        sum.next_high += step.weight * next.next_high;
+    const MoveShares& shares = shares_[state.shares];
+    const auto high_step = static_cast<double>(size_.high_step);
+    Expectations sum{0, 0, 0, 0, shares.spin, 0, shares.same_high, 0};
+    for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+        const std::int64_t entry =
+            state.target[kind] + ((state.per_high >> kind & 1U) != 0 ? high_index : 0);
+        const Expectations& next = lane.values[static_cast<std::size_t>(entry)];
+        const double weight = shares.weight[kind];
+        sum.goal += weight * next.goal;
+        sum.lost += weight * next.lost;
+        sum.table_limit += weight * next.table_limit;
+        sum.tied += weight * next.tied;
+        sum.spins += weight * next.spins;
+        sum.gain += weight * (next.gain + state.gain_steps[kind] * high_step);
+        sum.same_high += weight * next.same_high;
+        sum.next_high += weight * next.next_high;
     }
     return sum;
 }
