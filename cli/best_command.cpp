@@ -223,8 +223,8 @@ void evaluate(Candidate& candidate, const GivenAmounts& amounts,
         return;
     }
     candidate.fallback = Fallback{
-        simulate_sessions(plan_at_table(plan, table_limit), fallback.sessions, fallback.seed,
-                          fallback.threads),
+        simulate_watched(plan_at_table(plan, table_limit), fallback.sessions, fallback.seed,
+                         fallback.threads, "base unit " + amount_text(candidate.base_unit)),
         timed.solution.refusal, fallback.seed};
 }
 

@@ -4,6 +4,7 @@
 #include "solve_watch.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
                      usage);
         return exit_bad_input;
     } catch (const Interrupted&) {
+        // An abandoned simulation may still run: leave without waiting for it.
+        std::fflush(stdout);
         std::fprintf(stderr, "morandel %s: interrupted\n", command.c_str());
-        return exit_interrupted;
+        std::fflush(stderr);
+        std::_Exit(exit_interrupted);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "morandel %s: %s\n", command.c_str(), error.what());
         return exit_bad_input;

@@ -56,8 +56,9 @@ std::optional<Simulation> simulate(const Options& options, const CentsPlan& plan
         simulation.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
     }
     const auto start = std::chrono::steady_clock::now();
-    simulation.estimate = simulate_sessions(plan_at_table(plan, table_limit), sessions,
-                                            simulation.seed, simulation.threads);
+    simulation.estimate =
+        simulate_watched(plan_at_table(plan, table_limit), sessions, simulation.seed,
+                         simulation.threads, "base unit " + options.required("base-unit"));
     simulation.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return simulation;

@@ -1,5 +1,7 @@
 #include "session_odds.hpp"
 
+#include <morandel/simulation/simulated_estimate.hpp>
+
 #include "solve_watch.hpp"
 #include "table_candidates.hpp"
 
@@ -79,7 +81,7 @@ CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
 TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
                           TableLimit table_limit, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
-    SolveWatch watch(what);
+    SolveWatch watch("solving " + what);
     TimedSolution timed{
         solve_exact_odds(plan, limits, table_limit,
                          [&](std::int64_t done, std::int64_t total) { return watch(done, total); }),
@@ -90,6 +92,14 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
     timed.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return timed;
+}
+
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
+                                   std::uint32_t seed, unsigned threads,
+                                   const std::string& what) {
+    SolveWatch watch("simulating " + std::to_string(sessions) + " sessions of " + what);
+    return watch.watched(
+        [plan, sessions, seed, threads] { return simulate_sessions(plan, sessions, seed, threads); });
 }
 
 std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,

@@ -5,6 +5,7 @@
 
 #include "command_line.hpp"
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/simulation/simulated_estimate.hpp>
 
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ struct TimedSolution {
 // Ctrl+C.
 TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
                           TableLimit table_limit, const std::string& what);
+
+// simulate_sessions with the time it takes shown as `what` on a terminal;
+// Interrupted on Ctrl+C.
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
+                                   std::uint32_t seed, unsigned threads, const std::string& what);
 
 // The limit of a session at a table of this corner-bet limit, if any.
 TableLimit table_limit_of(const CentsPlan& plan, Money base_unit,

@@ -48,21 +48,35 @@ SolveWatch::~SolveWatch() {
 }
 
 bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
-    if (interrupt_pressed != 0) {
+    if (interrupted()) {
         return false;
     }
-    const Clock::time_point now = Clock::now();
-    if (!terminal_ || now - start_ < quiet_start || now - last_shown_ < refresh || done <= 0) {
-        return true;
+    if (done > 0) {
+        const double left =
+            seconds() * static_cast<double>(total - done) / static_cast<double>(done);
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
+                      static_cast<double>(done), static_cast<double>(total), left);
+        show(detail);
     }
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
-    std::fprintf(stderr, "\r\033[Kmorandel: solving %s: %.3g of %.3g states, %.0f s left",
-                 what_.c_str(), static_cast<double>(done), static_cast<double>(total), left);
+    return true;
+}
+
+void SolveWatch::show(const std::string& detail) {
+    const Clock::time_point now = Clock::now();
+    if (!terminal_ || now - start_ < quiet_start || now - last_shown_ < refresh) {
+        return;
+    }
+    std::fprintf(stderr, "\r\033[Kmorandel: %s: %s", what_.c_str(), detail.c_str());
     std::fflush(stderr);
     last_shown_ = now;
     shown_ = true;
-    return true;
 }
+
+double SolveWatch::seconds() const {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+bool SolveWatch::interrupted() const { return interrupt_pressed != 0; }
 
 }  // namespace morandel::cli

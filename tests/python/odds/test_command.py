@@ -213,11 +213,13 @@ def test_best_estimates_a_refused_candidate_by_simulation():
     assert text.stdout.count("(Monte Carlo, 200000 sessions, seed 1: the chain has ") == 2
 
 
-LONG = amount_options(0.05, 10000, 2000, 5000)  # half a minute on one core
+LONG_SOLVE = amount_options(0.05, 10000, 2000, 5000)  # half a minute on one core
+LONG_SIMULATION = [*amount_options(*W1), "--max-states", 1, "--monte-carlo", 10 ** 11]
 
 
-def test_ctrl_c_ends_a_solve_cleanly_with_no_progress_on_a_pipe():
-    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, LONG)],
+@pytest.mark.parametrize("arguments", [LONG_SOLVE, LONG_SIMULATION])
+def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(arguments):
+    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     time.sleep(1.5)  # past the second after which a terminal would see the progress
     process.send_signal(signal.SIGINT)
@@ -226,17 +228,20 @@ def test_ctrl_c_ends_a_solve_cleanly_with_no_progress_on_a_pipe():
     assert stderr == "morandel odds: interrupted\n" and stdout == ""
 
 
-def test_progress_shows_on_a_terminal():
+@pytest.mark.parametrize("arguments, shown_as", [
+    (LONG_SOLVE, rb"solving base unit 0\.05: [\d.e+]+ of [\d.e+]+ states, \d+ s left"),
+    (LONG_SIMULATION, rb"simulating 100000000000 sessions of base unit 1: \d+ s so far"),
+])
+def test_progress_shows_on_a_terminal(arguments, shown_as):
     main, side = pty.openpty()
-    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, LONG)],
+    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
                                stdout=subprocess.DEVNULL, stderr=side)
     os.close(side)
     shown = b""
     deadline = time.monotonic() + 10
-    while b"s left" not in shown and time.monotonic() < deadline:
+    while not re.search(shown_as, shown) and time.monotonic() < deadline:
         shown += os.read(main, 1024)
     process.send_signal(signal.SIGINT)
     process.wait(timeout=10)
     os.close(main)
-    assert re.search(rb"morandel: solving base unit 0\.05: [\d.e+]+ of [\d.e+]+ states, \d+ s left",
-                     shown), shown
+    assert re.search(rb"morandel: " + shown_as, shown), shown
