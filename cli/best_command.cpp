@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <morandel/simulation/simulated_estimate.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -20,30 +22,71 @@ namespace {
 
 const char best_usage[] =
     "usage: morandel best --balance I --goal G --max-loss L\n"
-    "                     (--candidates B1,B2,... | --casino C --table T --currency X\n"
-    "                      [--tables FILE])\n"
+    "                     (--candidates B1,B2,... [--max-corner M]\n"
+    "                      | --casino C --table T --currency X [--tables FILE])\n"
+    "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--svg FILE] [--max-states N] [--max-memory-mib M] [--json]\n"
     "\n"
-    "The exact probability of reaching the goal for each candidate base unit, given\n"
-    "on the command line or taken from a table of the stand-in host (FILE, by\n"
-    "default ../share/morandel/tables.json from the command's folder, the copy of\n"
-    "the host's tables.json), and the best one as Morandel_Optimal_Base_Unit\n"
-    "picks it: a candidate above the goal, the balance or the max loss counts 0, and\n"
-    "the first of equal ones wins. --svg writes a chart of the probability and the\n"
-    "expected loss per base unit.\n";
+    "The exact probabilities of the ends of a session (Won, Lost, Table Limit, Tied)\n"
+    "for each candidate base unit, given on the command line (at a table whose\n"
+    "corner-bet limit is M, or none) or taken from a table of the stand-in host (its\n"
+    "chips and its corner-bet limit, from FILE, by default\n"
+    "../share/morandel/tables.json from the command's folder, the host's tables.json),\n"
+    "and the best one as Morandel_Optimal_Base_Unit picks it, by the chance of Won:\n"
+    "a candidate above the goal, the balance or the max loss counts 0, and the first\n"
+    "of equal ones wins. A candidate whose chain is beyond the limits is estimated\n"
+    "from N simulated sessions instead (1000000 by default, seed S, T threads), with\n"
+    "its standard error. --svg writes a chart of the probability and the expected\n"
+    "loss per base unit.\n";
+
+constexpr std::int64_t default_fallback_sessions = 1'000'000;
+
+struct Fallback {
+    SimulatedEstimate estimate;
+    std::string refusal;  // why the chain was not solved
+    std::uint32_t seed = 1;
+};
 
 struct Candidate {
     Money base_unit;
-    std::optional<TimedSolution> timed;  // nothing when not admissible
+    bool admissible = false;
+    std::optional<TimedSolution> timed;  // the exact odds, when solved
+    std::optional<Fallback> fallback;    // the simulation, when the chain was refused
     double goal_probability() const {
-        return timed ? timed->solution.odds->goal_probability : 0.0;
+        if (timed) {
+            return timed->solution.odds->goal_probability;
+        }
+        return fallback ? fallback->estimate.goal_probability() : 0.0;
     }
 };
+
+struct FallbackOptions {
+    std::int64_t sessions = default_fallback_sessions;
+    std::uint32_t seed = 1;
+    unsigned threads = 0;  // one per core
+};
+
+FallbackOptions fallback_options(const Options& options) {
+    FallbackOptions fallback;
+    if (const auto sessions = options.value("monte-carlo")) {
+        fallback.sessions = parse_count(*sessions, "--monte-carlo", 1, 1'000'000'000'000);
+    }
+    if (const auto seed = options.value("seed")) {
+        fallback.seed = static_cast<std::uint32_t>(parse_count(*seed, "--seed", 0, 0xffffffffLL));
+    }
+    if (const auto threads = options.value("threads")) {
+        fallback.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
+    }
+    return fallback;
+}
 
 std::vector<Money> candidate_base_units(const Options& options) {
     if (options.has("candidates") == (options.has("casino") || options.has("table") ||
                                       options.has("currency"))) {
         throw UsageError("give either --candidates or --casino, --table and --currency");
+    }
+    if (options.has("candidates") && options.has("tables")) {
+        throw UsageError("--tables goes with --casino, --table and --currency");
     }
     std::vector<Money> base_units;
     if (const auto list = options.value("candidates")) {
@@ -52,9 +95,8 @@ std::vector<Money> candidate_base_units(const Options& options) {
             base_units.push_back(parse_amount(item, "candidate"));
         }
     } else {
-        base_units = table_base_units(options.value("tables").value_or(default_tables_file()),
-                                      options.required("casino"), options.required("table"),
-                                      options.required("currency"));
+        base_units = table_base_units(tables_file(options), options.required("casino"),
+                                      options.required("table"), options.required("currency"));
     }
     if (base_units.empty()) {
         throw UsageError("there are no candidate base units");
@@ -62,27 +104,50 @@ std::vector<Money> candidate_base_units(const Options& options) {
     return base_units;
 }
 
-std::string where_text(const Options& options) {
-    return options.has("casino") ? " at " + options.required("casino") + " / " +
-                                       options.required("table") + " (" +
-                                       options.required("currency") + ")"
-                                 : "";
+std::string where_text(const Options& options, const std::optional<Money>& max_corner) {
+    const std::string table = options.has("casino") ? " at " + options.required("casino") +
+                                                          " / " + options.required("table") +
+                                                          " (" + options.required("currency") + ")"
+                                                    : "";
+    return table + (max_corner ? ", corner-bet limit " + amount_text(*max_corner) : "");
+}
+
+std::optional<double> expected_loss(const GivenAmounts& amounts, const Candidate& candidate) {
+    if (candidate.timed) {
+        return expected_loss(amounts, candidate.timed->solution.odds->expected_final_cents);
+    }
+    if (candidate.fallback) {
+        return expected_loss(amounts, candidate.fallback->estimate.mean_final_cents);
+    }
+    return std::nullopt;
 }
 
 void print_table(const GivenAmounts& amounts, const std::vector<Candidate>& candidates) {
-    std::printf("  base unit   reaching the goal   expected loss   expected spins    solved in\n");
+    std::printf("  base unit          Won         Lost  Table Limit         Tied  expected loss"
+                "  expected spins     solved in\n");
     for (const Candidate& candidate : candidates) {
         const std::string unit = amount_text(candidate.base_unit);
-        if (!candidate.timed) {
+        if (!candidate.admissible) {
             std::printf("%11s   not admissible (above the goal, the balance or the max loss): "
                         "0 %%\n",
                         unit.c_str());
-            continue;
+        } else if (candidate.timed) {
+            const ExactOdds& odds = *candidate.timed->solution.odds;
+            std::printf("%11s %10.4f %% %10.4f %% %10.4f %% %10.4f %% %14.4f %15.4f %10.3f ms\n",
+                        unit.c_str(), 100 * odds.goal_probability, 100 * odds.lost_probability,
+                        100 * odds.table_limit_probability, 100 * odds.tied_probability,
+                        *expected_loss(amounts, candidate), odds.expected_spins,
+                        candidate.timed->milliseconds);
+        } else {
+            const Fallback& fallback = *candidate.fallback;
+            std::printf("%11s %10.4f %% +- %.4f (Monte Carlo, %lld sessions, seed %u: %s), "
+                        "expected loss %.4f, spins %.4f\n",
+                        unit.c_str(), 100 * fallback.estimate.goal_probability(),
+                        100 * fallback.estimate.goal_standard_error(),
+                        static_cast<long long>(fallback.estimate.sessions), fallback.seed,
+                        fallback.refusal.c_str(), *expected_loss(amounts, candidate),
+                        fallback.estimate.mean_spins);
         }
-        const ExactOdds& odds = *candidate.timed->solution.odds;
-        std::printf("%11s   %15.4f %%   %13.4f   %14.4f   %7.3f ms\n", unit.c_str(),
-                    100 * odds.goal_probability, expected_loss(amounts, odds),
-                    odds.expected_spins, candidate.timed->milliseconds);
     }
 }
 
@@ -91,15 +156,31 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
     nlohmann::json list = nlohmann::json::array();
     for (const Candidate& candidate : candidates) {
         nlohmann::json entry = {{"base_unit", amount_json(candidate.base_unit)},
-                                {"admissible", candidate.timed.has_value()},
-                                {"goal_probability", candidate.goal_probability()}};
+                                {"admissible", candidate.admissible},
+                                {"goal_probability", candidate.goal_probability()},
+                                {"method", candidate.timed      ? "exact"
+                                           : candidate.fallback ? "monte_carlo"
+                                                                : "not admissible"}};
+        if (const auto loss = expected_loss(amounts, candidate)) {
+            entry["expected_loss"] = *loss;
+        }
         if (candidate.timed) {
             const ExactOdds& odds = *candidate.timed->solution.odds;
-            entry["expected_loss"] = expected_loss(amounts, odds);
+            entry["lost_probability"] = odds.lost_probability;
+            entry["table_limit_probability"] = odds.table_limit_probability;
+            entry["tied_probability"] = odds.tied_probability;
             entry["expected_spins"] = odds.expected_spins;
             entry["solve_milliseconds"] = candidate.timed->milliseconds;
             entry["states"] = candidate.timed->solution.size.states;
             entry["memory_bytes"] = candidate.timed->solution.size.memory_bytes;
+        }
+        if (candidate.fallback) {
+            const SimulatedEstimate& estimate = candidate.fallback->estimate;
+            entry["standard_error"] = estimate.goal_standard_error();
+            entry["expected_spins"] = estimate.mean_spins;
+            entry["sessions"] = estimate.sessions;
+            entry["seed"] = candidate.fallback->seed;
+            entry["refusal"] = candidate.fallback->refusal;
         }
         list.push_back(entry);
     }
@@ -113,10 +194,7 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
     points.reserve(candidates.size());
     for (const Candidate& candidate : candidates) {
         points.push_back({amount_text(candidate.base_unit), 100 * candidate.goal_probability(),
-                          candidate.timed ? std::optional(expected_loss(
-                                                amounts, *candidate.timed->solution.odds))
-                                          : std::nullopt,
-                          points.size() == best});
+                          expected_loss(amounts, candidate), points.size() == best});
     }
     const std::string title = "Exact odds per base unit: balance " +
                               amount_text(amounts.initial_balance) + ", goal " +
@@ -129,12 +207,32 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
     }
 }
 
+// The exact odds of one admissible candidate, or its simulation when the
+// chain is beyond the limits.
+void evaluate(Candidate& candidate, const GivenAmounts& amounts,
+              const std::optional<Money>& max_corner, const ExactOddsLimits& limits,
+              const FallbackOptions& fallback) {
+    const CentsPlan plan = plan_for(candidate.base_unit, amounts);
+    const TableLimit table_limit = table_limit_of(plan, candidate.base_unit, max_corner);
+    TimedSolution timed = solve_timed(plan, limits, table_limit,
+                                      "base unit " + amount_text(candidate.base_unit));
+    if (timed.solution.odds) {
+        candidate.timed = std::move(timed);
+        return;
+    }
+    candidate.fallback = Fallback{
+        simulate_watched(plan_at_table(plan, table_limit), fallback.sessions, fallback.seed,
+                         fallback.threads, "base unit " + amount_text(candidate.base_unit)),
+        timed.solution.refusal, fallback.seed};
+}
+
 }  // namespace
 
 int run_best(const std::vector<std::string>& arguments) {
     const Options options(arguments,
                           {"balance", "goal", "max-loss", "candidates", "casino", "table",
-                           "currency", "tables", "svg", "max-states", "max-memory-mib"},
+                           "currency", "tables", "max-corner", "monte-carlo", "seed", "threads",
+                           "svg", "max-states", "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
         std::fputs(best_usage, stdout);
@@ -142,24 +240,23 @@ int run_best(const std::vector<std::string>& arguments) {
     }
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
+    const FallbackOptions fallback = fallback_options(options);
+    const std::vector<Money> base_units = candidate_base_units(options);
+    const std::optional<Money> max_corner = given_max_corner(options);
     std::vector<Candidate> candidates;
-    for (const Money base_unit : candidate_base_units(options)) {
-        candidates.push_back({base_unit, std::nullopt});
-        if (base_unit <= amounts.goal && base_unit <= amounts.initial_balance &&
-            base_unit <= amounts.max_loss) {
-            TimedSolution timed = solve_timed(plan_for(base_unit, amounts), limits);
-            if (!timed.solution.odds) {
-                std::fprintf(stderr, "morandel best: base unit %s: %s\n",
-                             amount_text(base_unit).c_str(),
-                             refusal_text(timed.solution, limits, base_unit, amounts).c_str());
-                return exit_refused;
-            }
-            candidates.back().timed = std::move(timed);
+    for (const Money base_unit : base_units) {
+        Candidate& candidate = candidates.emplace_back(
+            Candidate{base_unit,
+                      base_unit <= amounts.goal && base_unit <= amounts.initial_balance &&
+                          base_unit <= amounts.max_loss,
+                      std::nullopt, std::nullopt});
+        if (candidate.admissible) {
+            evaluate(candidate, amounts, max_corner, limits, fallback);
         }
     }
     const std::size_t best = first_of_best(
         candidates, [](const Candidate& candidate) { return candidate.goal_probability(); });
-    const std::string where = where_text(options);
+    const std::string where = where_text(options, max_corner);
     if (const auto file = options.value("svg")) {
         write_chart(*file, amounts, candidates, best, where);
     }
@@ -175,9 +272,10 @@ int run_best(const std::vector<std::string>& arguments) {
                 amount_text(amounts.initial_balance).c_str(), amount_text(amounts.goal).c_str(),
                 amount_text(amounts.max_loss).c_str(), where.c_str());
     print_table(amounts, candidates);
-    std::printf("Best: base unit %s, %.4f %% (the first of the highest)\n",
+    std::printf("Best: base unit %s, %.4f %% Won (the first of the highest%s)\n",
                 amount_text(candidates[best].base_unit).c_str(),
-                100 * candidates[best].goal_probability());
+                100 * candidates[best].goal_probability(),
+                candidates[best].fallback ? ", by Monte Carlo" : "");
     if (const auto file = options.value("svg")) {
         std::printf("Chart written to %s\n", file->c_str());
     }

@@ -1,8 +1,10 @@
 // `morandel`: the exact odds of the Morandel system from the command line.
 #include "command_line.hpp"
 #include "commands.hpp"
+#include "solve_watch.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -10,7 +12,8 @@
 namespace {
 
 const char usage[] =
-    "usage: morandel odds --base-unit B --balance I --goal G --max-loss L [options]\n"
+    "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
+    "                     [--max-corner M | --casino C --table T] [options]\n"
     "       morandel best --balance I --goal G --max-loss L\n"
     "                     (--candidates B1,B2,... | --casino C --table T --currency X)\n"
     "                     [--svg FILE] [options]\n"
@@ -38,6 +41,12 @@ int main(int argc, char** argv) {
                                      : ("unknown command '" + command + "'").c_str(),
                      usage);
         return exit_bad_input;
+    } catch (const Interrupted&) {
+        // An abandoned simulation may still run: leave without waiting for it.
+        std::fflush(stdout);
+        std::fprintf(stderr, "morandel %s: interrupted\n", command.c_str());
+        std::fflush(stderr);
+        std::_Exit(exit_interrupted);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "morandel %s: %s\n", command.c_str(), error.what());
         return exit_bad_input;

@@ -19,15 +19,19 @@ namespace {
 
 const char odds_usage[] =
     "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
+    "                     [--max-corner M | --casino C --table T [--tables FILE]]\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--max-states N] [--max-memory-mib M] [--json]\n"
     "\n"
-    "The exact probability that one session of the simulator (Morandel_Simulator)\n"
-    "reaches the goal, its expected spins and final balance, and the band in which\n"
-    "the host's 1000-session estimate (Morandel_Percentage) falls 95 % of the time.\n"
+    "The exact probabilities of the ends of one session (Won, Lost, Table Limit,\n"
+    "Tied), its expected spins and final balance, and the band in which the host's\n"
+    "1000-session estimate (Morandel_Percentage) falls 95 % of the time. Without a\n"
+    "table limit the session is the simulator's (Morandel_Simulator); with one, the\n"
+    "live session's at a table whose corner-bet limit is M, or that of the table\n"
+    "C / T in FILE (the stand-in host's tables.json by default).\n"
     "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
     "default) and compares. The chain is refused beyond --max-states states (time)\n"
-    "or --max-memory-mib MiB (memory).\n";
+    "or --max-memory-mib MiB (memory); the simulation still runs.\n";
 
 struct Simulation {
     SimulatedEstimate estimate;
@@ -36,7 +40,8 @@ struct Simulation {
     double seconds = 0;
 };
 
-std::optional<Simulation> simulate(const Options& options, const CentsPlan& plan) {
+std::optional<Simulation> simulate(const Options& options, const CentsPlan& plan,
+                                   TableLimit table_limit) {
     if (!options.has("monte-carlo")) {
         return std::nullopt;
     }
@@ -51,39 +56,71 @@ std::optional<Simulation> simulate(const Options& options, const CentsPlan& plan
         simulation.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
     }
     const auto start = std::chrono::steady_clock::now();
-    simulation.estimate = simulate_sessions(plan, sessions, simulation.seed, simulation.threads);
+    simulation.estimate =
+        simulate_watched(plan_at_table(plan, table_limit), sessions, simulation.seed,
+                         simulation.threads, "base unit " + options.required("base-unit"));
     simulation.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return simulation;
 }
 
-void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolution& timed,
+// The host's estimate samples the simulator's session, which has no table
+// limit: its chance of the goal, solved again without the limit when the
+// limit binds.
+std::optional<double> simulator_goal_probability(const CentsPlan& plan,
+                                                 const ExactOddsLimits& limits,
+                                                 TableLimit table_limit,
+                                                 const TimedSolution& timed,
+                                                 const std::string& what) {
+    if (!timed.solution.odds) {
+        return std::nullopt;
+    }
+    if (table_limit.first_refused_level == TableLimit::none) {
+        return timed.solution.odds->goal_probability;
+    }
+    const TimedSolution free = solve_timed(plan, limits, {}, what + " without the table limit");
+    return free.solution.odds ? std::optional(free.solution.odds->goal_probability)
+                              : std::nullopt;
+}
+
+void print_json(Money base_unit, const GivenAmounts& amounts,
+                const std::optional<Money>& max_corner, const TimedSolution& timed,
+                const std::optional<double>& host_goal,
                 const std::optional<Simulation>& simulation) {
     nlohmann::json report = {{"base_unit", amount_json(base_unit)},
                              {"initial_balance", amount_json(amounts.initial_balance)},
                              {"goal", amount_json(amounts.goal)},
-                             {"max_loss", amount_json(amounts.max_loss)}};
+                             {"max_loss", amount_json(amounts.max_loss)},
+                             {"max_corner", max_corner ? amount_json(*max_corner) : nullptr}};
     const ChainSize& size = timed.solution.size;
     report["chain"] = {{"states", size.states},
                        {"highs", size.highs},
                        {"high_step", static_cast<double>(size.high_step) / 100},
                        {"progression_states", size.progression_states},
-                       {"memory_bytes", size.memory_bytes}};
+                       {"memory_bytes", size.memory_bytes},
+                       {"threads", size.lanes}};
     report["solve_milliseconds"] = timed.milliseconds;
     if (const auto& odds = timed.solution.odds) {
         const double final_balance = odds->expected_final_cents / 100;
-        const EstimateBand band = estimate_band(odds->goal_probability);
         report["exact"] = {{"goal_probability", odds->goal_probability},
-                           {"stop_probability", odds->stop_probability},
+                           {"stop_probability", odds->stop_probability()},
+                           {"lost_probability", odds->lost_probability},
+                           {"table_limit_probability", odds->table_limit_probability},
+                           {"tied_probability", odds->tied_probability},
                            {"probability_sum_error", odds->probability_sum_error()},
                            {"expected_spins", odds->expected_spins},
                            {"expected_final_balance", final_balance},
-                           {"expected_loss", expected_loss(amounts, *odds)}};
-        report["host_estimate_band"] = {{"low", estimate_for_count(band.low_count)},
-                                        {"high", estimate_for_count(band.high_count)},
-                                        {"coverage", band.coverage}};
+                           {"expected_loss", expected_loss(amounts, odds->expected_final_cents)}};
     } else {
         report["refusal"] = timed.solution.refusal;
+    }
+    if (host_goal) {
+        const EstimateBand band = estimate_band(*host_goal);
+        // As probabilities, like the exact figures (the host says per cent).
+        report["host_estimate_band"] = {{"simulator_goal_probability", *host_goal},
+                                        {"low", estimate_for_count(band.low_count) / 100},
+                                        {"high", estimate_for_count(band.high_count) / 100},
+                                        {"coverage", band.coverage}};
     }
     if (simulation) {
         const SimulatedEstimate& estimate = simulation->estimate;
@@ -101,22 +138,42 @@ void print_json(Money base_unit, const GivenAmounts& amounts, const TimedSolutio
     std::printf("%s\n", report.dump(2).c_str());
 }
 
-void print_exact(const GivenAmounts& amounts, const ExactOdds& odds, const TimedSolution& timed) {
+void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_corner,
+                 const ExactOdds& odds, const TimedSolution& timed,
+                 const std::optional<double>& host_goal) {
     const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
-    const EstimateBand band = estimate_band(odds.goal_probability);
-    std::printf("%-34s%.4f %%  (probability %.15f)\n", "Reaching the goal:",
+    std::printf("%-34s%.4f %%  (probability %.15f)\n", "Won, the goal reached:",
                 100 * odds.goal_probability, odds.goal_probability);
     std::printf("%-34s%.4f %%  (the next stake no longer fits above the loss floor %s)\n",
-                "Stopping short of it:", 100 * odds.stop_probability, amount_text(floor).c_str());
+                "Lost:", 100 * odds.lost_probability, amount_text(floor).c_str());
+    const std::string limit =
+        max_corner ? "(the next stake / 6 is above the corner-bet limit " +
+                         amount_text(*max_corner) + ")"
+                   : "(no table limit: the simulator's session)";
+    std::printf("%-34s%.4f %%  %s\n", "Table Limit:", 100 * odds.table_limit_probability,
+                limit.c_str());
+    std::printf("%-34s%.4f %%  (the next stake does not fit, the balance at its start)\n",
+                "Tied:", 100 * odds.tied_probability);
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %.4f)\n", "Expected final balance:",
-                cents_text(odds.expected_final_cents).c_str(), expected_loss(amounts, odds));
-    std::printf("%-34s%.1f to %.1f in %.1f %% of calls\n"
-                "  (the central band: at most 2.5 %% of the estimates fall below it, at most "
-                "2.5 %% above it)\n",
-                "Host's estimate (1000 sessions):", estimate_for_count(band.low_count),
-                estimate_for_count(band.high_count), 100 * band.coverage);
-    std::printf("Solved exactly in %.3f ms on one core: %s\n", timed.milliseconds,
+                cents_text(odds.expected_final_cents).c_str(),
+                expected_loss(amounts, odds.expected_final_cents));
+    if (host_goal) {
+        const EstimateBand band = estimate_band(*host_goal);
+        std::printf("%-34s%.1f to %.1f in %.1f %% of calls\n"
+                    "  (the central band: at most 2.5 %% of the estimates fall below it, at most "
+                    "2.5 %% above it%s)\n",
+                    "Host's estimate (1000 sessions):", estimate_for_count(band.low_count),
+                    estimate_for_count(band.high_count), 100 * band.coverage,
+                    *host_goal == odds.goal_probability
+                        ? ""
+                        : format("; it samples the simulator, without the table limit: "
+                                 "%.4f %% there",
+                                 100 * *host_goal)
+                              .c_str());
+    }
+    std::printf("Solved exactly in %.3f ms on %s: %s\n", timed.milliseconds,
+                timed.solution.size.lanes == 1 ? "one core" : "two cores",
                 chain_size_text(timed.solution.size).c_str());
 }
 
@@ -125,7 +182,7 @@ void print_simulation(const Simulation& simulation, const std::optional<ExactOdd
     std::printf("Monte Carlo, %lld sessions (seed %u, %u threads, %.2f s):\n",
                 static_cast<long long>(estimate.sessions), simulation.seed, simulation.threads,
                 simulation.seconds);
-    std::printf("  reaching the goal %.4f %% +- %.4f (standard error)",
+    std::printf("  won (the goal reached) %.4f %% +- %.4f (standard error)",
                 100 * estimate.goal_probability(), 100 * estimate.goal_standard_error());
     if (odds && estimate.goal_standard_error() > 0) {
         std::printf(", %+.2f standard errors from the exact value",
@@ -141,8 +198,9 @@ void print_simulation(const Simulation& simulation, const std::optional<ExactOdd
 
 int run_odds(const std::vector<std::string>& arguments) {
     const Options options(arguments,
-                          {"base-unit", "balance", "goal", "max-loss", "monte-carlo", "seed",
-                           "threads", "max-states", "max-memory-mib"},
+                          {"base-unit", "balance", "goal", "max-loss", "max-corner", "casino",
+                           "table", "tables", "monte-carlo", "seed", "threads", "max-states",
+                           "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
         std::fputs(odds_usage, stdout);
@@ -151,26 +209,37 @@ int run_odds(const std::vector<std::string>& arguments) {
     const Money base_unit = parse_amount(options.required("base-unit"), "--base-unit");
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
+    const std::optional<Money> max_corner = given_max_corner(options);
     const CentsPlan plan = plan_for(base_unit, amounts);
-    const TimedSolution timed = solve_timed(plan, limits);
-    const std::optional<Simulation> simulation = simulate(options, plan);
+    const TableLimit table_limit = table_limit_of(plan, base_unit, max_corner);
+    const TimedSolution timed =
+        solve_timed(plan, limits, table_limit, "base unit " + amount_text(base_unit));
+    const std::optional<double> host_goal = simulator_goal_probability(
+        plan, limits, table_limit, timed, "base unit " + amount_text(base_unit));
+    const std::optional<Simulation> simulation = simulate(options, plan, table_limit);
     if (options.has("json")) {
-        print_json(base_unit, amounts, timed, simulation);
+        print_json(base_unit, amounts, max_corner, timed, host_goal, simulation);
     } else {
         std::printf("Morandel session: base unit %s, balance %s, goal %s, max loss %s\n",
                     amount_text(base_unit).c_str(), amount_text(amounts.initial_balance).c_str(),
                     amount_text(amounts.goal).c_str(), amount_text(amounts.max_loss).c_str());
         if (timed.solution.odds) {
-            print_exact(amounts, *timed.solution.odds, timed);
+            print_exact(amounts, max_corner, *timed.solution.odds, timed, host_goal);
         }
         if (simulation) {
             print_simulation(*simulation, timed.solution.odds);
         }
     }
     std::fflush(stdout);
+    if (!timed.solution.odds && simulation) {
+        std::fprintf(stderr, "morandel odds: %s; the simulation stands in for it\n",
+                     timed.solution.refusal.c_str());
+        return 0;
+    }
     if (!timed.solution.odds) {
         std::fprintf(stderr, "morandel: %s\n",
-                     refusal_text(timed.solution, limits, base_unit, amounts).c_str());
+                     refusal_text(timed.solution, limits, base_unit, amounts, max_corner)
+                         .c_str());
         return exit_refused;
     }
     return 0;

@@ -1,5 +1,10 @@
 #include "session_odds.hpp"
 
+#include <morandel/simulation/simulated_estimate.hpp>
+
+#include "solve_watch.hpp"
+#include "table_candidates.hpp"
+
 #include <chrono>
 
 namespace morandel::cli {
@@ -33,6 +38,29 @@ ExactOddsLimits given_limits(const Options& options) {
     return limits;
 }
 
+std::optional<Money> given_max_corner(const Options& options) {
+    if (const auto given = options.value("max-corner")) {
+        if (options.has("casino")) {
+            throw UsageError("give either --max-corner or the table's --casino and --table");
+        }
+        return parse_amount(*given, "--max-corner");
+    }
+    if (options.has("casino") || options.has("table")) {
+        return table_corner_limit(tables_file(options), options.required("casino"),
+                                  options.required("table"));
+    }
+    return std::nullopt;
+}
+
+std::string tables_file(const Options& options) {
+    return options.value("tables").value_or(default_tables_file());
+}
+
+TableLimit table_limit_of(const CentsPlan& plan, Money base_unit,
+                          const std::optional<Money>& max_corner) {
+    return max_corner ? table_limit_for(plan, base_unit, *max_corner) : TableLimit{};
+}
+
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
     if (!first_stake_positive(base_unit)) {
         throw UsageError("base unit " + amount_text(base_unit) + ": the first stake round(8 * " +
@@ -43,35 +71,56 @@ CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
                                      round2(amounts.goal), round2(amounts.max_loss)});
     if (!plan) {
         throw UsageError("base unit " + amount_text(base_unit) +
-                         ": the amounts are too large to follow to the cent (balances up to "
-                         "10 000 000 000, at most 63 doublings)");
+                         ": the amounts are too large to follow to the cent (the command "
+                         "follows balances below 10995116277.76, 2^40 cents, and at most 63 "
+                         "doublings of the stake)");
     }
     return *plan;
 }
 
-TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits) {
+TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
+                          TableLimit table_limit, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
-    TimedSolution timed{solve_exact_odds(plan, limits), 0};
+    SolveWatch watch("solving " + what);
+    TimedSolution timed{
+        solve_exact_odds(plan, limits, table_limit,
+                         [&](std::int64_t done, std::int64_t total) { return watch(done, total); }),
+        0};
+    if (timed.solution.stopped) {
+        throw Interrupted();
+    }
     timed.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return timed;
 }
 
-double expected_loss(const GivenAmounts& amounts, const ExactOdds& odds) {
-    return round2(amounts.initial_balance).as_double() - odds.expected_final_cents / 100;
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
+                                   std::uint32_t seed, unsigned threads,
+                                   const std::string& what) {
+    SolveWatch watch("simulating " + std::to_string(sessions) + " sessions of " + what);
+    return watch.watched(
+        [plan, sessions, seed, threads] { return simulate_sessions(plan, sessions, seed, threads); });
+}
+
+double expected_loss(const GivenAmounts& amounts, double expected_final_cents) {
+    return round2(amounts.initial_balance).as_double() - expected_final_cents / 100;
 }
 
 std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         Money base_unit, const GivenAmounts& amounts) {
+                         Money base_unit, const GivenAmounts& amounts,
+                         const std::optional<Money>& max_corner) {
     const std::string simulation_command =
         "morandel odds --base-unit " + amount_text(base_unit) + " --balance " +
         amount_text(amounts.initial_balance) + " --goal " + amount_text(amounts.goal) +
-        " --max-loss " + amount_text(amounts.max_loss) + " --monte-carlo 10000000";
-    return format("the exact odds are not computed: %s, beyond the limits of %lld states "
+        " --max-loss " + amount_text(amounts.max_loss) +
+        (max_corner ? " --max-corner " + amount_text(*max_corner) : "") +
+        " --monte-carlo 10000000";
+    return format("the exact odds are not computed: %s, beyond the limits of %lld state%s "
                   "(--max-states) and %zu MiB (--max-memory-mib). Raise them, or estimate by "
                   "simulation: %s",
                   solution.refusal.c_str(), static_cast<long long>(limits.max_states),
-                  limits.max_memory_bytes >> 20, simulation_command.c_str());
+                  limits.max_states == 1 ? "" : "s", limits.max_memory_bytes >> 20,
+                  simulation_command.c_str());
 }
 
 std::string chain_size_text(const ChainSize& size) {

@@ -5,7 +5,9 @@
 
 #include "command_line.hpp"
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/simulation/simulated_estimate.hpp>
 
+#include <optional>
 #include <string>
 
 namespace morandel::cli {
@@ -23,6 +25,13 @@ GivenAmounts given_amounts(const Options& options);
 // Reads --max-states and --max-memory-mib.
 ExactOddsLimits given_limits(const Options& options);
 
+// The table's corner-bet limit: --max-corner, or max_bets[3] of the table
+// of --casino and --table in the table file; nothing for neither.
+std::optional<Money> given_max_corner(const Options& options);
+
+// The table file: --tables, or the stand-in host's.
+std::string tables_file(const Options& options);
+
 // The simulator's plan for this base unit; UsageError when the amounts
 // cannot be played (a first stake of 0) or lie outside the range in cents.
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts);
@@ -32,15 +41,28 @@ struct TimedSolution {
     double milliseconds = 0;
 };
 
-TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits);
+// Solves with the progress shown as `what` on a terminal; Interrupted on
+// Ctrl+C.
+TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
+                          TableLimit table_limit, const std::string& what);
 
-// The balance at the start less the expected final balance.
-double expected_loss(const GivenAmounts& amounts, const ExactOdds& odds);
+// simulate_sessions with the time it takes shown as `what` on a terminal;
+// Interrupted on Ctrl+C.
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
+                                   std::uint32_t seed, unsigned threads, const std::string& what);
+
+// The limit of a session at a table of this corner-bet limit, if any.
+TableLimit table_limit_of(const CentsPlan& plan, Money base_unit,
+                          const std::optional<Money>& max_corner);
+
+// The balance at the start less the expected final balance (in cents).
+double expected_loss(const GivenAmounts& amounts, double expected_final_cents);
 
 // The refusal of a chain beyond the limits, with the limits to raise and
-// the simulation of the same session to run instead.
+// the simulation of the same session (at that table) to run instead.
 std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         Money base_unit, const GivenAmounts& amounts);
+                         Money base_unit, const GivenAmounts& amounts,
+                         const std::optional<Money>& max_corner);
 
 // "328 states (20 highs 1.00 apart, 17 per progression), 3.4 KiB".
 std::string chain_size_text(const ChainSize& size);

@@ -37,6 +37,29 @@ const nlohmann::json& entry(const nlohmann::json& object, const std::string& nam
     throw UsageError(where + ": no " + what + " '" + name + "' (there are: " + known + ")");
 }
 
+nlohmann::json read_tables(const std::string& file) {
+    std::ifstream input(file);
+    if (!input) {
+        throw UsageError("cannot read the table file " + file);
+    }
+    nlohmann::json tables = nlohmann::json::parse(input, nullptr, false);
+    if (tables.is_discarded()) {
+        throw UsageError(file + " is not valid JSON");
+    }
+    return tables;
+}
+
+// A number of the file as the host's json module reads it.
+Money amount_of(const nlohmann::json& number, const std::string& what) {
+    if (number.is_number_integer() && number <= std::numeric_limits<std::int64_t>::max()) {
+        return Money::whole(number.get<std::int64_t>());
+    }
+    if (number.is_number()) {
+        return Money::real(number.get<double>());
+    }
+    throw UsageError(what + " " + number.dump() + " is not a number");
+}
+
 // The path of this program's own file; empty when the system cannot say.
 std::filesystem::path running_program() {
 #ifdef _WIN32
@@ -64,14 +87,7 @@ std::string default_tables_file() {
 
 std::vector<Money> table_base_units(const std::string& file, const std::string& casino,
                                     const std::string& table, const std::string& currency) {
-    std::ifstream input(file);
-    if (!input) {
-        throw UsageError("cannot read the table file " + file);
-    }
-    const nlohmann::json tables = nlohmann::json::parse(input, nullptr, false);
-    if (tables.is_discarded()) {
-        throw UsageError(file + " is not valid JSON");
-    }
+    const nlohmann::json tables = read_tables(file);
     const std::string at_table = file + ", " + casino + " / " + table;
     const nlohmann::json& casino_tables =
         entry(entry(tables, "casinos", "section", file), casino, "casino", file);
@@ -84,15 +100,23 @@ std::vector<Money> table_base_units(const std::string& file, const std::string& 
     }
     std::vector<Money> base_units;
     for (const nlohmann::json& chip : chips) {
-        if (chip.is_number_integer() && chip <= std::numeric_limits<std::int64_t>::max()) {
-            base_units.push_back(Money::whole(chip.get<std::int64_t>()));
-        } else if (chip.is_number()) {
-            base_units.push_back(Money::real(chip.get<double>()));
-        } else {
-            throw UsageError(file + ": the chip " + chip.dump() + " is not a number");
-        }
+        base_units.push_back(amount_of(chip, file + ": the chip"));
     }
     return base_units;
+}
+
+Money table_corner_limit(const std::string& file, const std::string& casino,
+                         const std::string& table) {
+    const nlohmann::json tables = read_tables(file);
+    const std::string at_table = file + ", " + casino + " / " + table;
+    const nlohmann::json& max_bets = entry(
+        entry(entry(entry(tables, "casinos", "section", file), casino, "casino", file), table,
+              "table", file + ", " + casino),
+        "max_bets", "section", at_table);
+    if (!max_bets.is_array() || max_bets.size() < 4) {
+        throw UsageError(at_table + ": max_bets is not a list of at least four limits");
+    }
+    return amount_of(max_bets[3], at_table + ": the corner-bet limit");
 }
 
 }  // namespace morandel::cli

@@ -138,22 +138,23 @@ def report_session(options, view, failure, data):
         print(end_failure(failure))
 
 
-def exact_odds_line(base_unit, balance, goal, max_loss):
+def exact_odds_line(base_unit, balance, goal, max_loss, at_table=()):
     """The exact odds beside the estimate, from the `morandel` command
-    ($MORANDEL_COMMAND, else on PATH)."""
+    ($MORANDEL_COMMAND, else on PATH); `at_table` (casino, table) adds its limit."""
     command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
     if not command:
         return "  (exact odds: the morandel command was not found)"
     answer = subprocess.run(
         [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
-         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
+         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json",
+         *(option for pair in zip(["--casino", "--table"], at_table) for option in pair)],
         capture_output=True, text=True)
     if answer.returncode != 0:
         return f"  (exact odds: {answer.stderr.strip()})"
     report = json.loads(answer.stdout)
     band = report["host_estimate_band"]
     return (f"  exactly {100 * report['exact']['goal_probability']:.2f} %; the 1000-session "
-            f"estimate falls in {band['low']:.1f} to {band['high']:.1f} % "
+            f"estimate falls in {100 * band['low']:.1f} to {100 * band['high']:.1f} % "
             f"{100 * band['coverage']:.0f} % of the time")
 
 
@@ -168,11 +169,20 @@ def session_base_unit(options, stage):
               f"{estimate:.1f} %")
         print(exact_odds_line(options.base_unit, *amounts))
     stage.name = "the search for the best base unit"
-    best_unit, best_estimate = Morandel.Morandel_Optimal_Base_Unit(
-        options.casino, options.table, options.currency, *amounts, None)
-    print(f"Recommended base unit at {options.casino} / {options.table} "
-          f"({options.currency}): {best_unit:g}, estimated {best_estimate:.1f} %")
-    print(exact_odds_line(best_unit, *amounts))
+    table = (options.casino, options.table, options.currency)
+    host_unit, host_estimate = Morandel.Morandel_Optimal_Base_Unit(*table, *amounts, None)
+    host_choice = f"the host's estimate picks {host_unit:g} at {host_estimate:.1f} %"
+    try:
+        best_unit, exact = Morandel.Morandel_Exact_Optimal_Base_Unit(*table, *amounts)
+    except ValueError as refused:
+        best_unit = host_unit
+        print(f"Recommended base unit at {options.casino} / {options.table} "
+              f"({options.currency}): {best_unit:g} ({host_choice}; no exact choice: {refused})")
+    else:
+        print(f"Recommended base unit at {options.casino} / {options.table} "
+              f"({options.currency}): {best_unit:g}, exactly {exact:.2f} % of sessions won at "
+              f"this table ({host_choice})")
+    print(exact_odds_line(best_unit, *amounts, at_table=table[:2]))
     return best_unit if options.base_unit is None else options.base_unit
 
 

@@ -6,7 +6,7 @@ import os as os
 import random as random
 import time as time
 from types import ModuleType
-from typing import Any, Literal, Mapping, TypeAlias
+from typing import Any, Literal, Mapping, TypeAlias, TypedDict
 
 # Amounts of money as the host passes them.
 _Money: TypeAlias = int | float
@@ -75,3 +75,35 @@ def Morandel_Optimal_Base_Unit(
     extra: object,
 ) -> tuple[_Money, float]:
     """The table's chip value with the best estimate, and that estimate."""
+
+# "Table Limit" is not an identifier: the functional form of TypedDict.
+_ExactOutcomes = TypedDict(
+    "_ExactOutcomes",
+    {
+        "Won": float,
+        "Lost": float,
+        "Table Limit": float,
+        "Tied": float,
+        "expected_spins": float,
+        "expected_final_balance": float,
+    },
+)
+
+def Morandel_Exact_Outcomes(
+    base_unit: _Money,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    max_corner: _Money | None = None,
+) -> _ExactOutcomes:
+    """The exact per cent of each outcome, the expected spins and final balance."""
+
+def Morandel_Exact_Optimal_Base_Unit(
+    casino: str,
+    table: str,
+    currency: str,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+) -> tuple[_Money, float]:
+    """The table's chip value with the best exact chance of "Won" there, and that chance."""

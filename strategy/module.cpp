@@ -3,6 +3,7 @@
 // callables. The imports come first in the namespace, so the callables are
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
+#include "evaluation/exact_callables.hpp"
 #include "evaluation/generator_checks.hpp"
 #include "module_state.hpp"
 #include "observation/observation_callables.hpp"
@@ -29,6 +30,8 @@ PyMethodDef callables[] = {
     pyapi::method<morandel_simulator_callable>(),
     pyapi::method<morandel_percentage_callable>(),
     pyapi::method<morandel_optimal_base_unit_callable>(),
+    pyapi::method<morandel_exact_outcomes_callable>(),
+    pyapi::method<morandel_exact_optimal_base_unit_callable>(),
     pyapi::end_of_methods,
 };
 

@@ -2,8 +2,8 @@
 
 #include "../module_state.hpp"
 #include "../money_arguments.hpp"
+#include "evaluation_rules.hpp"
 #include "session_runs.hpp"
-#include <morandel/best_choice.hpp>
 
 #include <pyapi/containers.hpp>
 #include <pyapi/imports.hpp>
@@ -15,17 +15,6 @@ namespace morandel {
 namespace {
 
 constexpr std::int64_t repetitions = 1000;
-
-// The simulator's rounding of its inputs, in its order, and the refusal of
-// a base unit whose first stake is not above 0.
-SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_balance,
-                               pyapi::handle goal, pyapi::handle max_loss) {
-    const Money initial = rounded_amount(initial_balance);
-    const Money loss = rounded_amount(max_loss);
-    const Money profit = rounded_amount(goal);
-    const Money unit = playable_base_unit(base_unit);
-    return {unit, initial, profit, loss};
-}
 
 double per_cent(std::int64_t reached) {
     return round2(Money::whole(reached * 100).ratio(1, repetitions)).as_double();
@@ -77,14 +66,6 @@ double goal_probability(pyapi::handle module, pyapi::handle base_unit,
         reached += reached_goal ? 1 : 0;
     }
     return per_cent(reached);
-}
-
-// `base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss`.
-bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
-                pyapi::handle max_loss) {
-    return pyapi::compare(base_unit, goal, Py_LE) &&
-           pyapi::compare(base_unit, initial_balance, Py_LE) &&
-           pyapi::compare(base_unit, max_loss, Py_LE);
 }
 
 // A list or a tuple of plain candidates, with plain amounts: their
@@ -170,10 +151,7 @@ pyapi::object morandel_optimal_base_unit(pyapi::handle module, pyapi::handle cas
         pyapi::call_method(tessivar, "get_base_units", casino, table, currency);
     const std::vector<double> percentages =
         percentages_of(module, base_units, initial_balance, goal, max_loss);
-    if (percentages.empty()) {
-        pyapi::raise(PyExc_ValueError, "max() iterable argument is empty");
-    }
-    const std::size_t best = first_of_best(percentages, [](double estimate) { return estimate; });
+    const std::size_t best = best_percentage(percentages);
     const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
     return pyapi::pair_of(chosen, pyapi::real(percentages[best]));
 }

@@ -3,15 +3,19 @@
 // many of the 37 numbers give them) is played with the settlement rules on
 // money values, the sequences that have led to the same betting state
 // after the same number of spins merged, until the mass still playing is
-// negligible.
+// negligible. A session stops by the live session's three tests and is
+// named by its outcome rules, written out here from their description.
 #include <morandel/odds/exact_odds.hpp>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -19,8 +23,10 @@ namespace morandel {
 namespace {
 
 struct Enumeration {
-    double goal = 0;
-    double stop = 0;
+    double won = 0;
+    double lost = 0;
+    double table_limit = 0;
+    double tied = 0;
     double spins = 0;  // sum over ended sessions of probability times length
     double final_balance = 0;
     double still_playing = 0;  // mass of the sequences not ended when it stops
@@ -35,7 +41,12 @@ StateKey key_of(const BettingState& state) {
     return {state.balance.as_double(), state.last_balance.as_double(), state.level};
 }
 
-Enumeration enumerate_sessions(const SessionAmounts& amounts) {
+bool over_table_limit(const BettingState& state, const std::optional<Money>& max_corner) {
+    return max_corner && round2(state.bet_amount.ratio(1, 6)) > *max_corner;
+}
+
+Enumeration enumerate_sessions(const SessionAmounts& amounts,
+                               const std::optional<Money>& max_corner) {
     Enumeration sum;
     std::map<StateKey, std::pair<BettingState, double>> playing;
     const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
@@ -46,9 +57,16 @@ Enumeration enumerate_sessions(const SessionAmounts& amounts) {
         for (const auto& [key, entry] : playing) {
             const auto& [state, probability] = entry;
             if (!bet_covered(state, amounts.initial_balance, amounts.max_loss) ||
-                !below_goal(state, amounts.initial_balance, amounts.goal)) {
-                const bool reached = goal_reached(state, amounts.initial_balance, amounts.goal);
-                (reached ? sum.goal : sum.stop) += probability;
+                !below_goal(state, amounts.initial_balance, amounts.goal) ||
+                over_table_limit(state, max_corner)) {
+                double& outcome =
+                    goal_reached(state, amounts.initial_balance, amounts.goal) ? sum.won
+                    : below_loss_floor(state, amounts.initial_balance, amounts.max_loss) &&
+                            !(state.balance == amounts.initial_balance)
+                        ? sum.lost
+                    : over_table_limit(state, max_corner) ? sum.table_limit
+                                                          : sum.tied;
+                outcome += probability;
                 sum.spins += probability * spins;
                 sum.final_balance += probability * state.balance.as_double();
                 continue;
@@ -73,6 +91,7 @@ Enumeration enumerate_sessions(const SessionAmounts& amounts) {
 struct TinyCase {
     const char* what;
     SessionAmounts amounts;
+    std::optional<Money> max_corner;
 };
 
 void PrintTo(const TinyCase& tiny, std::ostream* out) { *out << tiny.what; }
@@ -80,47 +99,119 @@ void PrintTo(const TinyCase& tiny, std::ostream* out) { *out << tiny.what; }
 Money real(double value) { return Money::real(value); }
 Money whole(std::int64_t value) { return Money::whole(value); }
 
-class ExactOddsAgainstEnumeration : public testing::TestWithParam<TinyCase> {};
+ExactOdds solved(const TinyCase& tiny, int lanes = 1) {
+    const auto plan = plan_in_cents(tiny.amounts);
+    EXPECT_TRUE(plan);
+    const TableLimit limit =
+        tiny.max_corner ? table_limit_for(*plan, tiny.amounts.base_unit, *tiny.max_corner)
+                        : TableLimit{};
+    const ExactSolution solution = solve_exact_odds(*plan, {.lanes = lanes}, limit);
+    EXPECT_TRUE(solution.odds) << solution.refusal;
+    return solution.odds.value_or(ExactOdds{});
+}
+
+// One high at a time, and two at once on two threads.
+class ExactOddsAgainstEnumeration : public testing::TestWithParam<std::tuple<TinyCase, int>> {};
 
 TEST_P(ExactOddsAgainstEnumeration, AgreeToRoundingError) {
-    const TinyCase& tiny = GetParam();
-    const auto plan = plan_in_cents(tiny.amounts);
-    ASSERT_TRUE(plan);
-    const ExactSolution solution = solve_exact_odds(*plan);
-    ASSERT_TRUE(solution.odds) << solution.refusal;
-    const ExactOdds& odds = *solution.odds;
-    const Enumeration sum = enumerate_sessions(tiny.amounts);
+    const auto& [tiny, lanes] = GetParam();
+    const ExactOdds odds = solved(tiny, lanes);
+    const Enumeration sum = enumerate_sessions(tiny.amounts, tiny.max_corner);
     ASSERT_LT(sum.still_playing, 1e-15);
-    EXPECT_NEAR(odds.goal_probability, sum.goal, 1e-12);
-    EXPECT_NEAR(odds.stop_probability, sum.stop, 1e-12);
+    EXPECT_NEAR(odds.goal_probability, sum.won, 1e-12);
+    EXPECT_NEAR(odds.lost_probability, sum.lost, 1e-12);
+    EXPECT_NEAR(odds.table_limit_probability, sum.table_limit, 1e-12);
+    EXPECT_NEAR(odds.tied_probability, sum.tied, 1e-12);
     EXPECT_NEAR(odds.expected_spins, sum.spins, 1e-10 * (1 + sum.spins));
     EXPECT_NEAR(odds.expected_final_cents / 100, sum.final_balance,
                 1e-10 * (1 + std::abs(tiny.amounts.initial_balance.as_double())));
     EXPECT_LT(odds.probability_sum_error(), 1e-12);
 }
 
+const TinyCase tiny_cases[] = {
+    {"documented_example", {whole(1), whole(100), whole(10), whole(50)}, {}},
+    {"square_wins_below_the_high", {whole(1), whole(30), whole(3), whole(20)}, {}},
+    {"unit_rounded_down", {real(0.125), real(10), real(0.5), real(5)}, {}},
+    {"cent_stakes", {real(0.1), real(5), real(0.4), real(3.1)}, {}},
+    // Stake 0.09, unit 0.01: a square hit pays the stake back exactly.
+    {"win_that_pays_the_stake", {real(0.01125), real(2), real(0.1), real(1)}, {}},
+    // Stake 0.12, unit 0.01: a square hit deepens the deficit.
+    {"win_that_deepens_the_deficit", {real(0.015), real(1), real(0.06), real(0.5)}, {}},
+    // Stake 0.01, unit 0: no hit pays anything at the first level.
+    {"wins_that_pay_nothing", {real(0.00125), real(1), real(0.03), real(0.1)}, {}},
+    {"goal_already_reached", {whole(1), whole(100), whole(0), whole(50)}, {}},
+    {"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}, {}},
+    // Stakes 8, 16, 32 against a floor of 90: a balance back at 100 above a
+    // higher high cannot cover 16, and ends tied.
+    {"tied_below_a_higher_high", {whole(1), whole(100), whole(30), whole(10)}, {}},
+    // Stakes 8, 16, 32: 32 / 6 = 5.33 is beyond the limit of 5.
+    {"table_limit_at_level_three", {whole(1), whole(100), whole(20), whole(50)}, whole(5)},
+    {"table_limit_below_the_floor", {whole(1), whole(100), whole(20), whole(10)}, whole(2)},
+    {"table_limit_tied_balance", {whole(1), whole(100), whole(30), whole(10)}, real(2.67)},
+    {"table_limit_in_cents", {real(0.1), real(5), real(0.4), real(3.1)}, real(0.26)},
+    {"table_limit_never_met", {whole(1), whole(100), whole(10), whole(50)}, whole(1000)},
+    {"table_limit_at_once", {whole(5), whole(100), whole(50), whole(60)}, whole(6)},
+    {"table_limit_and_first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)},
+     whole(6)},
+    // The loss floor at the empty purse.
+    {"max_loss_beyond_the_balance", {whole(1), whole(30), whole(3), whole(100)}, {}},
+    {"cents_beyond_the_balance", {real(0.1), real(4.37), real(0.55), real(100)}, {}},
+    {"balance_below_the_first_stake", {whole(1), whole(5), whole(3), whole(50)}, {}},
+    {"empty_purse", {whole(1), whole(0), whole(3), whole(10)}, {}},
+    {"negative_balance", {whole(1), whole(-10), whole(3), whole(5)}, {}},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     TinyCases, ExactOddsAgainstEnumeration,
-    testing::Values(
-        TinyCase{"documented_example", {whole(1), whole(100), whole(10), whole(50)}},
-        TinyCase{"square_wins_below_the_high", {whole(1), whole(30), whole(3), whole(20)}},
-        TinyCase{"unit_rounded_down", {real(0.125), real(10), real(0.5), real(5)}},
-        TinyCase{"cent_stakes", {real(0.1), real(5), real(0.4), real(3.1)}},
-        // Stake 0.09, unit 0.01: a square hit pays the stake back exactly.
-        TinyCase{"win_that_pays_the_stake", {real(0.01125), real(2), real(0.1), real(1)}},
-        // Stake 0.12, unit 0.01: a square hit deepens the deficit.
-        TinyCase{"win_that_deepens_the_deficit", {real(0.015), real(1), real(0.06), real(0.5)}},
-        // Stake 0.01, unit 0: no hit pays anything at the first level.
-        TinyCase{"wins_that_pay_nothing", {real(0.00125), real(1), real(0.03), real(0.1)}},
-        TinyCase{"goal_already_reached", {whole(1), whole(100), whole(0), whole(50)}},
-        TinyCase{"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}},
-        // The loss floor at the empty purse.
-        TinyCase{"max_loss_beyond_the_balance", {whole(1), whole(30), whole(3), whole(100)}},
-        TinyCase{"cents_beyond_the_balance", {real(0.1), real(4.37), real(0.55), real(100)}},
-        TinyCase{"balance_below_the_first_stake", {whole(1), whole(5), whole(3), whole(50)}},
-        TinyCase{"empty_purse", {whole(1), whole(0), whole(3), whole(10)}},
-        TinyCase{"negative_balance", {whole(1), whole(-10), whole(3), whole(5)}}),
-    [](const testing::TestParamInfo<TinyCase>& info) { return info.param.what; });
+    testing::Combine(testing::ValuesIn(tiny_cases), testing::Values(1, 2)),
+    [](const testing::TestParamInfo<std::tuple<TinyCase, int>>& info) {
+        return std::string(std::get<0>(info.param).what) + "_in_" +
+               std::to_string(std::get<1>(info.param)) + "_lanes";
+    });
+
+TEST(ExactOddsLanes, TwoHighsAtOnceGiveTheAnswersOfOne) {
+    for (const SessionAmounts& amounts :
+         {SessionAmounts{real(0.1), whole(1000), whole(200), whole(500)},
+          SessionAmounts{real(0.05), whole(500), whole(50), whole(450)}}) {
+        const auto plan = plan_in_cents(amounts);
+        ASSERT_TRUE(plan);
+        const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1}).odds;
+        const ExactOdds two = *solve_exact_odds(*plan, {.lanes = 2}).odds;
+        EXPECT_NEAR(one.goal_probability, two.goal_probability, 1e-13);
+        EXPECT_NEAR(one.lost_probability, two.lost_probability, 1e-13);
+        EXPECT_NEAR(one.expected_spins, two.expected_spins, 1e-11 * one.expected_spins);
+        EXPECT_NEAR(one.expected_final_cents, two.expected_final_cents,
+                    1e-12 * one.expected_final_cents);
+    }
+}
+
+TEST(ExactOddsOutcomes, TheTinyCasesReachEveryOutcome) {
+    ExactOdds most;
+    for (const TinyCase& tiny : tiny_cases) {
+        const ExactOdds odds = solved(tiny);
+        most.goal_probability = std::max(most.goal_probability, odds.goal_probability);
+        most.lost_probability = std::max(most.lost_probability, odds.lost_probability);
+        most.table_limit_probability =
+            std::max(most.table_limit_probability, odds.table_limit_probability);
+        most.tied_probability = std::max(most.tied_probability, odds.tied_probability);
+    }
+    EXPECT_GT(most.goal_probability, 0.5);
+    EXPECT_GT(most.lost_probability, 0.5);
+    EXPECT_GT(most.table_limit_probability, 0.01);
+    EXPECT_GT(most.tied_probability, 0.01);
+}
+
+TEST(ExactOddsOutcomes, ALimitNeverMetChangesNothing) {
+    const auto plan = plan_in_cents({real(0.1), whole(1000), whole(200), whole(500)});
+    ASSERT_TRUE(plan);
+    const TableLimit limit = table_limit_for(*plan, real(0.1), whole(1'000'000));
+    EXPECT_EQ(limit.first_refused_level, TableLimit::none);
+    const ExactOdds free = *solve_exact_odds(*plan).odds;
+    const ExactOdds limited = *solve_exact_odds(*plan, {}, limit).odds;
+    EXPECT_EQ(free.goal_probability, limited.goal_probability);
+    EXPECT_EQ(free.expected_spins, limited.expected_spins);
+    EXPECT_EQ(free.table_limit_probability, 0);
+}
 
 // Any max loss from the balance up leaves the floor at the empty purse: the
 // same plan and the same odds, to the last bit.
@@ -136,7 +227,8 @@ TEST(ExactOdds, AMaxLossBeyondTheBalanceStopsAtTheEmptyPurse) {
     for (const Money max_loss : {whole(400), real(1e12), real(INFINITY)}) {
         const ExactOdds beyond = solve(max_loss);
         EXPECT_EQ(beyond.goal_probability, at_the_balance.goal_probability);
-        EXPECT_EQ(beyond.stop_probability, at_the_balance.stop_probability);
+        EXPECT_EQ(beyond.lost_probability, at_the_balance.lost_probability);
+        EXPECT_EQ(beyond.tied_probability, at_the_balance.tied_probability);
         EXPECT_EQ(beyond.expected_spins, at_the_balance.expected_spins);
         EXPECT_EQ(beyond.expected_final_cents, at_the_balance.expected_final_cents);
     }

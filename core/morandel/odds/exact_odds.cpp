@@ -1,11 +1,16 @@
 #include <morandel/odds/exact_odds.hpp>
 
+#include <morandel/settlement.hpp>
+
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace morandel {
@@ -34,6 +39,7 @@ struct Move {
     static constexpr std::int32_t to_high = -1;  // amount: the gain over the high
     static constexpr std::int32_t stop = -2;     // amount: the deficit, too deep at any high
     static constexpr std::int32_t stay = -3;     // a win that leaves the deficit as it was
+    static constexpr std::int32_t refused = -4;  // amount: the deficit, at a level over the table limit
     std::int32_t target = stop;
     std::int64_t amount = 0;
 };
@@ -47,31 +53,55 @@ struct ProgressionState {
 // What is expected from a state to the end of the session. Within a
 // progression `same_high` is the chance of coming back to exactly the
 // progression's high, whose own answers are not known while it is solved;
-// `gain` is the final balance less that high, in cents.
+// `gain` is the final balance less that high, in cents. `next_high` is
+// the chance of reaching first the high just above, when that high is
+// being solved beside this one: the answers from there are added once
+// known (the other figures leave them out).
 struct Expectations {
     double goal = 0;
-    double stop = 0;
+    double lost = 0;
+    double table_limit = 0;
+    double tied = 0;
     double spins = 0;
     double gain = 0;
     double same_high = 0;
+    double next_high = 0;
 };
 
-// A move as the solve reads it: `weight` numbers of the wheel lead to the
-// answers at `target + per_high * (index of the high being solved)`, plus
-// `gain` cents to the gain.
-struct Step {
-    std::int64_t target = 0;
-    std::int64_t per_high = 0;
-    double weight = 0;
-    double gain = 0;
+constexpr Expectations ended_won{1, 0, 0, 0, 0, 0, 0, 0};
+constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0, 0, 0};
+constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0, 0, 0};
+constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0, 0, 0};
+// The answers of a high that is solved beside the one that reads them.
+constexpr Expectations pending_high{0, 0, 0, 0, 0, 0, 0, 1};
+
+// Below this many states a progression is solved one high at a time: the
+// second thread would cost more than it saves.
+constexpr std::int64_t states_worth_a_second_thread = 10'000;
+
+// The shares of the wheel of a state's moves, given which of them leave it
+// as it was and which come back to exactly the high: shares of the numbers
+// that change the state, so that a win that leaves it as it was is
+// accounted for once and for all.
+struct MoveShares {
+    std::array<double, 4> weight{};  // a move that stays or comes back has none
+    double spin = 0;                 // this spin, counted once
+    double same_high = 0;            // back at exactly the high
 };
 
-// The weights are shares of the numbers that change the state, so that a
-// win that leaves it as it was is accounted for once and for all.
+// Index of the shares: bit `kind` for a move that stays, bit 4 + `kind` for
+// one back at exactly the high.
+constexpr std::size_t share_sets = 256;
+
+// A state's moves as the solve reads them, small so that a sweep reads
+// little: move `kind` leads to the answers at `target[kind]`, plus the
+// index of the high being solved when bit `kind` of `per_high` is set, and
+// adds `gain_steps[kind]` spacings of highs to the gain.
 struct CompiledState {
-    std::array<Step, 4> steps;
-    double spin = 0;       // this spin, counted once
-    double same_high = 0;  // back at exactly the high
+    std::array<std::int32_t, 4> target{};
+    std::array<std::int32_t, 4> gain_steps{};
+    std::uint8_t shares = 0;
+    std::uint8_t per_high = 0;
 };
 
 std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
@@ -79,13 +109,24 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
     return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
 }
 
+// The answers of the chain's entries as one solve reads and writes them:
+// the states' for the high it solves, with the states still live at it,
+// and the highs, goal and stops, which every lane holds alike.
+struct Lane {
+    std::vector<Expectations> values;
+    std::vector<std::size_t> live_end;  // per level
+    std::vector<std::size_t> tied_here;  // stopped states tied at this high
+};
+
 class Chain {
 public:
-    Chain(const CentsPlan& plan, const ExactOddsLimits& limits);
+    Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit);
 
     const ChainSize& size() const { return size_; }
     const std::string& refusal() const { return refusal_; }
-    ExactOdds solve();
+    // Nothing when `progress` asks to stop. Two adjacent highs are solved
+    // at once on two threads when the chain is large and `lanes` allows.
+    std::optional<ExactOdds> solve(const SolveProgress& progress, int lanes);
 
 private:
     bool refuse(std::string reason) {
@@ -96,38 +137,63 @@ private:
     bool explore();
     void order_by_level();
     bool count_states();
-    // The moves as reads of `values_`: the states, then the stop, then the
-    // highs from the start up, then as many goal entries as a gain can pass
-    // the top high by.
+    // The moves as reads of `values_`: the states, then the highs from the
+    // start up, then as many goal entries as a gain can pass the top high
+    // by, then the two ladders of stops by final balance.
     bool compile();
     std::int64_t deficit_change(int level, std::size_t kind) const {
         return plan_.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
     }
-    Expectations evaluate(std::size_t index, std::int64_t high_index) const;
+    // How a stop at this balance ends: at a level the loss floor refuses,
+    // or at the level beyond the table limit.
+    Expectations stop_at(std::int64_t balance, bool over_table_limit) const;
+    void fill_ladders();
+    // The stopped state of `level` whose balance at `high` is the starting
+    // balance, if there is one: it ends "Tied" there and "Lost" elsewhere.
+    std::optional<std::size_t> stopped_at_start(const Lane& lane, int level,
+                                                std::int64_t high) const;
+    Expectations evaluate(const Lane& lane, std::size_t index, std::int64_t high_index) const;
     // One pass over a level's live states; the largest change it made.
-    double sweep(int level, std::int64_t high_index);
+    double sweep(Lane& lane, int level, std::int64_t high_index);
+    // Solves every state at this high; the start's answers before they are
+    // shared out over the returns to the same high. Adds the live states to
+    // `done`.
+    Expectations solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done);
+    // The start's answers at a high once they are known, into every lane.
+    void publish(std::int64_t high_index, const Expectations& start);
 
     const CentsPlan& plan_;
     const ExactOddsLimits limits_;
-    int levels_ = 0;          // playable levels
+    int levels_ = 0;  // playable levels
+    // The level after the last playable one is over the table limit.
+    bool next_level_refused_ = false;
     std::int64_t top_high_ = 0;
     std::vector<std::int64_t> deepest_;  // largest deficit a level can reach, -1 for none
     std::vector<bool> cyclic_;           // a win at the level can deepen the deficit
     std::vector<ProgressionState> states_;
     std::vector<std::size_t> level_begin_;
-    std::vector<std::size_t> live_end_;  // per level, for the high being solved
     std::vector<CompiledState> compiled_;
-    std::vector<Expectations> values_;
-    std::int64_t stop_entry_ = 0;
+    std::array<MoveShares, share_sets> shares_{};
+    std::vector<Lane> lanes_;
     std::int64_t first_high_entry_ = 0;
+    // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
+    // initial + b * high_step: one for a stake beyond the floor, one for a
+    // stake beyond the table limit.
+    std::int64_t floor_ladder_entry_ = 0;
+    std::int64_t limit_ladder_entry_ = 0;
+    std::int64_t ladder_deepest_ = 0;  // steps of the deepest stop
     ChainSize size_;
     std::string refusal_;
 };
 
-Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits) : plan_(plan), limits_(limits) {
-    while (levels_ < CentsPlan::max_levels && plan.levels[levels_].floor != CentsPlan::unplayable) {
+Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit)
+    : plan_(plan), limits_(limits) {
+    while (levels_ < table_limit.first_refused_level &&
+           plan.levels[levels_].floor != CentsPlan::unplayable) {
         ++levels_;
     }
+    next_level_refused_ = table_limit.first_refused_level != TableLimit::none &&
+                          levels_ == table_limit.first_refused_level;
     // Every deficit, every gain and so every high above the start is a sum
     // of the per-level changes.
     std::int64_t step = 0;
@@ -220,6 +286,8 @@ bool Chain::explore() {
                 move = {Move::to_high, -after};
             } else if (after == from.deficit) {
                 move = {Move::stay, 0};
+            } else if (level == levels_ && next_level_refused_) {
+                move = {Move::refused, after};
             } else if (level < levels_ && top_high_ - after >= plan_.levels[level].floor) {
                 if (after > deepest_[level]) {
                     throw std::logic_error("exact odds: a deficit beyond its level's bound");
@@ -259,7 +327,6 @@ void Chain::order_by_level() {
             [level](const ProgressionState& state) { return state.level < level; });
         level_begin_.push_back(static_cast<std::size_t>(begin - states_.begin()));
     }
-    live_end_.assign(level_begin_.begin() + 1, level_begin_.end());
 }
 
 bool Chain::count_states() {
@@ -280,143 +347,345 @@ bool Chain::count_states() {
 
 bool Chain::compile() {
     const auto state_count = static_cast<std::int64_t>(states_.size());
-    stop_entry_ = state_count;
-    first_high_entry_ = state_count + 1;
+    first_high_entry_ = state_count;
     std::int64_t farthest = 0;  // steps of the largest gain
     for (const ProgressionState& state : states_) {
         for (const Move& move : state.moves) {
             if (move.target == Move::to_high) {
                 farthest = std::max(farthest, move.amount / size_.high_step);
+            } else if (move.target == Move::stop || move.target == Move::refused) {
+                ladder_deepest_ = std::max(ladder_deepest_, move.amount / size_.high_step);
             }
         }
     }
-    const auto entries = static_cast<std::size_t>(first_high_entry_ + size_.highs + farthest);
+    const std::int64_t ladder_length = ladder_deepest_ + size_.highs;
+    floor_ladder_entry_ = first_high_entry_ + size_.highs + farthest + 1;
+    limit_ladder_entry_ = floor_ladder_entry_ + ladder_length;
+    const auto entries = static_cast<std::size_t>(limit_ladder_entry_ + ladder_length);
+    if (entries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return refuse("the chain has more than 2147483647 entries");
+    }
     if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
                         entries * sizeof(Expectations))) {
         return false;
     }
+    for (std::size_t set = 0; set < share_sets; ++set) {
+        double leaving = wheel_numbers;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            leaving -= (set >> kind & 1U) != 0 ? numbers_of_hit[kind] : 0;
+        }
+        MoveShares& shares = shares_[set];
+        shares.spin = wheel_numbers / leaving;
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            const double weight = numbers_of_hit[kind] / leaving;
+            const bool stays = (set >> kind & 1U) != 0;
+            const bool comes_back = (set >> (4 + kind) & 1U) != 0;
+            shares.weight[kind] = stays || comes_back ? 0 : weight;
+            shares.same_high += comes_back && !stays ? weight : 0;
+        }
+    }
+    const auto narrow = [](std::int64_t value) { return static_cast<std::int32_t>(value); };
     compiled_.assign(states_.size(), {});
     for (std::size_t index = 0; index < states_.size(); ++index) {
         CompiledState& compiled = compiled_[index];
-        double leaving = wheel_numbers;
-        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-            leaving -= states_[index].moves[kind].target == Move::stay ? numbers_of_hit[kind] : 0;
-        }
-        compiled.spin = wheel_numbers / leaving;
+        unsigned shares = 0;
+        unsigned per_high = 0;
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
             const Move& move = states_[index].moves[kind];
-            const double weight = numbers_of_hit[kind] / leaving;
-            Step& step = compiled.steps[kind];
-            step = {stop_entry_, 0, weight, 0};
+            std::int64_t target = first_high_entry_;
+            std::int64_t gain_steps = 0;
             if (move.target == Move::stay) {
-                step.weight = 0;
+                shares |= 1U << kind;
             } else if (move.target == Move::to_high && move.amount == 0) {
-                compiled.same_high += weight;
-                step.weight = 0;
+                shares |= 1U << (4 + kind);
             } else if (move.target == Move::to_high) {
-                step = {first_high_entry_ + move.amount / size_.high_step, 1, weight,
-                        static_cast<double>(move.amount)};
-            } else if (move.target == Move::stop) {
-                step.gain = -static_cast<double>(move.amount);
+                target = first_high_entry_ + move.amount / size_.high_step;
+                gain_steps = move.amount / size_.high_step;
+                per_high |= 1U << kind;
+            } else if (move.target == Move::stop || move.target == Move::refused) {
+                // The final balance is the high less the deficit.
+                const std::int64_t ladder =
+                    move.target == Move::stop ? floor_ladder_entry_ : limit_ladder_entry_;
+                target = ladder + ladder_deepest_ - move.amount / size_.high_step;
+                gain_steps = -(move.amount / size_.high_step);
+                per_high |= 1U << kind;
             } else {
-                step.target = move.target;
+                target = move.target;
             }
+            compiled.target[kind] = narrow(target);
+            compiled.gain_steps[kind] = narrow(gain_steps);
         }
+        compiled.shares = static_cast<std::uint8_t>(shares);
+        compiled.per_high = static_cast<std::uint8_t>(per_high);
     }
-    values_.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
-    values_[stop_entry_].stop = 1;
-    values_.resize(entries, {1, 0, 0, 0, 0});
+    Lane& lane = lanes_.emplace_back();
+    lane.values.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
+    lane.values.resize(static_cast<std::size_t>(floor_ladder_entry_), ended_won);
+    lane.values.resize(entries);
+    lane.live_end.assign(level_begin_.begin() + 1, level_begin_.end());
+    fill_ladders();
     return true;
 }
 
-Expectations Chain::evaluate(std::size_t index, std::int64_t high_index) const {
+Expectations Chain::stop_at(std::int64_t balance, bool over_table_limit) const {
+    const bool at_start = balance == plan_.initial_balance;
+    if (!over_table_limit) {
+        return at_start ? ended_tied : ended_lost;
+    }
+    const bool covered = balance >= plan_.levels[levels_].floor;
+    return at_start || covered ? ended_at_table_limit : ended_lost;
+}
+
+void Chain::fill_ladders() {
+    const std::int64_t ladder_length = ladder_deepest_ + size_.highs;
+    for (std::int64_t entry = 0; entry < ladder_length; ++entry) {
+        const std::int64_t balance =
+            plan_.initial_balance + (entry - ladder_deepest_) * size_.high_step;
+        lanes_[0].values[floor_ladder_entry_ + entry] = stop_at(balance, false);
+        lanes_[0].values[limit_ladder_entry_ + entry] = stop_at(balance, true);
+    }
+}
+
+std::optional<std::size_t> Chain::stopped_at_start(const Lane& lane, int level,
+                                                   std::int64_t high) const {
+    const std::int64_t deficit = high - plan_.initial_balance;
+    const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(lane.live_end[level]);
+    const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
+    const auto found = std::lower_bound(
+        begin, end, deficit,
+        [](const ProgressionState& state, std::int64_t value) { return state.deficit < value; });
+    if (found == end || found->deficit != deficit) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - states_.begin());
+}
+
+Expectations Chain::evaluate(const Lane& lane, std::size_t index,
+                              std::int64_t high_index) const {
     const CompiledState& state = compiled_[index];
-    Expectations sum{0, 0, state.spin, 0, state.same_high};
-    for (const Step& step : state.steps) {
-        const Expectations& next = values_[step.target + step.per_high * high_index];
-        sum.goal += step.weight * next.goal;
-        sum.stop += step.weight * next.stop;
-        sum.spins += step.weight * next.spins;
-        sum.gain += step.weight * (next.gain + step.gain);
-        sum.same_high += step.weight * next.same_high;
+    const MoveShares& shares = shares_[state.shares];
+    const auto high_step = static_cast<double>(size_.high_step);
+    Expectations sum{0, 0, 0, 0, shares.spin, 0, shares.same_high, 0};
+    for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+        const std::int64_t entry =
+            state.target[kind] + ((state.per_high >> kind & 1U) != 0 ? high_index : 0);
+        const Expectations& next = lane.values[static_cast<std::size_t>(entry)];
+        const double weight = shares.weight[kind];
+        sum.goal += weight * next.goal;
+        sum.lost += weight * next.lost;
+        sum.table_limit += weight * next.table_limit;
+        sum.tied += weight * next.tied;
+        sum.spins += weight * next.spins;
+        sum.gain += weight * (next.gain + state.gain_steps[kind] * high_step);
+        sum.same_high += weight * next.same_high;
+        sum.next_high += weight * next.next_high;
     }
     return sum;
 }
 
-double Chain::sweep(int level, std::int64_t high_index) {
+double Chain::sweep(Lane& lane, int level, std::int64_t high_index) {
     const std::size_t begin = level_begin_[level];
-    const std::size_t end = live_end_[level];
+    const std::size_t end = lane.live_end[level];
     if (!cyclic_[level]) {
         for (std::size_t index = begin; index < end; ++index) {
-            values_[index] = evaluate(index, high_index);
+            lane.values[index] = evaluate(lane, index, high_index);
         }
         return 0;
     }
     double largest_change = 0;
     for (std::size_t index = begin; index < end; ++index) {
-        const Expectations next = evaluate(index, high_index);
-        const Expectations& last = values_[index];
-        largest_change = std::max({largest_change, std::fabs(next.goal - last.goal),
-                                   std::fabs(next.stop - last.stop),
-                                   std::fabs(next.same_high - last.same_high),
-                                   std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
-                                   std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
-        values_[index] = next;
+        const Expectations next = evaluate(lane, index, high_index);
+        const Expectations& last = lane.values[index];
+        largest_change = std::max(
+            {largest_change, std::fabs(next.goal - last.goal), std::fabs(next.lost - last.lost),
+             std::fabs(next.table_limit - last.table_limit), std::fabs(next.tied - last.tied),
+             std::fabs(next.same_high - last.same_high),
+             std::fabs(next.next_high - last.next_high),
+             std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
+             std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
+        lane.values[index] = next;
     }
     return largest_change;
 }
 
-ExactOdds Chain::solve() {
+Expectations Chain::solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done) {
     // A level whose wins can deepen the deficit has cycles: it is swept
     // again until nothing moves (every sweep shrinks the error at least by
     // 20/37, the chance of not leaving the level on a losing number).
     constexpr double settled = 1e-15;
     constexpr int most_sweeps = 10000;
-    for (std::int64_t high_index = size_.highs; high_index-- > 0;) {
-        const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
-        for (int level = levels_; level-- > 0;) {
-            // A state too deep for this high is too deep for every lower
-            // one: from now on the session stops there.
-            std::size_t& end = live_end_[level];
-            while (end > level_begin_[level] &&
-                   high - states_[end - 1].deficit < plan_.levels[level].floor) {
-                --end;
-                values_[end] = {0, 1, 0, -static_cast<double>(states_[end].deficit), 0};
-            }
-            int sweeps = 0;
-            while (sweep(level, high_index) > settled && ++sweeps < most_sweeps) {
-            }
+    const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
+    for (int level = levels_; level-- > 0;) {
+        // A state too deep for this high is too deep for every lower one:
+        // from now on the session stops there.
+        std::size_t& end = lane.live_end[level];
+        while (end > level_begin_[level] &&
+               high - states_[end - 1].deficit < plan_.levels[level].floor) {
+            --end;
+            lane.values[end] = ended_lost;
+            lane.values[end].gain = -static_cast<double>(states_[end].deficit);
         }
-        const Expectations& start = values_[0];
-        const double leaving = 1 - start.same_high;
-        values_[first_high_entry_ + high_index] = {start.goal / leaving, start.stop / leaving,
-                                                   start.spins / leaving, start.gain / leaving, 0};
+        if (const auto at_start = stopped_at_start(lane, level, high)) {
+            lane.values[*at_start].lost = 0;
+            lane.values[*at_start].tied = 1;
+            lane.tied_here.push_back(*at_start);
+        }
+        int sweeps = 0;
+        while (sweep(lane, level, high_index) > settled && ++sweeps < most_sweeps) {
+        }
+        done += static_cast<std::int64_t>(end - level_begin_[level]);
     }
-    const Expectations& first = values_[first_high_entry_];
-    return {first.goal, first.stop, first.spins,
-            static_cast<double>(plan_.initial_balance) + first.gain};
+    for (const std::size_t index : lane.tied_here) {
+        lane.values[index].lost = 1;
+        lane.values[index].tied = 0;
+    }
+    lane.tied_here.clear();
+    return lane.values[0];
+}
+
+void Chain::publish(std::int64_t high_index, const Expectations& start) {
+    const double leaving = 1 - start.same_high;
+    const Expectations shared{start.goal / leaving,  start.lost / leaving,
+                              start.table_limit / leaving, start.tied / leaving,
+                              start.spins / leaving, start.gain / leaving,
+                              0,                     0};
+    for (Lane& lane : lanes_) {
+        lane.values[first_high_entry_ + high_index] = shared;
+    }
+}
+
+// The answers of a start that reached the high above first with chance
+// `next_high`, once that high's answers are known.
+Expectations with_next_high(Expectations start, const Expectations& above) {
+    start.goal += start.next_high * above.goal;
+    start.lost += start.next_high * above.lost;
+    start.table_limit += start.next_high * above.table_limit;
+    start.tied += start.next_high * above.tied;
+    start.spins += start.next_high * above.spins;
+    start.gain += start.next_high * above.gain;
+    start.next_high = 0;
+    return start;
+}
+
+std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int lanes) {
+    std::int64_t done = 0;
+    const std::size_t paired_bytes =
+        size_.memory_bytes + lanes_[0].values.size() * sizeof(Expectations);
+    const bool worth_it = std::thread::hardware_concurrency() >= 2 &&
+                          size_.progression_states >= states_worth_a_second_thread;
+    const bool paired = (lanes == 2 || (lanes == 0 && worth_it)) && size_.highs >= 2 &&
+                        paired_bytes <= limits_.max_memory_bytes;
+    if (paired) {
+        size_.memory_bytes = paired_bytes;
+        size_.lanes = 2;
+        lanes_.push_back(lanes_[0]);
+    }
+    // The second thread solves the high below the first's, taking the
+    // answers of the first's high as pending.
+    std::barrier<> step(paired ? 2 : 1);
+    std::int64_t below_index = 0;
+    Expectations below_start;
+    std::int64_t below_done = 0;
+    bool finished = false;
+    std::thread second;
+    if (paired) {
+        second = std::thread([&] {
+            for (;;) {
+                step.arrive_and_wait();
+                if (finished) {
+                    return;
+                }
+                below_start = solve_high(lanes_[1], below_index, below_done);
+                step.arrive_and_wait();
+            }
+        });
+    }
+    const auto stop_second = [&] {
+        if (second.joinable()) {
+            finished = true;
+            step.arrive_and_wait();
+            second.join();
+        }
+    };
+    std::int64_t high_index = size_.highs - 1;
+    while (high_index >= 0) {
+        const bool pair = paired && high_index >= 1;
+        if (pair) {
+            below_index = high_index - 1;
+            lanes_[1].values[first_high_entry_ + high_index] = pending_high;
+            step.arrive_and_wait();
+        }
+        const Expectations start = solve_high(lanes_[0], high_index, done);
+        if (pair) {
+            step.arrive_and_wait();  // the second lane no longer reads the pending high
+        }
+        publish(high_index, start);
+        if (pair) {
+            publish(below_index,
+                    with_next_high(below_start, lanes_[0].values[first_high_entry_ + high_index]));
+        }
+        high_index -= pair ? 2 : 1;
+        if (progress && !progress(done + below_done, size_.states)) {
+            stop_second();
+            return std::nullopt;
+        }
+    }
+    stop_second();
+    const Expectations& first = lanes_[0].values[first_high_entry_];
+    return ExactOdds{first.goal,  first.lost,  first.table_limit,
+                     first.tied,  first.spins, static_cast<double>(plan_.initial_balance) + first.gain};
 }
 
 }  // namespace
 
-double ExactOdds::probability_sum_error() const {
-    return std::fabs(goal_probability + stop_probability - 1);
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner) {
+    for (int index = 0; index < CentsPlan::max_levels; ++index) {
+        const Money stake = stake_for_level(index + 1, base_unit);
+        if (round2(stake.ratio(1, 6)) > max_corner) {
+            return {index};
+        }
+        if (plan.levels[index].floor == CentsPlan::unplayable) {
+            break;  // the session stops at this level whatever comes
+        }
+    }
+    return {};
 }
 
-ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits) {
+CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
+    if (table_limit.first_refused_level != TableLimit::none) {
+        plan.levels[table_limit.first_refused_level].floor = CentsPlan::unplayable;
+    }
+    return plan;
+}
+
+double ExactOdds::stop_probability() const {
+    return lost_probability + table_limit_probability + tied_probability;
+}
+
+double ExactOdds::probability_sum_error() const {
+    return std::fabs(goal_probability + stop_probability() - 1);
+}
+
+ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits,
+                               TableLimit table_limit, const SolveProgress& progress) {
     const auto balance = static_cast<double>(plan.initial_balance);
+    // The session may end before its first spin: at its start the balance
+    // is the starting one, so a stake it cannot cover leaves it tied.
     if (plan.initial_balance >= plan.goal_line) {
-        return {{}, ExactOdds{1, 0, 0, balance}, {}};
+        return {{}, ExactOdds{1, 0, 0, 0, 0, balance}, {}, false};
+    }
+    if (table_limit.first_refused_level == 0) {
+        return {{}, ExactOdds{0, 0, 1, 0, 0, balance}, {}, false};
     }
     if (plan.initial_balance < plan.levels[0].floor) {
-        return {{}, ExactOdds{0, 1, 0, balance}, {}};  // the first stake does not fit
+        return {{}, ExactOdds{0, 0, 0, 1, 0, balance}, {}, false};
     }
-    Chain chain(plan, limits);
+    Chain chain(plan, limits, table_limit);
     if (!chain.refusal().empty()) {
-        return {chain.size(), std::nullopt, chain.refusal()};
+        return {chain.size(), std::nullopt, chain.refusal(), false};
     }
-    ExactOdds odds = chain.solve();
-    return {chain.size(), odds, {}};
+    std::optional<ExactOdds> odds = chain.solve(progress, limits.lanes);
+    return {chain.size(), odds, {}, !odds};
 }
 
 }  // namespace morandel

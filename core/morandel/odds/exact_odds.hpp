@@ -1,15 +1,17 @@
-// The exact odds of one simulated session, from its plan in cents.
+// The exact odds of one session, from its plan in cents.
 //
 // The session is a Markov chain on (high-water mark H, deficit D below it,
 // level), each number of the wheel drawn with probability 1/37. A session
 // at its high with level 1 starts a progression; within it the level only
 // rises (on a losing number), and every exit is a new high H' >= H (the
-// same one when a win lands exactly on it), the goal, or the stop when the
-// next stake no longer fits above the loss floor. The deficit moves and the
-// exits do not depend on H, only the stop thresholds do (balance H - D
-// against each level's floor), so one table of the progression's
-// (deficit, level) states serves every high: the chain is solved from the
-// highest high down, each high reusing the answers of the higher ones.
+// same one when a win lands exactly on it), the goal, or a stop: the next
+// stake no longer fits above the loss floor, or (at a live table) it is
+// beyond the table's limit. The deficit moves and the exits do not depend
+// on H, only the stop thresholds and the naming of a stop do (balance
+// H - D against each level's floor and against the starting balance), so
+// one table of the progression's (deficit, level) states serves every
+// high: the chain is solved from the highest high down, each high reusing
+// the answers of the higher ones.
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -21,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,7 +35,28 @@ struct ExactOddsLimits {
     std::int64_t max_states = 4'000'000'000;
     // What the solver may hold at once.
     std::size_t max_memory_bytes = std::size_t{1} << 31;
+    // Highs solved at once, each on a thread of its own: 1 or 2; 0 (the
+    // default) for 2 when the chain is large and the machine has two cores.
+    int lanes = 0;
 };
+
+// The live session's table limit as the chain sees it: the first level
+// (0 for level 1) whose stake the session refuses to play. The simulator
+// has none.
+struct TableLimit {
+    static constexpr int none = CentsPlan::max_levels;
+    int first_refused_level = none;
+};
+
+// The level at which round2(stake / 6) first exceeds `max_corner`, the
+// live session's third stop test, among the levels the plan can reach.
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner);
+
+// The plan of a session that also stops at the table limit, for the
+// simulation: the refused level can never be played. (A session that
+// ended there did not reach its goal, so its chance of the goal is that of
+// the live session; the names of the other ends are the chain's to tell.)
+CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit);
 
 struct ChainSize {
     std::int64_t high_step = 0;           // cents between two highs of the chain
@@ -40,23 +64,38 @@ struct ChainSize {
     std::int64_t progression_states = 0;  // (deficit, level) states at the top high
     std::int64_t states = 0;              // (high, deficit, level) states that play a spin
     std::size_t memory_bytes = 0;         // the solver's peak holding
+    int lanes = 1;                        // highs solved at once, a thread each
 };
 
+// How a session ends, named by the live session's outcome rules: the goal
+// reached ("Won"); the next stake no longer covered with the balance not at
+// its start ("Lost"); the stake beyond the table limit ("Table Limit"); the
+// stake not covered with the balance exactly at its start ("Tied").
 struct ExactOdds {
-    double goal_probability = 0;  // the session ends with the goal reached
-    double stop_probability = 0;  // it ends because the next stake no longer fits
+    double goal_probability = 0;         // "Won"
+    double lost_probability = 0;         // "Lost"
+    double table_limit_probability = 0;  // "Table Limit"
+    double tied_probability = 0;         // "Tied"
     double expected_spins = 0;
     double expected_final_cents = 0;  // the expected balance at the end, in cents
-    // |goal + stop - 1|: the rounding error that the solve accumulated.
+    // Every end short of the goal.
+    double stop_probability() const;
+    // |sum of the four - 1|: the rounding error that the solve accumulated.
     double probability_sum_error() const;
 };
 
 struct ExactSolution {
     ChainSize size;
-    std::optional<ExactOdds> odds;  // nothing when the chain exceeds a limit
+    std::optional<ExactOdds> odds;  // nothing when the chain exceeds a limit or was stopped
     std::string refusal;            // then: which limit, and by how much
+    bool stopped = false;           // the progress report asked to stop
 };
 
-ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {});
+// Called once per high solved with the states solved so far and the
+// chain's total; returning false stops the solve.
+using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},
+                               TableLimit table_limit = {}, const SolveProgress& progress = {});
 
 }  // namespace morandel

@@ -1,6 +1,7 @@
 // Argument binding for METH_FASTCALL | METH_KEYWORDS callables, with the
 // messages that the interpreter gives for a plain `def` of the same
-// parameters (all required, positional or keyword, no defaults).
+// parameters (positional or keyword; the last `defaulted` ones default to
+// None, the others are required).
 #pragma once
 
 #include "object.hpp"
@@ -13,12 +14,16 @@ namespace pyapi {
 
 template <std::size_t Count>
 struct parameters {
-    const char* callable;
-    std::array<const char*, Count> names;
+    const char* callable = nullptr;
+    std::array<const char*, Count> names{};
+    std::size_t defaulted = 0;
+    constexpr std::size_t required() const { return Count - defaulted; }
 };
 
 template <std::size_t Count>
 parameters(const char*, std::array<const char*, Count>) -> parameters<Count>;
+template <std::size_t Count>
+parameters(const char*, std::array<const char*, Count>, std::size_t) -> parameters<Count>;
 
 namespace detail {
 
@@ -42,7 +47,7 @@ template <std::size_t Count>
                                 const std::array<PyObject*, Count>& bound) {
     std::array<std::string, Count> quoted;
     std::size_t missing = 0;
-    for (std::size_t i = 0; i < Count; ++i) {
+    for (std::size_t i = 0; i < signature.required(); ++i) {
         if (bound[i] == nullptr) {
             quoted[missing++] = std::string("'") + signature.names[i] + "'";
         }
@@ -99,16 +104,27 @@ std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* 
         }
         bound[slot] = args[given + static_cast<std::size_t>(k)];
     }
-    if (given > Count) {
+    if (given > Count && signature.defaulted == 0) {
         PyErr_Format(PyExc_TypeError, "%s() takes %zu positional argument%s but %zu %s given",
                      signature.callable, Count, Count == 1 ? "" : "s", given,
                      given == 1 ? "was" : "were");
         throw error_already_set{};
     }
-    for (PyObject* argument : bound) {
-        if (argument == nullptr) {
+    if (given > Count) {
+        PyErr_Format(PyExc_TypeError,
+                     "%s() takes from %zu to %zu positional arguments but %zu %s given",
+                     signature.callable, signature.required(), Count, given,
+                     given == 1 ? "was" : "were");
+        throw error_already_set{};
+    }
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (bound[i] != nullptr) {
+            continue;
+        }
+        if (i < signature.required()) {
             detail::raise_missing(signature, bound);
         }
+        bound[i] = Py_None;
     }
     return bound;
 }

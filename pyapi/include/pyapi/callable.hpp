@@ -33,13 +33,14 @@ namespace detail {
 template <const auto& Callable>
 constexpr auto docstring_text() {
     constexpr auto pieces = [] {
-        std::array<std::string_view, 2 * Callable.signature.names.size() + 4> parts{};
+        std::array<std::string_view, 3 * Callable.signature.names.size() + 4> parts{};
         std::size_t at = 0;
         parts[at++] = Callable.signature.callable;
         parts[at++] = "($module, /";
-        for (const char* name : Callable.signature.names) {
+        for (std::size_t index = 0; index < Callable.signature.names.size(); ++index) {
             parts[at++] = ", ";
-            parts[at++] = name;
+            parts[at++] = Callable.signature.names[index];
+            parts[at++] = index < Callable.signature.required() ? "" : "=None";
         }
         parts[at++] = ")\n--\n\n";
         parts[at++] = Callable.summary;

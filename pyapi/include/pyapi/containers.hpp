@@ -10,6 +10,12 @@
 namespace pyapi {
 
 inline object new_list() { return checked(PyList_New(0)); }
+inline object new_dict() { return checked(PyDict_New()); }
+
+// `dict[key] = value` of a dict.
+inline void set_key(handle dict, const char* key, handle value) {
+    check_status(PyDict_SetItemString(dict.ptr(), key, value.ptr()));
+}
 
 inline void append(handle list, handle value) {
     check_status(PyList_Append(list.ptr(), value.ptr()));

@@ -1,6 +1,6 @@
 """The installed `morandel` command reads the table file installed with it, found from its
 own folder wherever the prefix is moved, and --tables FILE still overrides it. A table's
-report is the report of its chips given as --candidates."""
+report is the report of its chips given as --candidates at its corner-bet limit."""
 import json
 import shutil
 
@@ -9,8 +9,12 @@ from installation import run_fresh
 AMOUNTS = ["--balance", "100", "--goal", "20", "--max-loss", "50"]
 
 
+CORNER_LIMIT = 500
+
+
 def write_tables(path, casino, chips):
-    path.write_text(json.dumps({"casinos": {casino: {"Table": {"chips": {"USD": chips}}}}}))
+    table = {"chips": {"USD": chips}, "max_bets": [1000, 1000, 1000, CORNER_LIMIT]}
+    path.write_text(json.dumps({"casinos": {casino: {"Table": table}}}))
 
 
 def best(command, tmp_path, *choice):
@@ -30,9 +34,9 @@ def test_installed_command_finds_its_tables(installed, tmp_path):
     write_tables(moved / "share" / "morandel" / "tables.json", "Moved_Casino", [1, 2])
     at_table = ["--table", "Table", "--currency", "USD"]
     assert (best(command, tmp_path, "--casino", "Moved_Casino", *at_table)
-            == best(command, tmp_path, "--candidates", "1,2"))
+            == best(command, tmp_path, "--candidates", "1,2", "--max-corner", CORNER_LIMIT))
 
     write_tables(tmp_path / "other.json", "Other_Casino", [0.5, 1])
     assert (best(command, tmp_path, "--casino", "Other_Casino", *at_table,
                  "--tables", tmp_path / "other.json")
-            == best(command, tmp_path, "--candidates", "0.5,1"))
+            == best(command, tmp_path, "--candidates", "0.5,1", "--max-corner", CORNER_LIMIT))

@@ -76,6 +76,14 @@ def base_units(answer):
     return {"Tessivar.get_base_units": returns(answer)}
 
 
+def table_limits(answer):
+    return {**base_units(CANDIDATES), "Tessivar.max_bets": returns(answer)}
+
+
+EXACT_TABLE_CALL = TABLE_CALL[:-1]
+LIMITS = [amount("100.0"), amount("200.0"), amount("300.0"), amount("4.0")]
+
+
 SCENARIOS = [
     Scenario("Morandel_Simulator", "a session", (UNIT, BALANCE, GOAL, LOSS)),
     Scenario("Morandel_Simulator", "by keyword", (),
@@ -131,6 +139,46 @@ SCENARIOS = [
     Scenario("Morandel_Optimal_Base_Unit", "randint raises at its 200th call", TABLE_CALL,
              environment={**base_units(CANDIDATES), "random.randint": raises(at=200)},
              raises=HostError),
+
+    Scenario("Morandel_Exact_Outcomes", "the odds", (UNIT, BALANCE, GOAL, LOSS)),
+    Scenario("Morandel_Exact_Outcomes", "at a table limit", (UNIT, BALANCE, GOAL, LOSS,
+                                                             amount("2.0"))),
+    Scenario("Morandel_Exact_Outcomes", "by keyword", (),
+             dict(base_unit=UNIT, initial_balance=BALANCE, goal=GOAL, max_loss=LOSS,
+                  max_corner=amount("3.0"))),
+    Scenario("Morandel_Exact_Outcomes", "too many arguments", (*SHORT, None, None),
+             raises=TypeError),
+    Scenario("Morandel_Exact_Outcomes", "a string amount", (UNIT, BAD_TEXT, GOAL, LOSS),
+             raises=TypeError),
+    Scenario("Morandel_Exact_Outcomes", "a string table limit", (*SHORT, BAD_TEXT),
+             raises=TypeError),
+    Scenario("Morandel_Exact_Outcomes", "round() raises", (UNIT, RAISING_ROUND, GOAL, LOSS),
+             raises=HostError),
+    Scenario("Morandel_Exact_Outcomes", "a zero first stake", (amount("0.0"), BALANCE, GOAL, LOSS),
+             raises=ValueError),
+    Scenario("Morandel_Exact_Outcomes", "beyond the cents", (UNIT, amount("inf"), GOAL, LOSS),
+             raises=ValueError),
+    Scenario("Morandel_Exact_Outcomes", "a chain too large",
+             (amount("0.01"), amount("1e8"), amount("5e7"), LOSS), raises=ValueError),
+
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "a table", EXACT_TABLE_CALL,
+             environment=table_limits(LIMITS)),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "the host raises", EXACT_TABLE_CALL,
+             environment={"Tessivar.get_base_units": raises()}, raises=HostError),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "the table limits raise", EXACT_TABLE_CALL,
+             environment={**base_units(CANDIDATES), "Tessivar.max_bets": raises()},
+             raises=HostError),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "too few table limits", EXACT_TABLE_CALL,
+             environment=table_limits(LIMITS[:3]), raises=IndexError),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "a table limit that is no amount",
+             EXACT_TABLE_CALL, environment=table_limits([*LIMITS[:3], BAD_TEXT]),
+             raises=TypeError),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "no candidates", EXACT_TABLE_CALL,
+             environment={**table_limits(LIMITS), **base_units([])}, raises=ValueError),
+    Scenario("Morandel_Exact_Optimal_Base_Unit", "a candidate that cannot be compared",
+             EXACT_TABLE_CALL, environment={**table_limits(LIMITS),
+                                            **base_units([amount("0.5"), BAD_TEXT])},
+             raises=TypeError),
 ]
 
 # The live session and its helpers, on a scripted host whose pauses cost nothing.

@@ -17,6 +17,7 @@ import Morandel
 import Tessivar
 from models import evaluation as model
 from models import installer as installer_model
+from models import live_outcomes
 from models import live_session
 
 
@@ -32,6 +33,7 @@ TARGETS = {
     "random.randint": Target(("random", "randint"), ("random", "randint")),
     "Tessivar.get_base_units": Target(("Tessivar", "get_base_units"),
                                       ("Tessivar", "get_base_units")),
+    "Tessivar.max_bets": Target(("Tessivar", "max_bets"), ("Tessivar", "max_bets")),
     "Morandel.Morandel_Simulator": Target(("Morandel", "Morandel_Simulator"),
                                           ("models.evaluation", "simulator")),
     # A module global `print` shadows the built-in for the module's lines.
@@ -107,6 +109,24 @@ def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, m
     return model.optimal_base_unit(base_units, initial_balance, goal, max_loss)
 
 
+def Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner=None):
+    odds = live_outcomes.outcome_odds(base_unit, initial_balance, goal, max_loss,
+                                           max_corner)
+    return {name: 100 * odds[name] if name[0].isupper() else odds[name] for name in odds}
+
+
+def Morandel_Exact_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, max_loss):
+    base_units = Tessivar.get_base_units(casino, table, currency)
+    max_corner = Tessivar.max_bets(casino, table)[3]
+    percentages = [
+        Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner)["Won"]
+        if base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss
+        else 0.0
+        for base_unit in base_units]
+    best = max(percentages)
+    return base_units[percentages.index(best)], best
+
+
 # The live session's readings reach the host, the clock and the form file
 # through the module's own bindings, as the module does.
 def read_data_from_file(file_path):
@@ -130,6 +150,8 @@ CALLABLES = {entry.name: entry for entry in [
     Callable("Morandel", "Morandel_Simulator", Morandel_Simulator),
     Callable("Morandel", "Morandel_Percentage", Morandel_Percentage),
     Callable("Morandel", "Morandel_Optimal_Base_Unit", Morandel_Optimal_Base_Unit),
+    Callable("Morandel", "Morandel_Exact_Outcomes", Morandel_Exact_Outcomes),
+    Callable("Morandel", "Morandel_Exact_Optimal_Base_Unit", Morandel_Exact_Optimal_Base_Unit),
     Callable("Morandel", "read_data_from_file", read_data_from_file),
     Callable("Morandel", "process_data", live_session.process_data),
     Callable("Morandel", "scan_n_numbers", scan_n_numbers),

@@ -26,7 +26,8 @@ def test_estimates_fall_in_the_band_as_predicted(amounts, seed, capsys):
     random.seed(seed)
     estimates = [Morandel.Morandel_Percentage(*amounts, None, None) for _ in range(CALLS)]
     capsys.readouterr()
-    inside = sum(band["low"] <= estimate <= band["high"] for estimate in estimates)
+    # The band is a pair of probabilities, like the exact figures.
+    inside = sum(100 * band["low"] <= estimate <= 100 * band["high"] for estimate in estimates)
     # The count inside is Binomial(CALLS, coverage); the mean estimate has the
     # spread of CALLS * 1000 sessions. Five standard deviations each.
     coverage = band["coverage"]

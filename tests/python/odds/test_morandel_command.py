@@ -5,12 +5,18 @@ its seed only."""
 import json
 import math
 import os
+import pty
+import re
+import signal
+import subprocess
+import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
 
 import Tessivar
 import morandel_command
+from models.live_outcomes import outcome_odds
 from morandel_command import amount_options, report, run
 
 W1 = (1, 100, 20, 50)
@@ -49,6 +55,19 @@ def test_bad_input_is_refused_with_a_message(arguments, message):
     assert finished.stdout == ""
 
 
+@pytest.mark.parametrize("arguments, message", [
+    (["odds", *amount_options(*W1), "--max-corner", 5, "--casino", "Stake_us", "--table",
+      "Roulette Classic"], "give either --max-corner or the table's --casino and --table"),
+    (["odds", *amount_options(*W1), "--max-corner", "many"], "--max-corner 'many' is not a number"),
+    (["odds", *amount_options(*W1), "--casino", "Stake_us", "--table", "Nowhere"],
+     "no table 'Nowhere' (there are: Roulette Classic, Speed Roulette)"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
+      "--tables", "x.json"], "--tables goes with --casino"),
+])
+def test_bad_table_limits_are_refused(arguments, message):
+    test_bad_input_is_refused_with_a_message(arguments, message)
+
+
 @pytest.mark.parametrize("amounts, limit, reason", [
     (W2, ["--max-states", 1_000_000], "the chain has 5921000 states"),
     ((0.01, 1000, 200, 500), ["--max-memory-mib", 1], "solving it needs more than"),
@@ -60,15 +79,16 @@ def test_a_chain_beyond_a_limit_is_refused_with_the_simulation_to_run(amounts, l
     assert "--monte-carlo 10000000" in finished.stderr
 
 
-@pytest.mark.parametrize("amounts, probability", [
-    ((1, 100, 0, 50), 1.0),   # the goal is reached before the first spin
-    ((5, 100, 50, 39), 0.0),  # the first stake of 40 does not fit
-    ((1, 5, 10, 50), 0.0),    # nor a stake of 8 in a balance of 5, whatever the max loss
-    ((1, 0, 10, 10), 0.0),
+@pytest.mark.parametrize("amounts, probability, tied", [
+    ((1, 100, 0, 50), 1.0, 0.0),   # the goal is reached before the first spin
+    ((5, 100, 50, 39), 0.0, 1.0),  # the first stake of 40 does not fit: tied at the start
+    ((1, 5, 10, 50), 0.0, 1.0),    # nor a stake of 8 in a balance of 5, whatever the max loss
+    ((1, 0, 10, 10), 0.0, 1.0),
 ])
-def test_sessions_without_a_spin(amounts, probability):
+def test_sessions_without_a_spin(amounts, probability, tied):
     exact = report("odds", *amount_options(*amounts))["exact"]
     assert exact["goal_probability"] == probability
+    assert exact["tied_probability"] == tied
     assert exact["expected_spins"] == 0
     assert exact["expected_final_balance"] == amounts[1]
 
@@ -138,3 +158,93 @@ def test_the_chart_shows_every_candidate_and_the_best(tmp_path):
 
 def test_the_program_is_where_the_tests_look():
     assert os.access(morandel_command.PROGRAM, os.X_OK)
+
+
+@pytest.mark.parametrize("amounts, max_corner", [
+    (W1, 5), (W1, 2), ((1, 100, 30, 10), 2.67), ((0.1, 5, 0.4, 3.1), 0.26), (W1, 10 ** 6),
+])
+def test_the_four_outcomes_at_a_table_limit_are_the_live_sessions(amounts, max_corner):
+    exact = report("odds", *amount_options(*amounts), "--max-corner", max_corner)["exact"]
+    model = outcome_odds(*amounts, max_corner)
+    for key, outcome in [("goal_probability", "Won"), ("lost_probability", "Lost"),
+                         ("table_limit_probability", "Table Limit"), ("tied_probability", "Tied")]:
+        assert exact[key] == pytest.approx(model[outcome], abs=1e-12)
+    assert exact["probability_sum_error"] < 1e-12
+    assert exact["expected_spins"] == pytest.approx(model["expected_spins"], rel=1e-10)
+
+
+def test_a_table_of_the_host_gives_its_corner_limit():
+    amounts = amount_options(5, 1000, 100, 900)  # the stake 640 is beyond 80 * 6
+    at_table = report("odds", *amounts, "--casino", "Varnholt_Casino", "--table", "Penny Roulette")
+    assert at_table["max_corner"] == 80
+    assert at_table == report("odds", *amounts, "--max-corner", 80) | {
+        "solve_milliseconds": at_table["solve_milliseconds"]}
+    assert at_table["exact"]["table_limit_probability"] > 0
+
+
+def test_the_band_is_in_the_units_of_the_probabilities():
+    for limit in ([], ["--max-corner", 5]):
+        listed = report("odds", *amount_options(*W1), *limit)
+        band, free = listed["host_estimate_band"], report("odds", *amount_options(*W1))["exact"]
+        # The host's estimate samples the simulator, which has no table limit.
+        assert band["simulator_goal_probability"] == free["goal_probability"]
+        assert band["low"] < free["goal_probability"] < band["high"] < 1
+
+
+def test_the_limits_read_right_and_a_simulation_stands_in_for_a_refused_chain():
+    refused = run("odds", *amount_options(*W2), "--max-states", 1)
+    assert refused.returncode == 3
+    assert "beyond the limits of 1 state (--max-states)" in refused.stderr
+    simulated = report("odds", *amount_options(*W2), "--max-states", 1, "--monte-carlo", 100_000)
+    assert "exact" not in simulated and simulated["monte_carlo"]["sessions"] == 100_000
+
+
+def test_best_estimates_a_refused_candidate_by_simulation():
+    arguments = ["best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
+                 "--candidates", "0.1,0.2,1", "--max-corner", 20]
+    exact = report(*arguments)["candidates"]
+    mixed = report(*arguments, "--max-states", 100_000, "--monte-carlo", 200_000, "--seed", 3)
+    methods = [entry["method"] for entry in mixed["candidates"]]
+    assert methods == ["monte_carlo", "monte_carlo", "exact"]
+    for simulated, solved in zip(mixed["candidates"][:2], exact):
+        assert "chain has" in simulated["refusal"] and simulated["sessions"] == 200_000
+        assert simulated["standard_error"] > 0
+        assert abs(simulated["goal_probability"] - solved["goal_probability"]) < \
+            4 * simulated["standard_error"]
+    text = run(*arguments, "--max-states", 100_000, "--monte-carlo", 200_000)
+    assert text.returncode == 0
+    assert text.stdout.count("(Monte Carlo, 200000 sessions, seed 1: the chain has ") == 2
+
+
+LONG_SOLVE = amount_options(0.05, 10000, 2000, 5000)  # half a minute on one core
+LONG_SIMULATION = [*amount_options(*W1), "--max-states", 1, "--monte-carlo", 10 ** 11]
+
+
+@pytest.mark.parametrize("arguments", [LONG_SOLVE, LONG_SIMULATION])
+def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(arguments):
+    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    time.sleep(1.5)  # past the second after which a terminal would see the progress
+    process.send_signal(signal.SIGINT)
+    stdout, stderr = process.communicate(timeout=10)
+    assert process.returncode == 130
+    assert stderr == "morandel odds: interrupted\n" and stdout == ""
+
+
+@pytest.mark.parametrize("arguments, shown_as", [
+    (LONG_SOLVE, rb"solving base unit 0\.05: [\d.e+]+ of [\d.e+]+ states, \d+ s left"),
+    (LONG_SIMULATION, rb"simulating 100000000000 sessions of base unit 1: \d+ s so far"),
+])
+def test_progress_shows_on_a_terminal(arguments, shown_as):
+    main, side = pty.openpty()
+    process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
+                               stdout=subprocess.DEVNULL, stderr=side)
+    os.close(side)
+    shown = b""
+    deadline = time.monotonic() + 10
+    while not re.search(shown_as, shown) and time.monotonic() < deadline:
+        shown += os.read(main, 1024)
+    process.send_signal(signal.SIGINT)
+    process.wait(timeout=10)
+    os.close(main)
+    assert re.search(rb"morandel: " + shown_as, shown), shown

@@ -105,3 +105,25 @@ def test_an_interrupt_ends_a_long_estimate():
     timer.join()
     assert time.perf_counter() - started < 2.0
     assert_generator_usable()
+
+
+EXACT_LONG = (0.05, 2000, 400, 1000)  # about a second of solving
+
+
+def test_another_thread_runs_during_an_exact_solve():
+    with ticking() as ticks:
+        started = time.perf_counter()
+        Morandel.Morandel_Exact_Outcomes(*EXACT_LONG)
+        finished = time.perf_counter()
+    assert finished - started > 0.3
+    assert_ticked_throughout(ticks, started, finished)
+
+
+def test_an_interrupt_ends_an_exact_solve():
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    timer.start()
+    started = time.perf_counter()
+    with pytest.raises(KeyboardInterrupt):
+        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # half a minute uninterrupted
+    timer.join()
+    assert time.perf_counter() - started < 2.0

@@ -19,7 +19,13 @@ SIGNATURES = {
                             "extra_1", "extra_2"],
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
+    "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
+                                "max_corner"],
+    "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
+                                         "goal", "max_loss"],
 }
+# Parameters that default to None.
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():
@@ -35,13 +41,18 @@ def test_load_binds_the_imports_in_order_then_the_callables():
 def test_callables_show_their_parameters(name, parameters):
     callable_ = getattr(Morandel, name)
     assert callable_.__module__ == "Morandel"
-    assert list(inspect.signature(callable_).parameters) == parameters
+    signature = inspect.signature(callable_)
+    assert list(signature.parameters) == parameters
+    assert [name for name, parameter in signature.parameters.items()
+            if parameter.default is None] == DEFAULTED.get(name, [])
     assert callable_.__doc__.strip()
 
 
 def plain_function(name, parameters):
     namespace = {}
-    exec(f"def {name}({', '.join(parameters)}): pass", namespace)
+    listed = [parameter + ("=None" if parameter in DEFAULTED.get(name, []) else "")
+              for parameter in parameters]
+    exec(f"def {name}({', '.join(listed)}): pass", namespace)
     return namespace[name]
 
 

@@ -1,0 +1,82 @@
+#include "solve_watch.hpp"
+
+#include <csignal>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace morandel::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupt_pressed = 0;
+
+extern "C" void note_interrupt(int /*signal*/) { interrupt_pressed = 1; }
+
+bool stderr_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+constexpr std::chrono::seconds quiet_start{1};
+constexpr std::chrono::milliseconds refresh{200};
+
+}  // namespace
+
+SolveWatch::SolveWatch(std::string what)
+    : what_(std::move(what)),
+      terminal_(stderr_is_terminal()),
+      start_(Clock::now()),
+      last_shown_(start_),
+      previous_handler_(std::signal(SIGINT, note_interrupt)) {
+    interrupt_pressed = 0;
+}
+
+SolveWatch::~SolveWatch() {
+    std::signal(SIGINT, previous_handler_ == SIG_ERR ? SIG_DFL : previous_handler_);
+    if (shown_) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+}
+
+bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
+    if (interrupted()) {
+        return false;
+    }
+    if (done > 0) {
+        const double left =
+            seconds() * static_cast<double>(total - done) / static_cast<double>(done);
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
+                      static_cast<double>(done), static_cast<double>(total), left);
+        show(detail);
+    }
+    return true;
+}
+
+void SolveWatch::show(const std::string& detail) {
+    const Clock::time_point now = Clock::now();
+    if (!terminal_ || now - start_ < quiet_start || now - last_shown_ < refresh) {
+        return;
+    }
+    std::fprintf(stderr, "\r\033[Kmorandel: %s: %s", what_.c_str(), detail.c_str());
+    std::fflush(stderr);
+    last_shown_ = now;
+    shown_ = true;
+}
+
+double SolveWatch::seconds() const {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+bool SolveWatch::interrupted() const { return interrupt_pressed != 0; }
+
+}  // namespace morandel::cli

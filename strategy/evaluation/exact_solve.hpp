@@ -1,0 +1,20 @@
+// The exact odds of one session for the module's callables: the chain is
+// solved with the interpreter's lock released, taken back every few
+// milliseconds so that a signal handler (Ctrl+C) can run and end the solve.
+#pragma once
+
+#include <morandel/odds/exact_odds.hpp>
+#include <morandel/simulation/simulated_session.hpp>
+
+#include <optional>
+
+namespace morandel {
+
+// The odds of a live session at a table whose corner-bet limit is
+// `max_corner` (none: the simulator's session, with no table limit).
+// ValueError when the amounts cannot be followed to the cent or the chain
+// is beyond the solver's limits (saying how large it is); the signal
+// handler's error when it raised.
+ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner);
+
+}  // namespace morandel

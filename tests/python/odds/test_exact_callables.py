@@ -1,0 +1,197 @@
+"""Morandel_Exact_Outcomes and Morandel_Exact_Optimal_Base_Unit: against a
+brute-force Python model of the live session's odds, against many seeded
+live sessions at the stand-in host's simulated table, and on a scripted
+host (their threads: tests/python/strategy/test_threads.py)."""
+import contextlib
+import io
+import math
+
+import pytest
+
+import Morandel
+import Tessivar
+import sim_clock
+from models.live_outcomes import outcome_odds
+
+OUTCOMES = ["Won", "Lost", "Table Limit", "Tied"]
+
+
+@pytest.mark.parametrize("amounts, max_corner", [
+    ((1, 100, 20, 50), None),
+    ((1, 100, 20, 50), 5),           # 32 / 6 = 5.33: the third stake is refused
+    ((1, 100, 30, 10), None),        # a balance back at 100 below a higher high: "Tied"
+    ((1, 100, 30, 10), 2.67),        # ... or "Table Limit" when 16 / 6 is beyond the limit
+    ((1, 100, 20, 10), 2),
+    ((0.1, 5, 0.4, 3.1), 0.26),
+    ((0.125, 10.004, 0.5, 5), None),  # rounded amounts, a unit rounded down
+    ((5, 100, 50, 39), None),        # the first stake does not fit: tied at the start
+    ((5, 100, 50, 39), 6),           # ... and beyond the limit: "Table Limit"
+    ((5, 100, 0, 39), 6),            # the goal is reached before anything else
+])
+def test_outcomes_agree_with_the_brute_force_model(amounts, max_corner):
+    exact = Morandel.Morandel_Exact_Outcomes(*amounts, max_corner)
+    model = outcome_odds(*amounts, max_corner)
+    assert list(exact) == OUTCOMES + ["expected_spins", "expected_final_balance"]
+    for outcome in OUTCOMES:
+        assert exact[outcome] == pytest.approx(100 * model[outcome], abs=1e-10)
+    assert math.fsum(exact[outcome] for outcome in OUTCOMES) == pytest.approx(100, abs=1e-10)
+    assert exact["expected_spins"] == pytest.approx(model["expected_spins"], rel=1e-10)
+    assert exact["expected_final_balance"] == pytest.approx(model["expected_final_balance"],
+                                                            rel=1e-12)
+
+
+def test_without_a_limit_the_figures_are_the_simulators():
+    free = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500)
+    assert free == Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, max_corner=10 ** 6)
+    assert free["Table Limit"] == 0
+    assert Morandel.Morandel_Exact_Outcomes(base_unit=0.1, initial_balance=1000, goal=200,
+                                            max_loss=500, max_corner=None) == free
+
+
+# Live sessions at a simulated table whose only limit that matters is the
+# corner's: 5 for base unit 1 refuses the stake 32 (32 / 6 = 5.33).
+LIVE_TABLES = {"Exact_Casino": {
+    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 5, 500, 500, 500]},
+    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
+}}
+
+
+def live_sessions(table, amounts, count):
+    """Plays `count` seeded live sessions with wait count -1; their outcomes,
+    final balances and numbers of spins."""
+    ended = []
+    saved_series = []
+    original_save_balance = Tessivar.save_balance
+
+    def save_balance(series):
+        saved_series.append(list(series))
+        return original_save_balance(series)
+
+    Tessivar.save_balance = save_balance
+    try:
+        for seed in range(count):
+            Tessivar.reset()
+            Tessivar.configure(seed=seed, table_balance=amounts[0], tables=LIVE_TABLES)
+            with sim_clock.accelerated(), contextlib.redirect_stdout(io.StringIO()):
+                Morandel.Morandel_Strategy("Exact_Casino", table, "USD", 1, *amounts, -1,
+                                           "player@example.org", "v1", False)
+            [row] = [event["row"] for event in Tessivar.events()
+                     if event["event"] == "session saved"]
+            ended.append((row[7], row[6], saved_series[-2][-1]))
+    finally:
+        Tessivar.save_balance = original_save_balance
+        Tessivar.reset()
+    return ended
+
+
+@pytest.mark.parametrize("table, amounts", [
+    ("Limit Table", (100, 20, 50)),
+    ("Tie Table", (100, 30, 10)),
+])
+def test_outcomes_agree_with_live_sessions_at_the_simulated_table(table, amounts, tmp_path,
+                                                                  monkeypatch):
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
+    max_corner = LIVE_TABLES["Exact_Casino"][table]["max_bets"][3]
+    exact = Morandel.Morandel_Exact_Outcomes(1, *amounts, max_corner)
+    count = 1500
+    ended = live_sessions(table, amounts, count)
+    for outcome in OUTCOMES:
+        p = exact[outcome] / 100
+        share = sum(result == outcome for result, _, _ in ended) / count
+        standard_error = math.sqrt(max(p * (1 - p), 1 / count) / count)
+        assert abs(share - p) < 4 * standard_error, (outcome, share, p)
+    for index, key in [(1, "expected_final_balance"), (2, "expected_spins")]:
+        values = [entry[index] for entry in ended]
+        mean = math.fsum(values) / count
+        spread = math.sqrt(math.fsum((value - mean) ** 2 for value in values) / (count - 1))
+        assert abs(mean - exact[key]) < 4 * spread / math.sqrt(count), (key, mean, exact[key])
+
+
+class ScriptedTables:
+    """get_base_units and max_bets of one table, every call recorded."""
+
+    def __init__(self, base_units, max_bets):
+        self.base_units, self.max_bets_answer, self.calls = base_units, max_bets, []
+
+    def get_base_units(self, *args):
+        self.calls.append(("get_base_units", args))
+        return self.base_units
+
+    def max_bets(self, *args):
+        self.calls.append(("max_bets", args))
+        return self.max_bets_answer
+
+
+@pytest.fixture
+def scripted(monkeypatch):
+    def install(base_units, max_bets):
+        host = ScriptedTables(base_units, max_bets)
+        monkeypatch.setattr(Morandel, "Tessivar", host)
+        return host
+    return install
+
+
+def first_of_best(base_units, amounts, max_corner):
+    initial_balance, goal, max_loss = amounts
+    percentages = [Morandel.Morandel_Exact_Outcomes(unit, *amounts, max_corner)["Won"]
+                   if unit <= goal and unit <= initial_balance and unit <= max_loss else 0.0
+                   for unit in base_units]
+    best = max(percentages)
+    return base_units[percentages.index(best)], best
+
+
+@pytest.mark.parametrize("base_units, max_bets, amounts", [
+    ([0.1, 0.2, 0.5, 1, 2, 5, 10, 25], [100, 200, 300, 400, 600, 2000, 4000], (1000, 100, 400)),
+    ([0.1, 0.2, 0.5, 1, 2, 5], [10, 10, 10, 2, 10, 10, 10], (1000, 100, 400)),
+    ((1, 1.0, 2), (9, 9, 9, 9), (100, 20, 50)),          # equal figures: the first wins
+    ([200, 500], [9, 9, 9, 9999], (1000, 100, 400)),     # none admissible: (first, 0.0)
+    ([100, 5], [9, 9, 9, 9999], (1000, 100, 400)),       # equal to the goal: admissible
+])
+def test_optimal_base_unit_is_the_first_of_the_exact_best(scripted, base_units, max_bets,
+                                                          amounts):
+    host = scripted(base_units, max_bets)
+    chosen = Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", *amounts)
+    assert host.calls == [("get_base_units", ("C", "T", "USD")), ("max_bets", ("C", "T"))]
+    expected = first_of_best(list(base_units), amounts, max_bets[3])
+    assert chosen == expected and type(chosen[0]) is type(expected[0])
+    assert Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", *amounts) == chosen
+
+
+def test_optimal_base_unit_of_an_empty_table_fails_as_max_does(scripted):
+    scripted([], [1, 2, 3, 4])
+    with pytest.raises(ValueError, match=r"^max\(\) iterable argument is empty$"):
+        Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1000, 100, 400)
+
+
+@pytest.mark.parametrize("arguments", [
+    ("x", 100, 20, 50), (1, None, 20, 50), (1, 100, "20", 50), (1, 100, 20, [50]),
+    (0, 100, 20, 50), (float("nan"), 100, 20, 50), (0.0005, 100, 20, 50),
+    (1, 10 ** 30, 20, 50), (1, 100, 20, 10 ** 19),
+])
+def test_money_arguments_fail_as_in_the_simulator(arguments):
+    with pytest.raises(Exception) as simulator:
+        Morandel.Morandel_Simulator(*arguments)
+    with pytest.raises(type(simulator.value)) as exact:
+        Morandel.Morandel_Exact_Outcomes(*arguments)
+    assert str(exact.value) == str(simulator.value)
+
+
+@pytest.mark.parametrize("max_corner, error", [("5", TypeError), ([5], TypeError),
+                                               (10 ** 30, OverflowError)])
+def test_a_table_limit_that_is_no_amount_fails(max_corner, error):
+    with pytest.raises(error):
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_corner)
+
+
+@pytest.mark.parametrize("amounts", [(1, float("inf"), 20, 50), (1, 1e12, 20, 50)])
+def test_amounts_beyond_the_cents_are_refused(amounts):
+    with pytest.raises(ValueError, match="cannot be followed to the cent"):
+        Morandel.Morandel_Exact_Outcomes(*amounts)
+
+
+def test_a_chain_beyond_the_limit_is_refused_with_its_size():
+    with pytest.raises(ValueError, match=r"the chain has (\d+) states, beyond the limits of "
+                                         r"4000000000 states") as refused:
+        Morandel.Morandel_Exact_Outcomes(0.01, 10000, 2000, 5000)
+    assert int(refused.value.args[0].split("the chain has ")[1].split()[0]) > 4_000_000_000
