@@ -30,18 +30,32 @@ pyapi::object read_through_namespace(pyapi::handle module, pyapi::handle file_pa
 }
 
 // A read while the host may still be writing the form: a file that does
-// not parse yet counts as not written (None), and is read again.
+// not parse yet, or ends inside a character of several bytes, counts as not
+// written (None), and is read again.
 pyapi::object read_once_written(pyapi::handle module, pyapi::handle file_path) {
     try {
         return read_through_namespace(module, file_path);
     } catch (const pyapi::error_already_set&) {
         pyapi::object error = pyapi::take_error();
-        const pyapi::object decode_error =
+        const pyapi::object json_error =
             pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
-        if (PyErr_GivenExceptionMatches(error.ptr(), decode_error.ptr()) == 0) {
+        if (PyErr_GivenExceptionMatches(error.ptr(), json_error.ptr()) == 0 &&
+            PyErr_GivenExceptionMatches(error.ptr(), PyExc_UnicodeDecodeError) == 0) {
             pyapi::raise_again(std::move(error));
         }
         return pyapi::none();
+    }
+}
+
+// A FIFO or a device reads as empty and would block the emptying of the
+// file for ever: anything but a regular file is refused at once.
+void require_regular_file(pyapi::handle module, pyapi::handle file_path) {
+    const pyapi::object status = pyapi::call_method(pyapi::attr(module, "os"), "stat", file_path);
+    const pyapi::object regular = pyapi::call_method(pyapi::import("stat"), "S_ISREG",
+                                                     pyapi::attr(status, "st_mode"));
+    if (!pyapi::truth(regular)) {
+        PyErr_Format(PyExc_OSError, "the form file %R is not a regular file", file_path.ptr());
+        throw pyapi::error_already_set{};
     }
 }
 
@@ -78,6 +92,7 @@ pyapi::object wait_entry(pyapi::handle data) {
 
 pyapi::object wait_count_from_form(pyapi::handle module) {
     const pyapi::object file_path = form_file_path(module);
+    require_regular_file(module, file_path);
     pyapi::object data = read_through_namespace(module, file_path);
     empty_file(module, file_path);
     // The host writes the form from another thread; each read gives it the GIL.
