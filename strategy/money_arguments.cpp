@@ -4,6 +4,9 @@
 
 #include <pyapi/call.hpp>
 
+#include <algorithm>
+#include <array>
+
 namespace morandel {
 
 namespace {
@@ -19,6 +22,17 @@ pyapi::object python_round2(pyapi::handle value) {
     return pyapi::call(pyapi::attr(builtins, "round"), value, two);
 }
 
+// What the system does to an amount: round(amount, 2), 8 * base_unit and
+// the comparisons of a candidate with the amounts.
+constexpr std::array<const char*, 4> amount_methods = {"__round__", "__rmul__", "__le__",
+                                                       "__ge__"};
+
+bool built_in_method(pyapi::handle type, const char* name) {
+    const pyapi::object method = pyapi::attr(type, name);
+    return Py_IS_TYPE(method.ptr(), &PyMethodDescr_Type) ||
+           Py_IS_TYPE(method.ptr(), &PyWrapperDescr_Type);
+}
+
 [[noreturn]] void raise_not_plain(pyapi::handle value) {
     const pyapi::object type_name =
         pyapi::checked(PyType_GetName(Py_TYPE(value.ptr())));
@@ -31,6 +45,18 @@ pyapi::object python_round2(pyapi::handle value) {
 bool is_plain_number(pyapi::handle value) {
     return PyLong_CheckExact(value.ptr()) || PyBool_Check(value.ptr()) ||
            PyFloat_CheckExact(value.ptr());
+}
+
+bool computes_natively(pyapi::handle value) {
+    if (is_plain_number(value)) {
+        return true;
+    }
+    if (!is_number(value)) {
+        return false;
+    }
+    const pyapi::handle type = reinterpret_cast<PyObject*>(Py_TYPE(value.ptr()));
+    return std::all_of(amount_methods.begin(), amount_methods.end(),
+                       [&](const char* name) { return built_in_method(type, name); });
 }
 
 Money money_of(pyapi::handle value) {

@@ -2,27 +2,9 @@
 
 #include <pyapi/call.hpp>
 
-#include <algorithm>
-
 namespace morandel {
 
 namespace {
-
-constexpr auto shortest_pause_interval = std::chrono::milliseconds(2);
-
-// A thread waiting for the interpreter lock asks for it only after waiting
-// a whole switch interval, and each release of the lock restarts its wait:
-// pausing more often than that would starve it. Pausing just after that
-// interval lets the interpreter's own forced switching hand the lock over.
-std::chrono::steady_clock::duration pause_interval() {
-    const pyapi::object interval =
-        pyapi::call(pyapi::attr(pyapi::import("sys"), "getswitchinterval"));
-    const double seconds = PyFloat_AsDouble(interval.ptr());
-    pyapi::throw_if_error();
-    const auto after_switch = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds * 1.25));
-    return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
-}
 
 bool class_method_unchanged(const ModuleState& state, const char* name, pyapi::handle original) {
     return pyapi::attr(state.random_class, name).is(original);
@@ -54,12 +36,12 @@ pyapi::object SharedGenerator::original_instance(pyapi::handle module) {
     return original ? instance : pyapi::object{};
 }
 
-SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance)
+SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance,
+                                 PauseClock& pause_clock)
     : state_(&state),
       instance_(std::move(instance)),
       draws_(read_state(), *this),
-      pause_interval_(pause_interval()),
-      last_pause_(std::chrono::steady_clock::now()) {}
+      pause_clock_(&pause_clock) {}
 
 TwisterState SharedGenerator::read_state() const {
     const pyapi::object saved = pyapi::call(state_->twister_getstate, instance_);
@@ -103,15 +85,14 @@ void SharedGenerator::write_back() {
 }
 
 void SharedGenerator::at_block_boundary(WheelDraws& draws) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_pause_ < pause_interval_) {
+    if (!pause_clock_->due()) {
         return;
     }
     write_back();
     PyEval_RestoreThread(PyEval_SaveThread());
     pyapi::check_status(PyErr_CheckSignals());
     draws.resume(read_state());
-    last_pause_ = std::chrono::steady_clock::now();
+    pause_clock_->paused();
 }
 
 }  // namespace morandel

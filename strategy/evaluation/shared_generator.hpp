@@ -5,9 +5,8 @@
 #pragma once
 
 #include "../module_state.hpp"
+#include "pause_clock.hpp"
 #include <morandel/simulation/wheel_draws.hpp>
-
-#include <chrono>
 
 namespace morandel {
 
@@ -18,7 +17,8 @@ public:
     // nothing when a host or a test has replaced any part of it.
     static pyapi::object original_instance(pyapi::handle module);
 
-    SharedGenerator(const ModuleState& state, pyapi::object instance);
+    // Pauses when `pause_clock`, which outlives it, says so.
+    SharedGenerator(const ModuleState& state, pyapi::object instance, PauseClock& pause_clock);
     SharedGenerator(const SharedGenerator&) = delete;
     SharedGenerator& operator=(const SharedGenerator&) = delete;
     ~SharedGenerator() = default;
@@ -28,8 +28,7 @@ public:
     // Writes the state back. A pending Python error is kept as it is.
     void write_back();
 
-    // Every few milliseconds (just over the interpreter's switch interval):
-    // write the state back, let other threads run and signals be handled,
+    // Whenever the pause clock is due: write the state back, let other threads run and signals be handled,
     // then read the state afresh, since another thread may have drawn from
     // the generator meanwhile.
     void at_block_boundary(WheelDraws& draws) override;
@@ -40,8 +39,7 @@ private:
     const ModuleState* state_;
     pyapi::object instance_;
     WheelDraws draws_;
-    std::chrono::steady_clock::duration pause_interval_;
-    std::chrono::steady_clock::time_point last_pause_;
+    PauseClock* pause_clock_;
 };
 
 }  // namespace morandel
