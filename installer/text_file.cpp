@@ -7,12 +7,145 @@ namespace installer {
 
 namespace {
 
+// The installer's temporary files are named ".<page>.<random>.morandel-tmp"
+// beside the page: hidden, and recognisable as its own when a killed
+// rewrite has left one behind.
+constexpr const char* temporary_suffix = ".morandel-tmp";
+
 // Looked up at every call, as the name `open` in Python code would be.
 pyapi::object builtin_open() { return pyapi::attr(pyapi::import("builtins"), "open"); }
+
+bool mode_is(const char* test, pyapi::handle status) {
+    return pyapi::truth(
+        pyapi::call_method(pyapi::import("stat"), test, pyapi::attr(status, "st_mode")));
+}
+
+// A FIFO or a device would block its opening, or be read for ever: what is
+// neither a regular file nor a folder is refused. A path that cannot be
+// examined (missing, or no path at all) and a folder are left to `open`,
+// whose error is the one to report; a descriptor is open already.
+void refuse_special_file(pyapi::handle file_path) {
+    if (PyLong_Check(file_path.ptr())) {
+        return;
+    }
+    pyapi::object status;
+    pyapi::catching(
+        PyExc_Exception,
+        [&] {
+            status = pyapi::call(pyapi::attr(pyapi::import("os"), "stat"), file_path);
+            return pyapi::none();
+        },
+        [](pyapi::handle) {});
+    if (!status || mode_is("S_ISREG", status) || mode_is("S_ISDIR", status)) {
+        return;
+    }
+    PyErr_Format(PyExc_OSError, "Not a regular file: %R", file_path.ptr());
+    throw pyapi::error_already_set{};
+}
+
+// writelines, then the data flushed to the disk, so that a crash after the
+// file takes the page's place cannot leave an empty page.
+void write_durably(pyapi::handle os, pyapi::handle file, pyapi::handle lines) {
+    pyapi::closing(file, [&] {
+        pyapi::call_method(file, "writelines", lines);
+        pyapi::call_method(file, "flush");
+        return pyapi::call(pyapi::attr(os, "fsync"), pyapi::call_method(file, "fileno"));
+    });
+}
+
+void rewrite_in_place(pyapi::handle os, pyapi::handle file_path, pyapi::handle lines) {
+    write_durably(os, pyapi::call(builtin_open(), file_path, pyapi::text("w")), lines);
+}
+
+// The folder's entry for the page, flushed after the rename (where the
+// platform can open a folder).
+void sync_folder(pyapi::handle os, pyapi::handle folder) {
+    const pyapi::object directory_flag = pyapi::attr_if_present(os, "O_DIRECTORY");
+    if (!directory_flag) {
+        return;
+    }
+    const pyapi::object flags =
+        pyapi::checked(PyNumber_Or(pyapi::attr(os, "O_RDONLY").ptr(), directory_flag.ptr()));
+    const pyapi::object descriptor = pyapi::call(pyapi::attr(os, "open"), folder, flags);
+    pyapi::on_failure([&] { return pyapi::call(pyapi::attr(os, "fsync"), descriptor); },
+                      [&] { pyapi::call(pyapi::attr(os, "close"), descriptor); });
+    pyapi::call(pyapi::attr(os, "close"), descriptor);
+}
+
+// Removes the temporary files of this page that killed rewrites left in
+// its folder. What cannot be listed or removed is left: the rewrite itself
+// does not depend on it.
+void clear_stale_temporaries(pyapi::handle os, pyapi::handle folder, pyapi::handle prefix) {
+    pyapi::catching(
+        PyExc_OSError,
+        [&] {
+            const pyapi::object names = pyapi::call(pyapi::attr(os, "listdir"), folder);
+            const pyapi::object suffix = pyapi::text(temporary_suffix);
+            const Py_ssize_t shortest =
+                PyUnicode_GetLength(prefix.ptr()) + PyUnicode_GetLength(suffix.ptr());
+            const Py_ssize_t count = pyapi::check_size(PyList_Size(names.ptr()));
+            for (Py_ssize_t index = 0; index < count; ++index) {
+                const pyapi::object name = pyapi::list_item(names, index);
+                if (PyUnicode_GetLength(name.ptr()) <= shortest ||
+                    pyapi::check_size(PyUnicode_Tailmatch(name.ptr(), prefix.ptr(), 0,
+                                                          PY_SSIZE_T_MAX, -1)) == 0 ||
+                    pyapi::check_size(PyUnicode_Tailmatch(name.ptr(), suffix.ptr(), 0,
+                                                          PY_SSIZE_T_MAX, 1)) == 0) {
+                    continue;
+                }
+                pyapi::catching(
+                    PyExc_OSError,
+                    [&] {
+                        const pyapi::object path = pyapi::call_method(
+                            pyapi::attr(os, "path"), "join", folder, name);
+                        return pyapi::call(pyapi::attr(os, "remove"), path);
+                    },
+                    [](pyapi::handle) {});
+            }
+            return pyapi::none();
+        },
+        [](pyapi::handle) {});
+}
+
+// A folder that refuses new files: no permission, or a read-only file
+// system (where rewriting in place then meets the same error on the page).
+bool refuses_new_files(pyapi::handle error) {
+    if (PyErr_GivenExceptionMatches(error.ptr(), PyExc_PermissionError) != 0) {
+        return true;
+    }
+    if (PyErr_GivenExceptionMatches(error.ptr(), PyExc_OSError) == 0) {
+        return false;
+    }
+    return pyapi::equals(pyapi::attr(error, "errno"),
+                         pyapi::attr(pyapi::import("errno"), "EROFS"));
+}
+
+// Gives the new file the page's owner and group where they differ; false
+// when the process may not.
+bool owned_like_page(pyapi::handle os, pyapi::handle temporary, pyapi::handle page_status) {
+    const pyapi::object change_owner = pyapi::attr_if_present(os, "chown");
+    if (!change_owner) {
+        return true;
+    }
+    const pyapi::object status = pyapi::call(pyapi::attr(os, "stat"), temporary);
+    const pyapi::object owner = pyapi::attr(page_status, "st_uid");
+    const pyapi::object group = pyapi::attr(page_status, "st_gid");
+    if (pyapi::equals(pyapi::attr(status, "st_uid"), owner) &&
+        pyapi::equals(pyapi::attr(status, "st_gid"), group)) {
+        return true;
+    }
+    bool given = true;
+    pyapi::catching(
+        PyExc_PermissionError,
+        [&] { return pyapi::call(change_owner, temporary, owner, group); },
+        [&](pyapi::handle) { given = false; });
+    return given;
+}
 
 }  // namespace
 
 pyapi::object read_lines(pyapi::handle file_path) {
+    refuse_special_file(file_path);
     const pyapi::object file = pyapi::call(builtin_open(), file_path, pyapi::text("r"));
     return pyapi::closing(file, [&] {
         return pyapi::checked(PySequence_List(pyapi::call_method(file, "readlines").ptr()));
@@ -22,25 +155,61 @@ pyapi::object read_lines(pyapi::handle file_path) {
 void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
     const pyapi::object os = pyapi::import("os");
     const pyapi::object os_path = pyapi::attr(os, "path");
-    const pyapi::object target = pyapi::call(pyapi::attr(os_path, "realpath"), file_path);
-    const pyapi::object status = pyapi::call(pyapi::attr(os, "stat"), target);
-    const pyapi::object permissions = pyapi::call(
-        pyapi::attr(pyapi::import("stat"), "S_IMODE"), pyapi::attr(status, "st_mode"));
-    const pyapi::object made =
-        pyapi::call_with_keyword(pyapi::attr(pyapi::import("tempfile"), "mkstemp"), "dir",
-                                 pyapi::call(pyapi::attr(os_path, "dirname"), target));
+    refuse_special_file(file_path);
+    // Renaming a new file over the page needs no permission on the page
+    // itself: it is written only when it could be opened for writing.
+    pyapi::call(pyapi::attr(os, "close"),
+                pyapi::call(pyapi::attr(os, "open"), file_path, pyapi::attr(os, "O_WRONLY")));
+    const pyapi::object target = pyapi::call(
+        pyapi::attr(os, "fsdecode"), pyapi::call(pyapi::attr(os_path, "realpath"), file_path));
+    const pyapi::object page_status = pyapi::call(pyapi::attr(os, "stat"), target);
+    const pyapi::object folder = pyapi::call(pyapi::attr(os_path, "dirname"), target);
+    const pyapi::object prefix = pyapi::checked(PyUnicode_FromFormat(
+        ".%U.", pyapi::call(pyapi::attr(os_path, "basename"), target).ptr()));
+    clear_stale_temporaries(os, folder, prefix);
+
+    pyapi::object made;
+    try {
+        const pyapi::object make_temporary = pyapi::attr(pyapi::import("tempfile"), "mkstemp");
+        const pyapi::object with_prefix = pyapi::checked(Py_BuildValue(
+            "{sOsssO}", "prefix", prefix.ptr(), "suffix", temporary_suffix, "dir", folder.ptr()));
+        const pyapi::object no_arguments = pyapi::checked(PyTuple_New(0));
+        made = pyapi::checked(
+            PyObject_Call(make_temporary.ptr(), no_arguments.ptr(), with_prefix.ptr()));
+    } catch (const pyapi::error_already_set&) {
+        pyapi::object error = pyapi::take_error();
+        if (!refuses_new_files(error)) {
+            pyapi::raise_again(std::move(error));
+        }
+        rewrite_in_place(os, file_path, lines);
+        return;
+    }
     const pyapi::object descriptor = pyapi::item(made, 0);
     const pyapi::object temporary = pyapi::item(made, 1);
+    bool replaced = false;
     pyapi::on_failure(
         [&] {
             const pyapi::object file = pyapi::on_failure(
                 [&] { return pyapi::call(builtin_open(), descriptor, pyapi::text("w")); },
                 [&] { pyapi::call(pyapi::attr(os, "close"), descriptor); });
-            pyapi::closing(file, [&] { return pyapi::call_method(file, "writelines", lines); });
-            pyapi::call(pyapi::attr(os, "chmod"), temporary, permissions);
-            return pyapi::call(pyapi::attr(os, "replace"), temporary, target);
+            write_durably(os, file, lines);
+            pyapi::call(pyapi::attr(os, "chmod"), temporary,
+                        pyapi::call_method(pyapi::import("stat"), "S_IMODE",
+                                           pyapi::attr(page_status, "st_mode")));
+            if (owned_like_page(os, temporary, page_status)) {
+                pyapi::call(pyapi::attr(os, "replace"), temporary, target);
+                replaced = true;
+            }
+            return pyapi::none();
         },
         [&] { pyapi::call(pyapi::attr(os, "remove"), temporary); });
+    if (!replaced) {
+        // A file of another owner: rewritten in place, which keeps its owner.
+        pyapi::call(pyapi::attr(os, "remove"), temporary);
+        rewrite_in_place(os, file_path, lines);
+        return;
+    }
+    sync_folder(os, folder);
 }
 
 }  // namespace installer
