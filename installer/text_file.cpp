@@ -20,12 +20,29 @@ bool mode_is(const char* test, pyapi::handle status) {
         pyapi::call_method(pyapi::import("stat"), test, pyapi::attr(status, "st_mode")));
 }
 
-// A FIFO or a device would block its opening, or be read for ever: what is
-// neither a regular file nor a folder is refused. A path that cannot be
-// examined (missing, or no path at all) and a folder are left to `open`,
-// whose error is the one to report; a descriptor is open already.
+bool is_text_or_bytes(pyapi::handle value) {
+    return PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr());
+}
+
+// The path as the file system takes it: a path-like object's __fspath__()
+// once, so that every step of the rewrite names one file. Anything else (a
+// descriptor, a value that is no path) is passed on as it is.
+pyapi::object file_system_path(pyapi::handle file_path) {
+    if (is_text_or_bytes(file_path) ||
+        !pyapi::attr_if_present(reinterpret_cast<PyObject*>(Py_TYPE(file_path.ptr())),
+                                "__fspath__")) {
+        return pyapi::object::borrow(file_path.ptr());
+    }
+    return pyapi::call(pyapi::attr(pyapi::import("os"), "fspath"), file_path);
+}
+
+// A FIFO or a device would block its opening, or be read for ever: a str
+// or bytes path to what is neither a regular file nor a folder is refused.
+// A path that cannot be examined (missing) and a folder are left to `open`,
+// whose error is the one to report; so is any other argument, which `open`
+// is the first to see (a path-like object's __fspath__() included).
 void refuse_special_file(pyapi::handle file_path) {
-    if (PyLong_Check(file_path.ptr())) {
+    if (!is_text_or_bytes(file_path)) {
         return;
     }
     pyapi::object status;
@@ -152,7 +169,8 @@ pyapi::object read_lines(pyapi::handle file_path) {
     });
 }
 
-void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
+void replace_lines(pyapi::handle given_path, pyapi::handle lines) {
+    const pyapi::object file_path = file_system_path(given_path);
     const pyapi::object os = pyapi::import("os");
     const pyapi::object os_path = pyapi::attr(os, "path");
     refuse_special_file(file_path);

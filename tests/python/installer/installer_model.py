@@ -12,21 +12,21 @@ import os
 
 
 def _rewrite(file_path, new_lines):
-    os.close(os.open(file_path, os.O_WRONLY))  # a page it may not write is not written
     path = os.fspath(file_path)  # a str or a bytes path
+    os.close(os.open(path, os.O_WRONLY))  # a page it may not write is not written
     staged = path + (b".model-staged" if isinstance(path, bytes) else ".model-staged")
     try:
         staged_file = open(staged, "w")
     except OSError as error:
         if not isinstance(error, PermissionError) and error.errno != errno.EROFS:
             raise
-        with open(file_path, "w") as file:  # the folder refuses new files
+        with open(path, "w") as file:  # the folder refuses new files
             file.writelines(new_lines)
         return
     try:
         with staged_file as file:
             file.writelines(new_lines)
-        os.replace(staged, file_path)
+        os.replace(staged, path)
     finally:
         if os.path.exists(staged):
             os.remove(staged)
