@@ -191,7 +191,7 @@ def test_subclass_amounts_estimate_as_the_model_does(kind, monkeypatch, capsys):
     got, expected = seeded_pair(5, lambda: Morandel.Morandel_Percentage(*amounts, None, None),
                                 lambda: model.goal_probability(*amounts))
     assert got == expected
-    candidates = [kind(value) for value in (0.5, 1, 2)]
+    candidates = [kind(value) for value in (1, 2, 5)]
     monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: candidates)
     got, expected = seeded_pair(
         6, lambda: Morandel.Morandel_Optimal_Base_Unit("c", "t", "EUR", *amounts[1:], None),
