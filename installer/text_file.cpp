@@ -137,6 +137,24 @@ bool refuses_new_files(pyapi::handle error) {
                          pyapi::attr(pyapi::import("errno"), "EROFS"));
 }
 
+// tempfile.mkstemp(prefix=prefix, suffix=temporary_suffix, dir=folder):
+// (descriptor, path), or nothing when the folder refuses new files.
+pyapi::object temporary_file_in(pyapi::handle folder, pyapi::handle prefix) {
+    try {
+        const pyapi::object make = pyapi::attr(pyapi::import("tempfile"), "mkstemp");
+        const pyapi::object keywords = pyapi::checked(Py_BuildValue(
+            "{sOsssO}", "prefix", prefix.ptr(), "suffix", temporary_suffix, "dir", folder.ptr()));
+        const pyapi::object no_arguments = pyapi::checked(PyTuple_New(0));
+        return pyapi::checked(PyObject_Call(make.ptr(), no_arguments.ptr(), keywords.ptr()));
+    } catch (const pyapi::error_already_set&) {
+        pyapi::object error = pyapi::take_error();
+        if (!refuses_new_files(error)) {
+            pyapi::raise_again(std::move(error));
+        }
+        return {};
+    }
+}
+
 // Gives the new file the page's owner and group where they differ; false
 // when the process may not.
 bool owned_like_page(pyapi::handle os, pyapi::handle temporary, pyapi::handle page_status) {
@@ -169,37 +187,26 @@ pyapi::object read_lines(pyapi::handle file_path) {
     });
 }
 
-void replace_lines(pyapi::handle given_path, pyapi::handle lines) {
-    const pyapi::object file_path = file_system_path(given_path);
+void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
+    const pyapi::object path = file_system_path(file_path);
     const pyapi::object os = pyapi::import("os");
     const pyapi::object os_path = pyapi::attr(os, "path");
-    refuse_special_file(file_path);
+    refuse_special_file(path);
     // Renaming a new file over the page needs no permission on the page
     // itself: it is written only when it could be opened for writing.
     pyapi::call(pyapi::attr(os, "close"),
-                pyapi::call(pyapi::attr(os, "open"), file_path, pyapi::attr(os, "O_WRONLY")));
+                pyapi::call(pyapi::attr(os, "open"), path, pyapi::attr(os, "O_WRONLY")));
     const pyapi::object target = pyapi::call(
-        pyapi::attr(os, "fsdecode"), pyapi::call(pyapi::attr(os_path, "realpath"), file_path));
+        pyapi::attr(os, "fsdecode"), pyapi::call(pyapi::attr(os_path, "realpath"), path));
     const pyapi::object page_status = pyapi::call(pyapi::attr(os, "stat"), target);
     const pyapi::object folder = pyapi::call(pyapi::attr(os_path, "dirname"), target);
     const pyapi::object prefix = pyapi::checked(PyUnicode_FromFormat(
         ".%U.", pyapi::call(pyapi::attr(os_path, "basename"), target).ptr()));
     clear_stale_temporaries(os, folder, prefix);
 
-    pyapi::object made;
-    try {
-        const pyapi::object make_temporary = pyapi::attr(pyapi::import("tempfile"), "mkstemp");
-        const pyapi::object with_prefix = pyapi::checked(Py_BuildValue(
-            "{sOsssO}", "prefix", prefix.ptr(), "suffix", temporary_suffix, "dir", folder.ptr()));
-        const pyapi::object no_arguments = pyapi::checked(PyTuple_New(0));
-        made = pyapi::checked(
-            PyObject_Call(make_temporary.ptr(), no_arguments.ptr(), with_prefix.ptr()));
-    } catch (const pyapi::error_already_set&) {
-        pyapi::object error = pyapi::take_error();
-        if (!refuses_new_files(error)) {
-            pyapi::raise_again(std::move(error));
-        }
-        rewrite_in_place(os, file_path, lines);
+    const pyapi::object made = temporary_file_in(folder, prefix);
+    if (!made) {
+        rewrite_in_place(os, path, lines);
         return;
     }
     const pyapi::object descriptor = pyapi::item(made, 0);
@@ -224,7 +231,7 @@ void replace_lines(pyapi::handle given_path, pyapi::handle lines) {
     if (!replaced) {
         // A file of another owner: rewritten in place, which keeps its owner.
         pyapi::call(pyapi::attr(os, "remove"), temporary);
-        rewrite_in_place(os, file_path, lines);
+        rewrite_in_place(os, path, lines);
         return;
     }
     sync_folder(os, folder);
