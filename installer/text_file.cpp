@@ -1,6 +1,7 @@
 #include "text_file.hpp"
 
 #include <pyapi/call.hpp>
+#include <pyapi/containers.hpp>
 #include <pyapi/exceptions.hpp>
 
 namespace installer {
@@ -12,8 +13,20 @@ namespace {
 // rewrite has left one behind.
 constexpr const char* temporary_suffix = ".morandel-tmp";
 
-// Looked up at every call, as the name `open` in Python code would be.
-pyapi::object builtin_open() { return pyapi::attr(pyapi::import("builtins"), "open"); }
+// Looked up at every call, as the name in Python code would be.
+pyapi::object builtin(const char* name) { return pyapi::attr(pyapi::import("builtins"), name); }
+
+pyapi::object builtin_open() { return builtin("open"); }
+
+bool is_instance(pyapi::handle value, pyapi::handle type) {
+    return pyapi::truth(pyapi::call(builtin("isinstance"), value, type));
+}
+
+[[noreturn]] void raise_not_regular(pyapi::handle file_path) {
+    const pyapi::object message =
+        pyapi::call_method(pyapi::text("Not a regular file: {!r}"), "format", file_path);
+    pyapi::raise_again(pyapi::call(builtin("OSError"), message));
+}
 
 bool mode_is(const char* test, pyapi::handle status) {
     return pyapi::truth(
@@ -21,7 +34,7 @@ bool mode_is(const char* test, pyapi::handle status) {
 }
 
 bool is_text_or_bytes(pyapi::handle value) {
-    return PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr());
+    return is_instance(value, builtin("str")) || is_instance(value, builtin("bytes"));
 }
 
 // The path as the file system takes it: a path-like object's __fspath__()
@@ -29,8 +42,7 @@ bool is_text_or_bytes(pyapi::handle value) {
 // descriptor, a value that is no path) is passed on as it is.
 pyapi::object file_system_path(pyapi::handle file_path) {
     if (is_text_or_bytes(file_path) ||
-        !pyapi::attr_if_present(reinterpret_cast<PyObject*>(Py_TYPE(file_path.ptr())),
-                                "__fspath__")) {
+        !pyapi::attr_if_present(pyapi::call(builtin("type"), file_path), "__fspath__")) {
         return pyapi::object::borrow(file_path.ptr());
     }
     return pyapi::call(pyapi::attr(pyapi::import("os"), "fspath"), file_path);
@@ -56,8 +68,7 @@ void refuse_special_file(pyapi::handle file_path) {
     if (!status || mode_is("S_ISREG", status) || mode_is("S_ISDIR", status)) {
         return;
     }
-    PyErr_Format(PyExc_OSError, "Not a regular file: %R", file_path.ptr());
-    throw pyapi::error_already_set{};
+    raise_not_regular(file_path);
 }
 
 // writelines, then the data flushed to the disk, so that a crash after the
@@ -82,7 +93,7 @@ void sync_folder(pyapi::handle os, pyapi::handle folder) {
         return;
     }
     const pyapi::object flags =
-        pyapi::checked(PyNumber_Or(pyapi::attr(os, "O_RDONLY").ptr(), directory_flag.ptr()));
+        pyapi::call_method(pyapi::attr(os, "O_RDONLY"), "__or__", directory_flag);
     const pyapi::object descriptor = pyapi::call(pyapi::attr(os, "open"), folder, flags);
     pyapi::on_failure([&] { return pyapi::call(pyapi::attr(os, "fsync"), descriptor); },
                       [&] { pyapi::call(pyapi::attr(os, "close"), descriptor); });
@@ -98,17 +109,10 @@ void clear_stale_temporaries(pyapi::handle os, pyapi::handle folder, pyapi::hand
         [&] {
             const pyapi::object names = pyapi::call(pyapi::attr(os, "listdir"), folder);
             const pyapi::object suffix = pyapi::text(temporary_suffix);
-            const Py_ssize_t shortest =
-                PyUnicode_GetLength(prefix.ptr()) + PyUnicode_GetLength(suffix.ptr());
-            const Py_ssize_t count = pyapi::check_size(PyList_Size(names.ptr()));
-            for (Py_ssize_t index = 0; index < count; ++index) {
-                const pyapi::object name = pyapi::list_item(names, index);
-                if (PyUnicode_GetLength(name.ptr()) <= shortest ||
-                    pyapi::check_size(PyUnicode_Tailmatch(name.ptr(), prefix.ptr(), 0,
-                                                          PY_SSIZE_T_MAX, -1)) == 0 ||
-                    pyapi::check_size(PyUnicode_Tailmatch(name.ptr(), suffix.ptr(), 0,
-                                                          PY_SSIZE_T_MAX, 1)) == 0) {
-                    continue;
+            pyapi::for_each(names, [&](pyapi::handle name) {
+                if (!pyapi::truth(pyapi::call_method(name, "startswith", prefix)) ||
+                    !pyapi::truth(pyapi::call_method(name, "endswith", suffix))) {
+                    return;
                 }
                 pyapi::catching(
                     PyExc_OSError,
@@ -118,7 +122,7 @@ void clear_stale_temporaries(pyapi::handle os, pyapi::handle folder, pyapi::hand
                         return pyapi::call(pyapi::attr(os, "remove"), path);
                     },
                     [](pyapi::handle) {});
-            }
+            });
             return pyapi::none();
         },
         [](pyapi::handle) {});
@@ -127,10 +131,10 @@ void clear_stale_temporaries(pyapi::handle os, pyapi::handle folder, pyapi::hand
 // A folder that refuses new files: no permission, or a read-only file
 // system (where rewriting in place then meets the same error on the page).
 bool refuses_new_files(pyapi::handle error) {
-    if (PyErr_GivenExceptionMatches(error.ptr(), PyExc_PermissionError) != 0) {
+    if (is_instance(error, builtin("PermissionError"))) {
         return true;
     }
-    if (PyErr_GivenExceptionMatches(error.ptr(), PyExc_OSError) == 0) {
+    if (!is_instance(error, builtin("OSError"))) {
         return false;
     }
     return pyapi::equals(pyapi::attr(error, "errno"),
@@ -141,11 +145,9 @@ bool refuses_new_files(pyapi::handle error) {
 // (descriptor, path), or nothing when the folder refuses new files.
 pyapi::object temporary_file_in(pyapi::handle folder, pyapi::handle prefix) {
     try {
-        const pyapi::object make = pyapi::attr(pyapi::import("tempfile"), "mkstemp");
-        const pyapi::object keywords = pyapi::checked(Py_BuildValue(
-            "{sOsssO}", "prefix", prefix.ptr(), "suffix", temporary_suffix, "dir", folder.ptr()));
-        const pyapi::object no_arguments = pyapi::checked(PyTuple_New(0));
-        return pyapi::checked(PyObject_Call(make.ptr(), no_arguments.ptr(), keywords.ptr()));
+        // mkstemp(suffix, prefix, dir)
+        return pyapi::call(pyapi::attr(pyapi::import("tempfile"), "mkstemp"),
+                           pyapi::text(temporary_suffix), prefix, folder);
     } catch (const pyapi::error_already_set&) {
         pyapi::object error = pyapi::take_error();
         if (!refuses_new_files(error)) {
@@ -200,8 +202,8 @@ void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
         pyapi::attr(os, "fsdecode"), pyapi::call(pyapi::attr(os_path, "realpath"), path));
     const pyapi::object page_status = pyapi::call(pyapi::attr(os, "stat"), target);
     const pyapi::object folder = pyapi::call(pyapi::attr(os_path, "dirname"), target);
-    const pyapi::object prefix = pyapi::checked(PyUnicode_FromFormat(
-        ".%U.", pyapi::call(pyapi::attr(os_path, "basename"), target).ptr()));
+    const pyapi::object prefix = pyapi::call_method(
+        pyapi::text(".{}."), "format", pyapi::call(pyapi::attr(os_path, "basename"), target));
     clear_stale_temporaries(os, folder, prefix);
 
     const pyapi::object made = temporary_file_in(folder, prefix);

@@ -27,10 +27,16 @@ pyapi::object python_round2(pyapi::handle value) {
 constexpr std::array<const char*, 4> amount_methods = {"__round__", "__rmul__", "__le__",
                                                        "__ge__"};
 
+pyapi::object type_of(pyapi::handle value) {
+    return pyapi::call(reinterpret_cast<PyObject*>(&PyType_Type), value);
+}
+
+// A method of a built-in or extension type (float.__round__, float.__le__),
+// not a function written in Python.
 bool built_in_method(pyapi::handle type, const char* name) {
-    const pyapi::object method = pyapi::attr(type, name);
-    return Py_IS_TYPE(method.ptr(), &PyMethodDescr_Type) ||
-           Py_IS_TYPE(method.ptr(), &PyWrapperDescr_Type);
+    const pyapi::object kind = type_of(pyapi::attr(type, name));
+    return kind.is(reinterpret_cast<PyObject*>(&PyMethodDescr_Type)) ||
+           kind.is(reinterpret_cast<PyObject*>(&PyWrapperDescr_Type));
 }
 
 [[noreturn]] void raise_not_plain(pyapi::handle value) {
@@ -54,7 +60,7 @@ bool computes_natively(pyapi::handle value) {
     if (!is_number(value)) {
         return false;
     }
-    const pyapi::handle type = reinterpret_cast<PyObject*>(Py_TYPE(value.ptr()));
+    const pyapi::object type = type_of(value);
     return std::all_of(amount_methods.begin(), amount_methods.end(),
                        [&](const char* name) { return built_in_method(type, name); });
 }

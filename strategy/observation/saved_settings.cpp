@@ -37,10 +37,11 @@ pyapi::object read_once_written(pyapi::handle module, pyapi::handle file_path) {
         return read_through_namespace(module, file_path);
     } catch (const pyapi::error_already_set&) {
         pyapi::object error = pyapi::take_error();
-        const pyapi::object json_error =
-            pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
-        if (PyErr_GivenExceptionMatches(error.ptr(), json_error.ptr()) == 0 &&
-            PyErr_GivenExceptionMatches(error.ptr(), PyExc_UnicodeDecodeError) == 0) {
+        const pyapi::object not_written_yet = pyapi::call(
+            pyapi::module_global(module, "tuple"),
+            pyapi::list_of(pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError"),
+                           pyapi::module_global(module, "UnicodeDecodeError")));
+        if (PyErr_GivenExceptionMatches(error.ptr(), not_written_yet.ptr()) == 0) {
             pyapi::raise_again(std::move(error));
         }
         return pyapi::none();
@@ -54,8 +55,9 @@ void require_regular_file(pyapi::handle module, pyapi::handle file_path) {
     const pyapi::object regular = pyapi::call_method(pyapi::import("stat"), "S_ISREG",
                                                      pyapi::attr(status, "st_mode"));
     if (!pyapi::truth(regular)) {
-        PyErr_Format(PyExc_OSError, "the form file %R is not a regular file", file_path.ptr());
-        throw pyapi::error_already_set{};
+        const pyapi::object message = pyapi::call_method(
+            pyapi::text("the form file {!r} is not a regular file"), "format", file_path);
+        pyapi::raise_again(pyapi::call(pyapi::module_global(module, "OSError"), message));
     }
 }
 
