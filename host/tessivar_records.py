@@ -4,12 +4,12 @@ import mailbox
 import os
 import smtplib
 import sqlite3
+import threading
 from contextlib import closing
 from email.message import EmailMessage
 from email.utils import formatdate, make_msgid
 
 SCHEMA = """
-CREATE TABLE IF NOT EXISTS pending_series (id INTEGER PRIMARY KEY, points TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS sessions (
     id INTEGER PRIMARY KEY, date TEXT, casino TEXT, system TEXT, base_unit REAL,
     initial_balance REAL, goal REAL, final_balance REAL, outcome TEXT, total_time TEXT,
@@ -19,30 +19,41 @@ ROW_COLUMNS = ("date", "casino", "system", "base_unit", "initial_balance", "goal
                "final_balance", "outcome", "total_time")
 
 
+# A session runs on one thread, so the series its thread saved are its own; they are
+# kept here until its row arrives and then stored with it in one transaction.
+_pending = threading.local()
+
+
 def _connect(path):
-    db = sqlite3.connect(path)
+    db = sqlite3.connect(path, timeout=30)
+    # Readers and the other sessions' writers do not block one another.
+    db.execute("PRAGMA journal_mode=WAL")
     db.executescript(SCHEMA)
     return db
 
 
+def _pending_series(path):
+    if not hasattr(_pending, "by_path"):
+        _pending.by_path = {}
+    return _pending.by_path.setdefault(os.path.abspath(path), [])
+
+
 def save_series(path, values):
-    """Keep one chart series until the session's row arrives."""
-    with closing(_connect(path)) as db, db:
-        db.execute("INSERT INTO pending_series (points) VALUES (?)", (json.dumps(list(values)),))
+    """Keep one chart series of this thread's session until the session's row arrives."""
+    _pending_series(path).append(json.dumps(list(values)))
 
 
 def save_session(path, row):
-    """Store the row with the last two series saved before it (spin numbers, then balances)."""
+    """Store the row with the last two series its session saved (spin numbers, then balances)."""
     if len(row) != len(ROW_COLUMNS):
         raise ValueError(f"a session row has {len(ROW_COLUMNS)} values, not {len(row)}")
+    series = _pending_series(path)
+    spins, balances = ([None, None] + series)[-2:]
+    columns = ", ".join(ROW_COLUMNS)
     with closing(_connect(path)) as db, db:
-        latest = [points for (points,) in
-                  db.execute("SELECT points FROM pending_series ORDER BY id DESC LIMIT 2")]
-        balances, spins = (latest + [None, None])[:2]
-        columns = ", ".join(ROW_COLUMNS)
         db.execute(f"INSERT INTO sessions ({columns}, spins, balances) VALUES ({', '.join('?' * 11)})",
                    (*row, spins, balances))
-        db.execute("DELETE FROM pending_series")
+    series.clear()
 
 
 def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, initial_balance,

@@ -4,6 +4,9 @@
 
 #include <pyapi/imports.hpp>
 
+#include <algorithm>
+#include <array>
+
 namespace morandel {
 
 namespace {
@@ -19,6 +22,23 @@ pyapi::object python_round2(pyapi::handle value) {
     return pyapi::call(pyapi::attr(builtins, "round"), value, two);
 }
 
+// What the system does to an amount: round(amount, 2), 8 * base_unit and
+// the comparisons of a candidate with the amounts.
+constexpr std::array<const char*, 4> amount_methods = {"__round__", "__rmul__", "__le__",
+                                                       "__ge__"};
+
+pyapi::object type_of(pyapi::handle value) {
+    return pyapi::call(reinterpret_cast<PyObject*>(&PyType_Type), value);
+}
+
+// A method of a built-in or extension type (float.__round__, float.__le__),
+// not a function written in Python.
+bool built_in_method(pyapi::handle type, const char* name) {
+    const pyapi::object kind = type_of(pyapi::attr(type, name));
+    return kind.is(reinterpret_cast<PyObject*>(&PyMethodDescr_Type)) ||
+           kind.is(reinterpret_cast<PyObject*>(&PyWrapperDescr_Type));
+}
+
 [[noreturn]] void raise_not_plain(pyapi::handle value) {
     pyapi::raise_format(PyExc_TypeError, "amounts must be int or float, not %U",
                         pyapi::type_name(value));
@@ -28,6 +48,18 @@ pyapi::object python_round2(pyapi::handle value) {
 
 bool is_plain_number(pyapi::handle value) {
     return pyapi::is_exact_int(value) || pyapi::is_bool(value) || pyapi::is_exact_float(value);
+}
+
+bool computes_natively(pyapi::handle value) {
+    if (is_plain_number(value)) {
+        return true;
+    }
+    if (!is_number(value)) {
+        return false;
+    }
+    const pyapi::object type = type_of(value);
+    return std::all_of(amount_methods.begin(), amount_methods.end(),
+                       [&](const char* name) { return built_in_method(type, name); });
 }
 
 Money money_of(pyapi::handle value) {

@@ -12,6 +12,12 @@ namespace morandel {
 // comparisons run no Python code and raise nothing.
 bool is_plain_number(pyapi::handle value);
 
+// A plain number, or an int or float subclass (a host's own number type)
+// whose rounding, multiplication and comparisons are all built-in methods
+// rather than Python code: rounding it once stands for rounding it at every
+// session, and nothing it does can draw from the shared generator.
+bool computes_natively(pyapi::handle value);
+
 // The value of an int (bool included) or a float argument, subclasses
 // included.
 Money money_of(pyapi::handle value);

@@ -20,9 +20,9 @@ double per_cent(std::int64_t reached) {
     return round2(Money::whole(reached * 100).ratio(1, repetitions)).as_double();
 }
 
-bool all_plain(std::initializer_list<pyapi::handle> values) {
+bool all_native(std::initializer_list<pyapi::handle> values) {
     for (pyapi::handle value : values) {
-        if (!is_plain_number(value)) {
+        if (!computes_natively(value)) {
             return false;
         }
     }
@@ -40,38 +40,45 @@ bool session_reaches_goal(pyapi::handle module, pyapi::handle base_unit,
 }
 
 // The estimate in per cent from 1000 sessions of Morandel_Simulator as the
-// module's namespace holds it. Plain numbers round alike every time, so the
-// sessions share one rounding and one transfer of the generator's state;
-// any other argument is rounded afresh by each session, as the simulator
-// does, with the generator's state written back before its Python code runs.
+// module's namespace holds it. Amounts that compute natively round alike
+// every time, so the sessions share one rounding and one transfer of the
+// generator's state; any other argument is rounded afresh by each session,
+// as the simulator does, with the generator's state written back before its
+// Python code runs. Either way the sessions share one pause clock.
 double goal_probability(pyapi::handle module, pyapi::handle base_unit,
                         pyapi::handle initial_balance, pyapi::handle goal,
                         pyapi::handle max_loss) {
     const pyapi::object simulator = pyapi::attr(module, "Morandel_Simulator");
-    const bool own_simulator = simulator.is(state_of(module).own_simulator);
-    if (own_simulator && all_plain({base_unit, initial_balance, goal, max_loss})) {
-        const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
-        return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
-            return per_cent(sessions.reaching_goal(amounts, repetitions));
-        });
+    if (!simulator.is(state_of(module).own_simulator)) {
+        const pyapi::object yes = pyapi::text("yes");
+        std::int64_t reached = 0;
+        for (std::int64_t session = 0; session < repetitions; ++session) {
+            reached += pyapi::equals(
+                           pyapi::call(simulator, base_unit, initial_balance, goal, max_loss), yes)
+                           ? 1
+                           : 0;
+        }
+        return per_cent(reached);
     }
-    const pyapi::object yes = pyapi::text("yes");
-    std::int64_t reached = 0;
-    for (std::int64_t session = 0; session < repetitions; ++session) {
-        const bool reached_goal =
-            own_simulator
-                ? session_reaches_goal(module, base_unit, initial_balance, goal, max_loss)
-                : pyapi::equals(pyapi::call(simulator, base_unit, initial_balance, goal, max_loss),
-                                yes);
-        reached += reached_goal ? 1 : 0;
-    }
-    return per_cent(reached);
+    return with_simulated_sessions(module, [&](SimulatedSessions& sessions) {
+        if (all_native({base_unit, initial_balance, goal, max_loss})) {
+            return per_cent(sessions.reaching_goal(
+                session_amounts(base_unit, initial_balance, goal, max_loss), repetitions));
+        }
+        std::int64_t reached = 0;
+        for (std::int64_t session = 0; session < repetitions; ++session) {
+            sessions.finish();
+            reached += sessions.reaching_goal(
+                session_amounts(base_unit, initial_balance, goal, max_loss), 1);
+        }
+        return per_cent(reached);
+    });
 }
 
-// A list or a tuple of plain candidates, with plain amounts: their
-// comparisons and conversions run no Python code, so that nothing else can
-// draw while the estimates of all candidates share one transfer of the
-// generator's state.
+// A list or a tuple of candidates, with amounts, that compute natively:
+// their comparisons and conversions run no Python code, so that nothing
+// else can draw while the estimates of all candidates share one transfer of
+// the generator's state.
 bool plain_table(pyapi::handle base_units, pyapi::handle initial_balance, pyapi::handle goal,
                  pyapi::handle max_loss) {
     if (!pyapi::is_exact_list(base_units) && !pyapi::is_exact_tuple(base_units)) {
@@ -79,11 +86,11 @@ bool plain_table(pyapi::handle base_units, pyapi::handle initial_balance, pyapi:
     }
     const Py_ssize_t count = pyapi::size(base_units);
     for (Py_ssize_t index = 0; index < count; ++index) {
-        if (!is_plain_number(pyapi::item(base_units, index))) {
+        if (!computes_natively(pyapi::item(base_units, index))) {
             return false;
         }
     }
-    return all_plain({initial_balance, goal, max_loss});
+    return all_native({initial_balance, goal, max_loss});
 }
 
 std::vector<double> plain_percentages(pyapi::handle module, pyapi::handle base_units,

@@ -63,7 +63,7 @@ std::int64_t SimulatedSessions::reaching_goal(const SessionAmounts& amounts,
         if (!instance) {
             return sessions_with_replaced_draws(module_, amounts, sessions);
         }
-        generator_.emplace(state_of(module_), std::move(instance));
+        generator_.emplace(state_of(module_), std::move(instance), pause_clock_);
     }
     return sessions_with_native_draws(generator_->draws(), amounts, sessions);
 }

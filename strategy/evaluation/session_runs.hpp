@@ -15,7 +15,8 @@ namespace morandel {
 // module's `random` binding resolves it: made natively while it is the
 // shared instance's own method, through the replacement otherwise. The
 // shared generator is read at the first native draw and written back by
-// `finish`, so several estimates in one call transfer its state once.
+// `finish`, so several estimates in one call transfer its state once. One
+// pause clock serves all of them.
 class SimulatedSessions {
 public:
     explicit SimulatedSessions(pyapi::handle module);
@@ -25,10 +26,13 @@ public:
     std::int64_t reaching_goal(const SessionAmounts& amounts, std::int64_t sessions);
 
     // Writes the generator's state back; a pending Python error is kept.
+    // Called before Python code that may draw runs: the next native draw
+    // reads the state afresh.
     void finish();
 
 private:
     pyapi::handle module_;
+    PauseClock pause_clock_;
     std::optional<SharedGenerator> generator_;
 };
 

@@ -5,26 +5,9 @@
 #include <pyapi/imports.hpp>
 #include <pyapi/threads.hpp>
 
-#include <algorithm>
-
 namespace morandel {
 
 namespace {
-
-constexpr auto shortest_pause_interval = std::chrono::milliseconds(2);
-
-// A thread waiting for the interpreter lock asks for it only after waiting
-// a whole switch interval, and each release of the lock restarts its wait:
-// pausing more often than that would starve it. Pausing just after that
-// interval lets the interpreter's own forced switching hand the lock over.
-std::chrono::steady_clock::duration pause_interval() {
-    const pyapi::object interval =
-        pyapi::call(pyapi::attr(pyapi::import("sys"), "getswitchinterval"));
-    const double seconds = pyapi::real_value(interval);
-    const auto after_switch = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds * 1.25));
-    return std::max<std::chrono::steady_clock::duration>(shortest_pause_interval, after_switch);
-}
 
 bool class_method_unchanged(const ModuleState& state, pyapi::handle name, pyapi::handle original) {
     return pyapi::attr(state.random_class, name).is(original);
@@ -73,11 +56,12 @@ void SharedGenerator::remember_randint(pyapi::handle module, ModuleState& state)
     }
 }
 
-SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance)
+SharedGenerator::SharedGenerator(const ModuleState& state, pyapi::object instance,
+                                 PauseClock& pause_clock)
     : state_(&state),
       instance_(std::move(instance)),
       draws_(*this, [this](TwisterState& twister) { read_state(twister); }),
-      pause_interval_(shortest_pause_interval) {}
+      pause_clock_(&pause_clock) {}
 
 void SharedGenerator::read_state(TwisterState& twister) const {
     if (state_->state_in_place) {
@@ -112,26 +96,14 @@ void SharedGenerator::write_back() {
 }
 
 void SharedGenerator::at_block_boundary(WheelDraws& draws) {
-    const auto now = std::chrono::steady_clock::now();
-    if (last_pause_ == std::chrono::steady_clock::time_point{}) {
-        last_pause_ = now;
+    if (!pause_clock_->due()) {
         return;
-    }
-    if (now - last_pause_ < pause_interval_) {
-        return;
-    }
-    if (!interval_known_) {
-        pause_interval_ = pause_interval();
-        interval_known_ = true;
-        if (now - last_pause_ < pause_interval_) {
-            return;
-        }
     }
     write_back();
     pyapi::let_other_threads_run();
     pyapi::handle_signals();
     draws.resume_from([this](TwisterState& twister) { read_state(twister); });
-    last_pause_ = std::chrono::steady_clock::now();
+    pause_clock_->paused();
 }
 
 }  // namespace morandel

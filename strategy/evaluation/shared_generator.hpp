@@ -7,9 +7,8 @@
 #pragma once
 
 #include "../module_state.hpp"
+#include "pause_clock.hpp"
 #include <morandel/simulation/wheel_draws.hpp>
-
-#include <chrono>
 
 namespace morandel {
 
@@ -26,7 +25,8 @@ public:
     // (ModuleState::shared_randint), so that calls find it at once.
     static void remember_randint(pyapi::handle module, ModuleState& state);
 
-    SharedGenerator(const ModuleState& state, pyapi::object instance);
+    // Pauses when `pause_clock`, which outlives it, says so.
+    SharedGenerator(const ModuleState& state, pyapi::object instance, PauseClock& pause_clock);
     SharedGenerator(const SharedGenerator&) = delete;
     SharedGenerator& operator=(const SharedGenerator&) = delete;
     ~SharedGenerator() = default;
@@ -36,8 +36,7 @@ public:
     // Writes the state back. A pending Python error is kept as it is.
     void write_back();
 
-    // Every few milliseconds (just over the interpreter's switch interval):
-    // write the state back, let other threads run and signals be handled,
+    // Whenever the pause clock is due: write the state back, let other threads run and signals be handled,
     // then read the state afresh, since another thread may have drawn from
     // the generator meanwhile.
     void at_block_boundary(WheelDraws& draws) override;
@@ -49,12 +48,7 @@ private:
     const ModuleState* state_;
     pyapi::object instance_;
     WheelDraws draws_;
-    // The shortest interval until the first pause, the one that follows the
-    // switch interval after it: short calls never ask the interpreter.
-    std::chrono::steady_clock::duration pause_interval_;
-    bool interval_known_ = false;
-    // Set at the first block boundary, where the draws start.
-    std::chrono::steady_clock::time_point last_pause_{};
+    PauseClock* pause_clock_;
 };
 
 }  // namespace morandel

@@ -31,18 +31,34 @@ pyapi::object read_through_namespace(pyapi::handle module, pyapi::handle file_pa
 }
 
 // A read while the host may still be writing the form: a file that does
-// not parse yet counts as not written (None), and is read again.
+// not parse yet, or ends inside a character of several bytes, counts as not
+// written (None), and is read again.
 pyapi::object read_once_written(pyapi::handle module, pyapi::handle file_path) {
     try {
         return read_through_namespace(module, file_path);
     } catch (const pyapi::error_already_set&) {
         pyapi::object error = pyapi::take_error();
-        const pyapi::object decode_error =
-            pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError");
-        if (!pyapi::error_matches(error, decode_error)) {
+        const pyapi::object not_written_yet = pyapi::call(
+            pyapi::module_global(module, "tuple"),
+            pyapi::list_of(pyapi::attr(pyapi::attr(module, "json"), "JSONDecodeError"),
+                           pyapi::module_global(module, "UnicodeDecodeError")));
+        if (!pyapi::error_matches(error, not_written_yet)) {
             pyapi::raise_again(std::move(error));
         }
         return pyapi::none();
+    }
+}
+
+// A FIFO or a device reads as empty and would block the emptying of the
+// file for ever: anything but a regular file is refused at once.
+void require_regular_file(pyapi::handle module, pyapi::handle file_path) {
+    const pyapi::object status = pyapi::call_method(pyapi::attr(module, "os"), "stat", file_path);
+    const pyapi::object regular = pyapi::call_method(pyapi::import("stat"), "S_ISREG",
+                                                     pyapi::attr(status, "st_mode"));
+    if (!pyapi::truth(regular)) {
+        const pyapi::object message = pyapi::call_method(
+            pyapi::text("the form file {!r} is not a regular file"), "format", file_path);
+        pyapi::raise_again(pyapi::call(pyapi::module_global(module, "OSError"), message));
     }
 }
 
@@ -79,6 +95,7 @@ pyapi::object wait_entry(pyapi::handle data) {
 
 pyapi::object wait_count_from_form(pyapi::handle module) {
     const pyapi::object file_path = form_file_path(module);
+    require_regular_file(module, file_path);
     pyapi::object data = read_through_namespace(module, file_path);
     empty_file(module, file_path);
     // The host writes the form from another thread; each read gives it the GIL.

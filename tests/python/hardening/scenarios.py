@@ -15,6 +15,7 @@ exception that the call ends with, or None when it returns.
 """
 import contextlib
 import json
+import os
 from dataclasses import dataclass, field
 from decimal import Decimal
 
@@ -256,12 +257,19 @@ def page(content=PAGE_TEXT):
     return file_holding(PAGE, content)
 
 
+# A FIFO, which the operations refuse before they open it.
+FIFO_PAGE = path_of("page.fifo")
+if not os.path.exists(FIFO_PAGE):
+    os.mkfifo(FIFO_PAGE)
+
+
 for operation in ("add_code_after_line", "add_code_after_two_lines",
                   "add_code_after_three_lines"):
     SCENARIOS += [
         Scenario(operation, "found", (PAGE, CODE, ANCHOR), surroundings=page()),
         Scenario(operation, "not found", (PAGE, CODE, ABSENT), surroundings=page()),
         Scenario(operation, "a missing file", (PAGE, CODE, ANCHOR), surroundings=page(None)),
+        Scenario(operation, "a FIFO", (FIFO_PAGE, CODE, ANCHOR)),
         Scenario(operation, "a number for the code", (PAGE, amount("1.0"), ANCHOR),
                  surroundings=page()),
         Scenario(operation, "too few arguments", (PAGE, CODE), raises=TypeError),
@@ -272,6 +280,7 @@ for operation in ("delete_blocks_from_html_file", "delete_blocks_from_js_file"):
         Scenario(operation, "not found", (PAGE, [ABSENT]), surroundings=page()),
         Scenario(operation, "a missing file", (PAGE, MARKERS), surroundings=page(None),
                  raises=FileNotFoundError),
+        Scenario(operation, "a FIFO", (FIFO_PAGE, MARKERS), raises=OSError),
         Scenario(operation, "a number among the markers", (PAGE, [amount("1.0")]),
                  surroundings=page(), raises=TypeError),
         Scenario(operation, "markers not iterable", (PAGE, amount("1.0")),

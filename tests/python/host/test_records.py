@@ -85,3 +85,76 @@ def test_report_over_smtp_keeps_the_password_out_of_the_records(host, data_dir, 
     (0, "00:00:00"), (59, "00:00:59"), (3661, "01:01:01"), (90000, "25:00:00")])
 def test_format_time(host, seconds, shown):
     assert host.format_time(seconds) == shown
+
+
+def stored_sessions(path):
+    with closing(sqlite3.connect(path)) as db:
+        return [(row[0], json.loads(row[1]), json.loads(row[2])) for row in
+                db.execute("SELECT casino, spins, balances FROM sessions ORDER BY id")]
+
+
+def session_row(name):
+    return ["05/03/2025", name, "Morandel", 1, 100, 20, 121, "Won", "00:12:05"]
+
+
+def test_two_sessions_interleaved_on_two_threads_keep_their_own_series(host, data_dir):
+    """Each host call of one session waits for the same call of the other."""
+    import threading
+    step = threading.Barrier(2)
+    errors = []
+
+    def session(name, spins, balances):
+        try:
+            for call, argument in [(host.save_balance, spins), (host.save_balance, balances),
+                                   (host.save_data, session_row(name))]:
+                step.wait(timeout=10)
+                call(argument)
+        except BaseException as error:  # reported by the test thread
+            errors.append(error)
+
+    threads = [threading.Thread(target=session, args=("A", [0, 1], [100, 121])),
+               threading.Thread(target=session, args=("B", [0, 1, 2], [50, 45, 70]))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not errors
+    assert sorted(stored_sessions(data_dir / host.RECORDS_FILE)) == [
+        ("A", [0, 1], [100, 121]), ("B", [0, 1, 2], [50, 45, 70])]
+
+
+WRITER = """
+import sys
+sys.path.insert(0, sys.argv[1])
+import tessivar_records as records
+path, name, count = sys.argv[2], sys.argv[3], int(sys.argv[4])
+for number in range(count):
+    records.save_series(path, [name, number])
+    records.save_series(path, [name, number, "balances"])
+    records.save_session(path, ["05/03/2025", f"{name}{number}", "Morandel", 1, 100, 20, 121,
+                                "Won", "00:12:05"])
+"""
+
+
+def test_two_processes_writing_sessions_at_once_keep_every_row_with_its_series(tmp_path):
+    import os
+    import subprocess
+    import sys
+    host_folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                               "host")
+    path = str(tmp_path / "records.sqlite3")
+    count = 150
+    writers = [subprocess.Popen([sys.executable, "-c", WRITER, host_folder, path, name,
+                                 str(count)], stderr=subprocess.PIPE, text=True)
+               for name in ("A", "B")]
+    failures = [writer.communicate(timeout=120)[1] for writer in writers]
+    assert [writer.returncode for writer in writers] == [0, 0], failures
+
+    stored = stored_sessions(path)
+    assert sorted(row for row, _, _ in stored) == sorted(
+        f"{name}{number}" for name in "AB" for number in range(count))
+    for row, spins, balances in stored:
+        name, number = row[0], int(row[1:])
+        assert (spins, balances) == ([name, number], [name, number, "balances"])
+    with closing(sqlite3.connect(path)) as db:
+        assert db.execute("PRAGMA journal_mode").fetchone() == ("wal",)

@@ -1,20 +1,32 @@
 """The installer's five operations in plain Python, step by step as the
 system documents them, with this system's choices: the two- and three-line
-insertions write every line once, and a rewrite goes to a staged file that is
-renamed over the old one, so a failed write leaves the old content whole.
+insertions write every line once, and a rewrite of a page that the process
+may write goes to a staged file that is renamed over the old one, so a failed
+write leaves the old content whole; in a folder that refuses new files it
+rewrites the page in place.
 
 The tests compare the module with this model: the bytes written, the lines
 printed and the errors raised."""
+import errno
 import os
 
 
 def _rewrite(file_path, new_lines):
     path = os.fspath(file_path)  # a str or a bytes path
+    os.close(os.open(path, os.O_WRONLY))  # a page it may not write is not written
     staged = path + (b".model-staged" if isinstance(path, bytes) else ".model-staged")
     try:
-        with open(staged, "w") as file:
+        staged_file = open(staged, "w")
+    except OSError as error:
+        if not isinstance(error, PermissionError) and error.errno != errno.EROFS:
+            raise
+        with open(path, "w") as file:  # the folder refuses new files
             file.writelines(new_lines)
-        os.replace(staged, file_path)
+        return
+    try:
+        with staged_file as file:
+            file.writelines(new_lines)
+        os.replace(staged, path)
     finally:
         if os.path.exists(staged):
             os.remove(staged)

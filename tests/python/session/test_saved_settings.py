@@ -134,9 +134,19 @@ def test_empty_form_file_waits_for_the_host_writing_from_another_thread(
     assert form_file.read_text() == '{"wait": "2"}'  # a form read while waiting stays
 
 
+# A form cut off by the reader: inside the JSON, and inside a character of
+# more than one byte in the default encoding (UTF-8 here).
+HALF_WRITTEN = [(b'{"wait": ', b"3}", json.JSONDecodeError),
+                ('{"name": "Zoë'.encode()[:-1], 'ë", "wait": 3}'.encode()[1:],
+                 UnicodeDecodeError)]
+
+
+@pytest.mark.skipif(__import__("locale").getpreferredencoding(False) != "UTF-8",
+                    reason="the form's text is written in UTF-8")
+@pytest.mark.parametrize("first_part, rest, half_read_error", HALF_WRITTEN)
 @pytest.mark.parametrize("first_content", ["", "null"])
 def test_a_half_written_form_is_read_again(play, form_file, waits, monkeypatch, hang_guard,
-                                           first_content):
+                                           first_content, first_part, rest, half_read_error):
     save_form(form_file, first_content)
     own_read = Morandel.read_data_from_file
     waiting, half_read = threading.Event(), threading.Event()
@@ -145,7 +155,7 @@ def test_a_half_written_form_is_read_again(play, form_file, waits, monkeypatch, 
     def observed_read(path):
         try:
             data = own_read(path)
-        except json.JSONDecodeError:
+        except half_read_error:
             outcomes.append("undecodable")
             half_read.set()
             raise
@@ -158,14 +168,24 @@ def test_a_half_written_form_is_read_again(play, form_file, waits, monkeypatch, 
 
     def host_writes_slowly():
         waiting.wait(10)
-        with open(form_file, "w") as file:
-            file.write('{"wait": ')
+        with open(form_file, "wb") as file:
+            file.write(first_part)
             file.flush()
             half_read.wait(10)
-            file.write("3}")
+            file.write(rest)
 
     thread = writer(host_writes_slowly)
     _, error = start_session(play)
     thread.join()
     assert error is None and waits == [3]
-    assert outcomes[0] is None and "undecodable" in outcomes and outcomes[-1] == {"wait": 3}
+    assert outcomes[0] is None and "undecodable" in outcomes and outcomes[-1]["wait"] == 3
+
+
+def test_a_form_path_that_is_no_regular_file_fails_before_anything_else(play, form_file,
+                                                                       hang_guard):
+    form_file.parent.mkdir(parents=True)
+    os.mkfifo(form_file)  # emptying it would wait for a reader for ever
+    host, error = start_session(play)
+    assert type(error) is OSError and "not a regular file" in str(error), error
+    assert str(form_file) in str(error)
+    assert host.trace == []

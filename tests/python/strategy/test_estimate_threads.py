@@ -11,6 +11,7 @@ import time
 import pytest
 
 import Morandel
+from ticking_thread import ticking
 
 LONG = (0.01, 10**6, 2 * 10**5, 5 * 10**5, None, None)
 
@@ -18,26 +19,6 @@ LONG = (0.01, 10**6, 2 * 10**5, 5 * 10**5, None, None)
 def quietly(run):
     with contextlib.redirect_stdout(io.StringIO()):
         return run()
-
-
-@contextlib.contextmanager
-def ticking():
-    """A host thread ticking every millisecond meanwhile; yields its ticks."""
-    ticks = []
-    stop = threading.Event()
-
-    def ticker():
-        while not stop.is_set():
-            ticks.append(time.perf_counter())
-            time.sleep(0.001)
-
-    thread = threading.Thread(target=ticker)
-    thread.start()
-    try:
-        yield ticks
-    finally:
-        stop.set()
-        thread.join()
 
 
 def assert_ticked_throughout(ticks, started, finished):
@@ -59,10 +40,25 @@ def is_estimate(value):
     return type(value) is float and 0.0 <= value <= 100.0 and round(value, 1) == value
 
 
-def test_another_thread_runs_during_a_long_estimate():
+class Amount(float):
+    """A host's own float type, as numpy's scalars are; no rounding of its own."""
+
+
+class Whole(int):
+    pass
+
+
+def amounts_of(kind):
+    """LONG's amounts as `kind`: its sessions are each shorter than a pause."""
+    return [kind(value) if kind is not Whole or value == int(value) else value
+            for value in LONG[:4]] + [None, None]
+
+
+@pytest.mark.parametrize("kind", [float, Amount, Whole])
+def test_another_thread_runs_during_a_long_estimate(kind):
     with ticking() as ticks:
         started = time.perf_counter()
-        estimate = quietly(lambda: Morandel.Morandel_Percentage(*LONG))
+        estimate = quietly(lambda: Morandel.Morandel_Percentage(*amounts_of(kind)))
         finished = time.perf_counter()
     assert is_estimate(estimate)
     assert_ticked_throughout(ticks, started, finished)

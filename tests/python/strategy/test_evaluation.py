@@ -188,6 +188,33 @@ def test_an_int_subclass_counts_by_its_value():
     assert got == expected
 
 
+class Cents(float):
+    pass
+
+
+class DrawingRound(float):
+    """Its own rounding, which draws from the shared generator: every session
+    rounds afresh, and the draws of the sessions and of the rounding
+    interleave as the model's do."""
+    def __round__(self, ndigits=None):
+        random.random()
+        return float.__round__(self, ndigits)
+
+
+@pytest.mark.parametrize("kind", [Cents, Chips, DrawingRound])
+def test_subclass_amounts_estimate_as_the_model_does(kind, monkeypatch, capsys):
+    amounts = [kind(value) for value in (1, 100, 20, 50)]
+    got, expected = seeded_pair(5, lambda: Morandel.Morandel_Percentage(*amounts, None, None),
+                                lambda: model.goal_probability(*amounts))
+    assert got == expected
+    candidates = [kind(value) for value in (1, 2, 5)]
+    monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: candidates)
+    got, expected = seeded_pair(
+        6, lambda: Morandel.Morandel_Optimal_Base_Unit("c", "t", "EUR", *amounts[1:], None),
+        lambda: model.optimal_base_unit(candidates, *amounts[1:]))
+    assert got == expected and got[0] is candidates[candidates.index(got[0])]
+
+
 def test_a_huge_candidate_that_is_not_admissible_gets_nothing(monkeypatch, capsys):
     candidates = [2 ** 70, 1]
     monkeypatch.setattr(Tessivar, "get_base_units", lambda *args: candidates)

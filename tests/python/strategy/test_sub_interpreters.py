@@ -45,7 +45,11 @@ with contextlib.redirect_stdout(io.StringIO()):
                Morandel.Morandel_Percentage(0.01, 2 * 10**5, 4 * 10**4, 10**5, 0, 0),
                Morandel.Morandel_Optimal_Base_Unit("Demo_Casino", "Demo Table", "USD",
                                                    100, 2, 50, None))
-print("{label}|", answers, random.random(), flush=True)
+# One write of the whole line: interpreters running at once share the
+# file, and print() writes its end apart when the output is unbuffered.
+import sys
+sys.stdout.write(f"{label}| {{answers}} {{random.random()}}\\n")
+sys.stdout.flush()
 """
 
 
