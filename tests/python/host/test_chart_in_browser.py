@@ -16,7 +16,9 @@ import Live_Graph
 CHROMIUM = shutil.which("chromium")
 pytestmark = pytest.mark.skipif(CHROMIUM is None,
                                 reason="Debian's chromium is missing (scripts/setup.sh installs it)")
-LABELS = ("goal-label", "floor-label", "start-label", "caption", "y-axis-title")
+LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "standing",
+          "y-axis-title")
+COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
 # Run inside the page once the picture is in it: the rendered box of every text, relative
 # to the picture, written into the page for --dump-dom to show.
 MEASURE = """
@@ -78,6 +80,8 @@ def test_the_browser_reads_the_picture_with_its_labelled_lines(finished_chart, t
     assert found["goal-label"].text == "goal 1,100.00 USD"
     assert found["floor-label"].text == "loss floor 600.00 USD"
     assert found["start-label"].text == "start 1,000.00 USD"
+    assert found["balance-label"].text == "balance 1,100.40 USD"
+    assert found["standing"].text == "Ended 0.40 USD above the goal"
 
 
 def test_every_label_is_drawn_inside_the_picture_and_apart(finished_chart, tmp_path):
@@ -103,3 +107,11 @@ def test_every_label_is_drawn_inside_the_picture_and_apart(finished_chart, tmp_p
             apart = (one["right"] <= other["left"] or other["right"] <= one["left"]
                      or one["bottom"] <= other["top"] or other["bottom"] <= one["top"])
             assert apart, (one, other)
+    # The level labels stand right of the plot, clear of the balance line, the highest
+    # level on top.
+    column = [text for text in texts if text["id"] in COLUMN]
+    assert len(column) == len(COLUMN)
+    assert all(text["left"] > Live_Graph.RIGHT for text in column)
+    by_height = sorted(column, key=lambda text: text["top"])
+    by_level = sorted(column, key=lambda text: -float(text["text"].split()[-2].replace(",", "")))
+    assert by_height == by_level
