@@ -25,7 +25,8 @@ def number(text, kind, what):
     try:
         return kind(text)
     except ValueError:
-        raise argparse.ArgumentTypeError(f"{text!r} is not {what}") from None
+        hint = " (no commas: write 1000.5 for 1,000.50)" if "," in text else ""
+        raise argparse.ArgumentTypeError(f"{text!r} is not {what}{hint}") from None
 
 
 def amount(text):
@@ -56,7 +57,9 @@ def wait_count(text):
 
 
 def parser(description):
-    described = OneLineParser(prog="demo", description=description)
+    described = OneLineParser(prog="demo", description=description,
+                              epilog=f"The tables to play, as casino: 'table' (currencies): "
+                                     f"{known_tables()}.")
     described.add_argument("--casino", default="Demo_Casino", help="casino of the table (default: %(default)s)")
     described.add_argument("--table", default="Demo Table", help="table to play (default: %(default)s)")
     described.add_argument("--currency", default="USD", help="currency of the chips (default: %(default)s)")
@@ -86,12 +89,17 @@ def parser(description):
     return described
 
 
+def known_tables():
+    """Every casino with its tables and their currencies, in one line."""
+    return "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(config['chips'])})"
+                                               for table, config in casino_tables.items())
+                     for casino, casino_tables in Tessivar.tables().items())
+
+
 def table_mistake(options):
     """What is wrong with the casino, table and currency, or None."""
     tables = Tessivar.tables()
-    known = "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(config['chips'])})"
-                                                for table, config in casino_tables.items())
-                      for casino, casino_tables in tables.items())
+    known = known_tables()
     if options.casino not in tables:
         return f"--casino {options.casino!r} is not a casino here; the tables are {known}"
     config = tables[options.casino].get(options.table)

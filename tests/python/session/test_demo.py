@@ -67,6 +67,7 @@ def told(lines):
     (["--balance", "inf"], "--balance"), (["--balance", "1e30"], "--balance: '1e30' is above"),
     (["--balance", "-100"], "--balance: '-100' is negative"), (["--goal", "-inf"], "--goal"),
     (["--max-loss", "ten"], "--max-loss: 'ten' is not a number"),
+    (["--balance", "1,000"], r"--balance: '1,000' is not a number \(no commas"),
     (["--wait", "-1"], "--wait"), (["--wait", "1001"], "--wait"), (["--wait", "2.5"], "--wait"),
     (["--seed", "x"], "--seed"),
 ])
@@ -83,7 +84,7 @@ def test_a_mistake_is_one_line_and_status_2_before_any_work(main_job, monkeypatc
     assert re.search(named, line), line
 
 
-def test_help_shows_every_default(main_job):
+def test_help_shows_every_default_and_table(main_job):
     status, out, _ = main_job("--help")
     text = " ".join(" ".join(out).split())
     assert status == 0
@@ -91,6 +92,9 @@ def test_help_shows_every_default(main_job):
                     "default: 400.00", "saves with 2; default: 2", "default: 1)",
                     "default: the one recommended"):
         assert default in text
+    for casino, tables in Tessivar.tables().items():  # what --casino, --table, --currency take
+        for table, config in tables.items():
+            assert f"{casino}: " in text and f"'{table}' ({' '.join(config['chips'])})" in text
 
 
 def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
