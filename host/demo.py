@@ -31,7 +31,7 @@ class DataFolder:
 
     def __init__(self, keep):
         self.temporary = None
-        if "APPDATA" not in os.environ:
+        if not os.environ.get("APPDATA"):  # an empty one would put the folder in the cwd
             self.temporary = tempfile.mkdtemp(prefix="morandel-demo-")
             os.environ["APPDATA"] = self.temporary
         self.keep = keep
@@ -196,6 +196,12 @@ def run(options, data, stage):
 def main():
     options = demo_options.parse_arguments(__doc__)
     data = DataFolder(options.keep)
+    try:
+        data.path()  # made now: a folder that cannot be made stops the job before any work
+    except OSError as error:
+        print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
+              f"{error}", file=sys.stderr)
+        return 2
     stage = Stage()
     try:
         status = run(options, data, stage)

@@ -162,6 +162,29 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
         assert "removed now (--keep keeps it)" in lines[-1]
 
 
+def test_an_appdata_that_cannot_hold_the_data_folder_is_one_line_and_status_2(
+        main_job, monkeypatch, tmp_path):
+    not_a_folder = tmp_path / "a-file"
+    not_a_folder.write_text("")
+    monkeypatch.setenv("APPDATA", str(not_a_folder))
+    monkeypatch.setattr(Morandel, "Morandel_Optimal_Base_Unit", None)  # no work may start
+    status, out, err = main_job()
+    assert status == 2 and out == []
+    [line] = err.splitlines()
+    assert line.startswith(f"demo: APPDATA={str(not_a_folder)!r}: the data folder cannot be made")
+
+
+def test_an_empty_appdata_counts_as_unset(main_job, monkeypatch, tmp_path):
+    monkeypatch.setenv("APPDATA", "")
+    monkeypatch.setattr(demo.tempfile, "tempdir", str(tmp_path / "temporary"))
+    (tmp_path / "temporary").mkdir()
+    (tmp_path / "cwd").mkdir()
+    monkeypatch.chdir(tmp_path / "cwd")
+    status, lines, _ = main_job(*SMALL_SESSION)
+    assert status == 0 and "removed now (--keep keeps it)" in lines[-1]
+    assert list((tmp_path / "cwd").iterdir()) == list((tmp_path / "temporary").iterdir()) == []
+
+
 def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path):
     """A wait that never ends in practice, interrupted once the waiting shows."""
     environment = dict(os.environ, TMPDIR=str(tmp_path),
