@@ -23,6 +23,7 @@ from demo_options import FORM_WAIT
 from demo_view import HEADER, SessionView
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+REFUSED_CHAIN = 3  # the morandel command's status for a chain beyond its limits
 
 
 class DataFolder:
@@ -122,8 +123,8 @@ def report_session(options, view, failure, data):
     final_balance, outcome, total_time, spins = stored_session(records)
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
     print(f"Outcome: {outcome}")
-    print(f"Final balance: {final_balance:.2f} {options.currency} "
-          f"(the table's own account: {table_balance:.2f})")
+    print(f"Final balance: {final_balance:,.2f} {options.currency} "
+          f"(the table's own account: {table_balance:,.2f})")
     played = json.loads(spins)[-1]
     print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
           f"({played + view.spins_waited} spins in all), session time {total_time}")
@@ -148,6 +149,9 @@ def exact_odds_line(base_unit, balance, goal, max_loss):
         [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
          "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
         capture_output=True, text=True)
+    if answer.returncode == REFUSED_CHAIN:
+        states = json.loads(answer.stdout)["chain"]["states"]
+        return f"  (exact odds: not solved, the chain of these amounts has {states:,} states)"
     if answer.returncode != 0:
         return f"  (exact odds: {answer.stderr.strip()})"
     report = json.loads(answer.stdout)

@@ -119,9 +119,9 @@ def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
         stake = None if next_stake == "end" else float(next_stake.replace(",", ""))
     assert stake is None
 
-    final, table = re.fullmatch(r"([\d.]+) USD \(the table's own account: ([\d.]+)\)",
+    final, table = re.fullmatch(r"([\d,.]+) USD \(the table's own account: ([\d,.]+)\)",
                                 said["Final balance"]).groups()
-    assert float(final) == float(table) == balance
+    assert float(final.replace(",", "")) == float(table.replace(",", "")) == balance
     played, waited, in_all, minutes, seconds = map(int, re.fullmatch(
         r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time 00:(\d\d):(\d\d)",
         said["Spins played"]).groups())
@@ -160,6 +160,13 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
     else:
         assert folders == []
         assert "removed now (--keep keeps it)" in lines[-1]
+
+
+def test_exact_odds_too_large_to_solve_are_one_short_line(monkeypatch):
+    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
+    line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
+    assert re.fullmatch(r"  \(exact odds: not solved, the chain of these amounts has "
+                        r"[\d,]{13,} states\)", line), line
 
 
 def test_an_appdata_that_cannot_hold_the_data_folder_is_one_line_and_status_2(
