@@ -176,6 +176,9 @@ def session_base_unit(options, stage):
         options.casino, options.table, options.currency, *amounts, None)
     print(f"Recommended base unit at {options.casino} / {options.table} "
           f"({options.currency}): {best_unit:g}, estimated {best_estimate:.1f} %")
+    if best_estimate == 0:
+        print("  (0 % for every base unit of the table, so the first: one above the goal, "
+              "the balance or the max loss counts 0 %)")
     print(exact_odds_line(best_unit, *amounts))
     return best_unit if options.base_unit is None else options.base_unit
 

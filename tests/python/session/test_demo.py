@@ -162,6 +162,16 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
         assert "removed now (--keep keeps it)" in lines[-1]
 
 
+def test_a_recommendation_that_scores_nothing_says_why(main_job):
+    # A goal of 0 is reached before the first spin, yet every base unit is above it.
+    status, lines, _ = main_job("--goal", "0", "--seed", "4")
+    assert status == 0
+    at = lines.index("Recommended base unit at Demo_Casino / Demo Table (USD): 0.01, "
+                     "estimated 0.0 %")
+    assert lines[at + 1].startswith("  (0 % for every base unit of the table")
+    assert "exactly 100.00 %" in lines[at + 2] and told(lines)["Outcome"] == "Won"
+
+
 def test_exact_odds_too_large_to_solve_are_one_short_line(monkeypatch):
     monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
     line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
