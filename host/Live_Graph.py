@@ -119,8 +119,10 @@ class LiveGraph:
         spins = f"Spins: {max(len(self.points) - 1, 0)}"
         if not self.finished:
             # The session's last point carries no stake; so does its first.
-            state = ("Session ended" if len(self.points) > 1 and not self.stake
-                     else f"Current stake: {self.money(self.stake)}")
+            if self.stake:
+                state = f"Current stake: {self.money(self.stake)}"
+            else:
+                state = "Session ended" if len(self.points) > 1 else "Session started"
             return f"{state} · Balance: {self.money(balance)} · {spins}"
         outcome = f"{self.outcome}, " if self.outcome else ""
         return f"Session finished: {outcome}final balance {self.money(balance)} · {spins}"

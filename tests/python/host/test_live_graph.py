@@ -111,6 +111,10 @@ def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balance
 def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
     Live_Graph.configure(currency="USD")
     graph = new_graph()
+    graph.update_graph("Morandel", [0], [100], 0)  # the first point: no stake yet
+    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+        f"{SVG}text[@id='caption']")
+    assert caption.text == "Session started · Balance: 100.00 USD · Spins: 0"
     graph.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)
     caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
         f"{SVG}text[@id='caption']")
