@@ -145,10 +145,13 @@ def exact_odds_line(base_unit, balance, goal, max_loss):
     command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
     if not command:
         return "  (exact odds: the morandel command was not found)"
-    answer = subprocess.run(
-        [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
-         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
-        capture_output=True, text=True)
+    try:
+        answer = subprocess.run(
+            [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
+             "--goal", repr(goal), "--max-loss", repr(max_loss), "--json"],
+            capture_output=True, text=True)
+    except OSError as error:
+        return f"  (exact odds: the morandel command does not run: {error})"
     if answer.returncode == REFUSED_CHAIN:
         states = json.loads(answer.stdout)["chain"]["states"]
         return f"  (exact odds: not solved, the chain of these amounts has {states:,} states)"

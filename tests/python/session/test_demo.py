@@ -179,6 +179,13 @@ def test_exact_odds_too_large_to_solve_are_one_short_line(monkeypatch):
                         r"[\d,]{13,} states\)", line), line
 
 
+def test_a_morandel_command_that_does_not_run_is_one_line(monkeypatch, tmp_path):
+    monkeypatch.setenv("MORANDEL_COMMAND", str(tmp_path / "morandel"))
+    assert demo.exact_odds_line(1, 100, 20, 50) == (
+        f"  (exact odds: the morandel command does not run: [Errno 2] No such file or "
+        f"directory: {str(tmp_path / 'morandel')!r})")
+
+
 def test_an_appdata_that_cannot_hold_the_data_folder_is_one_line_and_status_2(
         main_job, monkeypatch, tmp_path):
     not_a_folder = tmp_path / "a-file"
