@@ -122,11 +122,11 @@ def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
     final, table = re.fullmatch(r"([\d,.]+) USD \(the table's own account: ([\d,.]+)\)",
                                 said["Final balance"]).groups()
     assert float(final.replace(",", "")) == float(table.replace(",", "")) == balance
-    played, waited, in_all, minutes, seconds = map(int, re.fullmatch(
-        r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time 00:(\d\d):(\d\d)",
-        said["Spins played"]).groups())
+    played, waited, in_all, hours, minutes, seconds = map(int, re.fullmatch(
+        r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time "
+        r"(\d\d):(\d\d):(\d\d)", said["Spins played"]).groups())
     assert played == len(spin_lines) and played + waited == in_all
-    assert abs(60 * minutes + seconds - 20 * in_all) < 20  # a spin every 20 s
+    assert abs(3600 * hours + 60 * minutes + seconds - 20 * in_all) < 20  # a spin every 20 s
     for name in ("Records", "E-mail report", "Balance chart"):
         assert said[name].startswith(str(tmp_path))
 
