@@ -215,15 +215,21 @@ def main():
     stage = Stage()
     try:
         status = run(options, data, stage)
-    except KeyboardInterrupt:
+    except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            where = (f"no session row was stored; the balance chart so far is "
-                     f"{os.path.join(data.path(), Live_Graph.FILE_NAME)}")
+            chart = os.path.join(data.path(), Live_Graph.FILE_NAME)
+            where = "no session row was stored" + (
+                f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
         else:
             where = "nothing was stored"
-        print(f"Interrupted during {stage}: {where}", flush=True)
-        status = INTERRUPTED
+        if isinstance(error, KeyboardInterrupt):
+            print(f"Interrupted during {stage}: {where}", flush=True)
+            status = INTERRUPTED
+        else:
+            print(f"Stopped during {stage} by {type(error).__name__}: {error}; {where}",
+                  flush=True)
+            status = 1
     finally:
         data.clean_up()
     return status

@@ -186,6 +186,16 @@ def test_a_morandel_command_that_does_not_run_is_one_line(monkeypatch, tmp_path)
         f"directory: {str(tmp_path / 'morandel')!r})")
 
 
+def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_job, tmp_path):
+    # The chart cannot be drawn: its file's name is taken by a folder.
+    (tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME).mkdir(parents=True)
+    status, lines, err = main_job(*SMALL_SESSION)
+    assert status == 1 and err == ""
+    assert re.fullmatch(r"Stopped during the live session after 0 settled spins and 0 spent "
+                        r"waiting by IsADirectoryError: .*; no session row was stored",
+                        lines[-1]), lines[-1]
+
+
 def test_an_appdata_that_cannot_hold_the_data_folder_is_one_line_and_status_2(
         main_job, monkeypatch, tmp_path):
     not_a_folder = tmp_path / "a-file"
