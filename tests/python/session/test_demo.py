@@ -131,6 +131,15 @@ def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
         assert said[name].startswith(str(tmp_path))
 
 
+def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
+    # The first stake, 200.00, does not fit in a balance of 100.00.
+    status, lines, _ = main_job("--balance", "100", "--base-unit", "25")
+    assert status == 0
+    spin_lines = [line.split() for line in lines if re.match(r" +0 ", line)]
+    assert spin_lines == [["0", "100.00", "200.00", "1"], ["0", "100.00", "end"]]
+    assert told(lines)["Outcome"] == "Tied"
+
+
 def test_an_email_refused_is_one_line_after_the_outcome_and_the_records_stay(
         main_job, monkeypatch, tmp_path):
     monkeypatch.setenv("TESSIVAR_SMTP_HOST", "127.0.0.1")
