@@ -57,8 +57,13 @@ def told(lines):
 
 @pytest.mark.parametrize("options, named", [
     (["--casino", "Nowhere"], r"--casino 'Nowhere'.*Stake_us: 'Roulette Classic' \(USD\)"),
-    (["--table", "Penny Roulette"], r"--table 'Penny Roulette'.*Varnholt_Casino: 'Penny"),
+    (["--table", "Penny Roulette"], r"--table 'Penny Roulette' is not a table of Demo_Casino, "
+     r"whose tables are 'Demo Table' \(USD EUR\) \('Penny Roulette' is at Varnholt_Casino\)"),
+    (["--casino", "Stake_us"], r"--table 'Demo Table' \(the default\) is not a table of "
+     r"Stake_us, whose tables are 'Roulette Classic' \(USD\), 'Speed Roulette' \(USD SC\) \(see"),
     (["--currency", "GBP"], r"--currency 'GBP' .* which plays USD, EUR"),
+    (["--casino", "Varnholt_Casino", "--table", "Penny Roulette"],
+     r"--currency 'USD' \(the default\) is not played at .*, which plays EUR"),
     (["--casino", "Stake_us", "--table", "Roulette Classic", "--base-unit", "0.05"],
      r"--base-unit 0.05 cannot be laid .* multiple of 0.1"),
     (["--base-unit", "0"], "--base-unit"), (["--base-unit", "-1"], "--base-unit"),
