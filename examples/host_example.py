@@ -11,6 +11,7 @@ session takes a moment instead of hours (20 s a spin).
 """
 import concurrent.futures
 import contextlib
+import glob
 import json
 import os
 import shutil
@@ -21,6 +22,9 @@ import tempfile
 if len(sys.argv) != 2:
     sys.exit(__doc__)
 MODULES = os.path.abspath(sys.argv[1])  # the folder that `cmake --install` filled
+if not glob.glob(os.path.join(glob.escape(MODULES), "Morandel.*")):
+    sys.exit(f"{MODULES} holds no Morandel module: install the build there first with\n"
+             f"    cmake --install build --prefix {MODULES}")
 STAND_IN_HOST = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "host")
 sys.path[:0] = [MODULES, STAND_IN_HOST]
 import Morandel  # noqa: E402  (it loads the host's Tessivar and Live_Graph)

@@ -3,8 +3,11 @@ as an SVG picture, live_stats.svg in the data folder, which any browser can show
 
 The picture has a balance axis with its scale, the start line, and (when the player's
 session settings are given with configure) the currency and the lines of the goal and the
-loss floor. Once the session has run the chart, the caption states the outcome that the
-session stored with Tessivar.save_data.
+loss floor. Their labels stand in a column right of the plot, each at its line's height,
+beside one for the balance where the line ends, so that no label hides the balance line.
+Once the session has run the chart, the caption states the outcome that the session
+stored with Tessivar.save_data, and a line under it how far the balance ended from the
+goal and the floor.
 """
 import os
 import tempfile
@@ -14,8 +17,9 @@ import Tessivar
 from chart_scale import axis_ticks, tick_label
 
 FILE_NAME = "live_stats.svg"
-WIDTH, HEIGHT = 800, 420
-LEFT, RIGHT, TOP, BOTTOM = 100, WIDTH - 40, 50, HEIGHT - 60
+WIDTH, HEIGHT = 960, 440
+LEFT, RIGHT, TOP, BOTTOM = 100, WIDTH - 230, 50, HEIGHT - 80
+LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
 DEFAULT_SETTINGS = {
     "currency": None,    # shown on the balance axis and in the caption
     "goal_line": None,   # the balance that reaches the goal
@@ -46,6 +50,18 @@ def watch(watcher):
 
 def unwatch(watcher):
     _watchers.remove(watcher)
+
+
+def spread(wanted, low, high):
+    """Heights for labels wanted at these heights (top first): each as near its own as
+    can be, at least LABEL_GAP below the one above it, all from low to high."""
+    placed = []
+    for height in wanted:
+        placed.append(max(height, placed[-1] + LABEL_GAP if placed else low))
+    for index in reversed(range(len(placed))):
+        ceiling = placed[index + 1] - LABEL_GAP if index + 1 < len(placed) else high
+        placed[index] = round(min(placed[index], ceiling), 1)
+    return placed
 
 
 class LiveGraph:
@@ -95,16 +111,39 @@ class LiveGraph:
         currency = self.settings["currency"]
         return f"{amount:,.2f}" + (f" {currency}" if currency else "")
 
+    def balance(self):
+        return self.points[-1][1] if self.points else self.initial_balance
+
     def caption(self):
-        balance = self.points[-1][1] if self.points else self.initial_balance
+        balance = self.balance()
         spins = f"Spins: {max(len(self.points) - 1, 0)}"
         if not self.finished:
             # The session's last point carries no stake; so does its first.
-            state = ("Session ended" if len(self.points) > 1 and not self.stake
-                     else f"Current stake: {self.money(self.stake)}")
+            if self.stake:
+                state = f"Current stake: {self.money(self.stake)}"
+            else:
+                state = "Session ended" if len(self.points) > 1 else "Session started"
             return f"{state} · Balance: {self.money(balance)} · {spins}"
         outcome = f"{self.outcome}, " if self.outcome else ""
         return f"Session finished: {outcome}final balance {self.money(balance)} · {spins}"
+
+    def standing(self):
+        """How far the balance lies from the goal (only that, once reached) and the floor."""
+        balance = self.balance()
+        goal, floor = self.settings["goal_line"], self.settings["loss_floor"]
+        if goal is not None and balance >= goal:
+            levels = [("goal", goal)]
+        else:
+            levels = [(name, level) for name, level in (("goal", goal), ("loss floor", floor))
+                      if level is not None]
+        distances = []
+        for name, level in levels:
+            gap = round(balance - level, 2)
+            distances.append(f"at the {name}" if gap == 0 else
+                             f"{self.money(abs(gap))} {'above' if gap > 0 else 'below'} the {name}")
+        if not distances:
+            return ""
+        return f"{'Ended' if self.finished else 'Now'} " + " and ".join(distances)
 
     def svg(self):
         xs = [x for x, _ in self.points] or [0.0]
@@ -128,19 +167,30 @@ class LiveGraph:
                             for key, value in attributes.items())
             return f'<text x="{x}" y="{y}"{extra}>{escape(str(content))}</text>'
 
-        # Each level: its line under the balance, its label over it.
-        level_lines, level_labels = [], []
-        for name, label, colour, label_x, anchor in (
-                ("start", "start", "gray", LEFT + 6, "start"),
-                ("goal", "goal", "green", RIGHT, "end"),
-                ("floor", "loss floor", "firebrick", RIGHT, "end")):
-            if name in levels:
+        # Each level: its line under the balance; its label in the column right of the plot.
+        level_lines, labelled = [], []
+        for name, label, colour in (("goal", "goal", "green"), ("start", "start", "gray"),
+                                    ("balance", "balance", "steelblue"),
+                                    ("floor", "loss floor", "firebrick")):
+            if name == "balance" and self.points:
+                x, y = self.points[-1]
+                level_lines.append(f'<line id="balance-end-line" x1="{left(x)}" y1="{top(y)}" '
+                                   f'x2="{RIGHT}" y2="{top(y)}" stroke="{colour}" '
+                                   f'stroke-dasharray="1 3"/>')
+                labelled.append((name, f"{label} {self.money(y)}", colour, top(y)))
+            elif name in levels:
                 y = top(levels[name])
                 level_lines.append(f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" '
                                    f'y2="{y}" stroke="{colour}" stroke-dasharray="6 4"/>')
-                level_labels.append(text(label_x, y - 4, f"{label} {self.money(levels[name])}",
-                                         id=f"{name}-label", fill=colour, text_anchor=anchor,
-                                         stroke="white", stroke_width=4, paint_order="stroke"))
+                labelled.append((name, f"{label} {self.money(levels[name])}", colour, y))
+        level_labels = []
+        labelled.sort(key=lambda label: label[3])  # stable: ties keep the order above
+        for (name, content, colour, y), placed in zip(
+                labelled, spread([y for *_, y in labelled], TOP - 4, BOTTOM + 4)):
+            level_labels += [f'<line class="leader" x1="{RIGHT}" y1="{y}" x2="{RIGHT + 8}" '
+                             f'y2="{placed}" stroke="{colour}"/>',
+                             text(RIGHT + 10, placed + 4, content, id=f"{name}-label",
+                                  fill=colour)]
 
         heading = f"{self.title}: {self.system_name}"
         currency = self.settings["currency"]
@@ -175,5 +225,6 @@ class LiveGraph:
             x, y = self.points[-1]
             lines.append(f'<circle cx="{left(x)}" cy="{top(y)}" r="3" fill="steelblue"/>')
         lines += level_labels
-        lines += [text(LEFT, HEIGHT - 8, self.caption(), id="caption"), "</svg>", ""]
+        lines += [text(LEFT, HEIGHT - 26, self.caption(), id="caption"),
+                  text(LEFT, HEIGHT - 8, self.standing(), id="standing"), "</svg>", ""]
         return "\n".join(lines)

@@ -23,6 +23,7 @@ from demo_options import FORM_WAIT
 from demo_view import HEADER, SessionView
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+REFUSED_CHAIN = 3  # the morandel command's status for a chain beyond its limits
 
 
 class DataFolder:
@@ -31,7 +32,7 @@ class DataFolder:
 
     def __init__(self, keep):
         self.temporary = None
-        if "APPDATA" not in os.environ:
+        if not os.environ.get("APPDATA"):  # an empty one would put the folder in the cwd
             self.temporary = tempfile.mkdtemp(prefix="morandel-demo-")
             os.environ["APPDATA"] = self.temporary
         self.keep = keep
@@ -122,8 +123,8 @@ def report_session(options, view, failure, data):
     final_balance, outcome, total_time, spins = stored_session(records)
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
     print(f"Outcome: {outcome}")
-    print(f"Final balance: {final_balance:.2f} {options.currency} "
-          f"(the table's own account: {table_balance:.2f})")
+    print(f"Final balance: {final_balance:,.2f} {options.currency} "
+          f"(the table's own account: {table_balance:,.2f})")
     played = json.loads(spins)[-1]
     print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
           f"({played + view.spins_waited} spins in all), session time {total_time}")
@@ -144,11 +145,17 @@ def exact_odds_line(base_unit, balance, goal, max_loss, at_table=()):
     command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
     if not command:
         return "  (exact odds: the morandel command was not found)"
-    answer = subprocess.run(
-        [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
-         "--goal", repr(goal), "--max-loss", repr(max_loss), "--json",
-         *(option for pair in zip(["--casino", "--table"], at_table) for option in pair)],
-        capture_output=True, text=True)
+    try:
+        answer = subprocess.run(
+            [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
+             "--goal", repr(goal), "--max-loss", repr(max_loss), "--json",
+             *(option for pair in zip(["--casino", "--table"], at_table) for option in pair)],
+            capture_output=True, text=True)
+    except OSError as error:
+        return f"  (exact odds: the morandel command does not run: {error})"
+    if answer.returncode == REFUSED_CHAIN:
+        states = json.loads(answer.stdout)["chain"]["states"]
+        return f"  (exact odds: not solved, the chain of these amounts has {states:,} states)"
     if answer.returncode != 0:
         return f"  (exact odds: {answer.stderr.strip()})"
     report = json.loads(answer.stdout)
@@ -173,15 +180,18 @@ def session_base_unit(options, stage):
     host_unit, host_estimate = Morandel.Morandel_Optimal_Base_Unit(*table, *amounts, None)
     host_choice = f"the host's estimate picks {host_unit:g} at {host_estimate:.1f} %"
     try:
-        best_unit, exact = Morandel.Morandel_Exact_Optimal_Base_Unit(*table, *amounts)
+        best_unit, best_figure = Morandel.Morandel_Exact_Optimal_Base_Unit(*table, *amounts)
     except ValueError as refused:
-        best_unit = host_unit
+        best_unit, best_figure = host_unit, host_estimate
         print(f"Recommended base unit at {options.casino} / {options.table} "
               f"({options.currency}): {best_unit:g} ({host_choice}; no exact choice: {refused})")
     else:
         print(f"Recommended base unit at {options.casino} / {options.table} "
-              f"({options.currency}): {best_unit:g}, exactly {exact:.2f} % of sessions won at "
-              f"this table ({host_choice})")
+              f"({options.currency}): {best_unit:g}, exactly {best_figure:.2f} % of sessions won "
+              f"at this table ({host_choice})")
+    if best_figure == 0:
+        print("  (0 % for every base unit of the table, so the first: one above the goal, "
+              "the balance or the max loss counts 0 %)")
     print(exact_odds_line(best_unit, *amounts, at_table=table[:2]))
     return best_unit if options.base_unit is None else options.base_unit
 
@@ -206,18 +216,30 @@ def run(options, data, stage):
 def main():
     options = demo_options.parse_arguments(__doc__)
     data = DataFolder(options.keep)
+    try:
+        data.path()  # made now: a folder that cannot be made stops the job before any work
+    except OSError as error:
+        print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
+              f"{error}", file=sys.stderr)
+        return 2
     stage = Stage()
     try:
         status = run(options, data, stage)
-    except KeyboardInterrupt:
+    except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            where = (f"no session row was stored; the balance chart so far is "
-                     f"{os.path.join(data.path(), Live_Graph.FILE_NAME)}")
+            chart = os.path.join(data.path(), Live_Graph.FILE_NAME)
+            where = "no session row was stored" + (
+                f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
         else:
             where = "nothing was stored"
-        print(f"Interrupted during {stage}: {where}", flush=True)
-        status = INTERRUPTED
+        if isinstance(error, KeyboardInterrupt):
+            print(f"Interrupted during {stage}: {where}", flush=True)
+            status = INTERRUPTED
+        else:
+            print(f"Stopped during {stage} by {type(error).__name__}: {error}; {where}",
+                  flush=True)
+            status = 1
     finally:
         data.clean_up()
     return status

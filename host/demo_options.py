@@ -25,7 +25,8 @@ def number(text, kind, what):
     try:
         return kind(text)
     except ValueError:
-        raise argparse.ArgumentTypeError(f"{text!r} is not {what}") from None
+        hint = " (no commas: write 1000.5 for 1,000.50)" if "," in text else ""
+        raise argparse.ArgumentTypeError(f"{text!r} is not {what}{hint}") from None
 
 
 def amount(text):
@@ -56,7 +57,9 @@ def wait_count(text):
 
 
 def parser(description):
-    described = OneLineParser(prog="demo", description=description)
+    described = OneLineParser(prog="demo", description=description,
+                              epilog=f"The tables to play, as casino: 'table' (currencies): "
+                                     f"{known_tables()}.")
     described.add_argument("--casino", default="Demo_Casino", help="casino of the table (default: %(default)s)")
     described.add_argument("--table", default="Demo Table", help="table to play (default: %(default)s)")
     described.add_argument("--currency", default="USD", help="currency of the chips (default: %(default)s)")
@@ -86,21 +89,37 @@ def parser(description):
     return described
 
 
-def table_mistake(options):
-    """What is wrong with the casino, table and currency, or None."""
+def tables_of(casino_tables):
+    return ", ".join(f"{table!r} ({' '.join(config['chips'])})"
+                     for table, config in casino_tables.items())
+
+
+def known_tables():
+    """Every casino with its tables and their currencies, in one line."""
+    return "; ".join(f"{casino}: {tables_of(casino_tables)}"
+                     for casino, casino_tables in Tessivar.tables().items())
+
+
+def table_mistake(options, default):
+    """What is wrong with the casino, table and currency, or None; `default(name)` is the
+    option's default, which the player may not have meant to choose."""
+    def given(name):
+        value = getattr(options, name)
+        return f"--{name} {value!r}" + (" (the default)" if value == default(name) else "")
+
     tables = Tessivar.tables()
-    known = "; ".join(f"{casino}: " + ", ".join(f"{table!r} ({' '.join(config['chips'])})"
-                                                for table, config in casino_tables.items())
-                      for casino, casino_tables in tables.items())
     if options.casino not in tables:
-        return f"--casino {options.casino!r} is not a casino here; the tables are {known}"
+        return f"{given('casino')} is not a casino here; the tables are {known_tables()}"
     config = tables[options.casino].get(options.table)
     if config is None:
-        return (f"--table {options.table!r} is not a table of {options.casino}; "
-                f"the tables are {known}")
+        elsewhere = [casino for casino, casino_tables in tables.items()
+                     if options.table in casino_tables and options.table != default("table")]
+        hint = f" ({options.table!r} is at {' and '.join(elsewhere)})" if elsewhere else ""
+        return (f"{given('table')} is not a table of {options.casino}, whose tables are "
+                f"{tables_of(tables[options.casino])}{hint}")
     currencies = list(config["chips"])
     if options.currency not in currencies:
-        return (f"--currency {options.currency!r} is not played at {options.casino} / "
+        return (f"{given('currency')} is not played at {options.casino} / "
                 f"{options.table}, which plays {', '.join(currencies)}")
     return None
 
@@ -120,7 +139,7 @@ def parse_arguments(description, arguments=None):
     """The options, or exit status 2 with one line on standard error."""
     described = parser(description)
     options = described.parse_args(arguments)
-    mistake = table_mistake(options) or base_unit_mistake(options)
+    mistake = table_mistake(options, described.get_default) or base_unit_mistake(options)
     if mistake:
         described.error(mistake)
     return options

@@ -19,6 +19,7 @@ class SessionView:
         self.waiting_shown = None   # how many numbers the current wait has shown
         self.spins_waited = 0
         self.settled_spins = 0     # the session's own count, from the chart
+        self.started = False       # the session's first point was shown
 
     def show(self, line):
         self.end_waiting_line()
@@ -61,7 +62,10 @@ class SessionView:
         self.bet_placed = False
         spin, balance = xs[-1], ys[-1]
         self.settled_spins = spin
-        if len(xs) == 1:  # the session's first point carries no stake: its first bet follows
+        # The session's first point carries no stake: its first bet follows. A session that
+        # plays nothing ends on that same point.
+        if not self.started:
+            self.started = True
             self.show(f"{spin:>5}  {'':>6}  {'':>10}  {'':>10}  {balance:>12,.2f}  "
                       f"{self.first_stake:>10,.2f}  {1:>5}")
             return

@@ -5,6 +5,7 @@ import os
 import smtplib
 import sqlite3
 import threading
+import time
 from contextlib import closing
 from email.message import EmailMessage
 from email.utils import formatdate, make_msgid
@@ -26,10 +27,26 @@ _pending = threading.local()
 
 def _connect(path):
     db = sqlite3.connect(path, timeout=30)
-    # Readers and the other sessions' writers do not block one another.
-    db.execute("PRAGMA journal_mode=WAL")
+    # Readers and the other sessions' writers do not block one another. The
+    # mode stays with the file, so only its first connections switch it.
+    if db.execute("PRAGMA journal_mode").fetchone()[0] != "wal":
+        _switch_to_wal(db)
     db.executescript(SCHEMA)
     return db
+
+
+def _switch_to_wal(db, attempts=500):
+    # The switch needs the file to itself and does not wait for the busy
+    # timeout: another process switching at the same moment makes it retry.
+    for _ in range(attempts - 1):
+        try:
+            db.execute("PRAGMA journal_mode=WAL")
+            return
+        except sqlite3.OperationalError as error:
+            if "locked" not in str(error):
+                raise
+            time.sleep(0.01)
+    db.execute("PRAGMA journal_mode=WAL")
 
 
 def _pending_series(path):

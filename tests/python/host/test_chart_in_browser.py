@@ -16,7 +16,9 @@ import Live_Graph
 CHROMIUM = shutil.which("chromium")
 pytestmark = pytest.mark.skipif(CHROMIUM is None,
                                 reason="Debian's chromium is missing (scripts/setup.sh installs it)")
-LABELS = ("goal-label", "floor-label", "start-label", "caption", "y-axis-title")
+LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "standing",
+          "y-axis-title")
+COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
 # Run inside the page once the picture is in it: the rendered box of every text, relative
 # to the picture, written into the page for --dump-dom to show.
 MEASURE = """
@@ -55,16 +57,24 @@ def dump_dom(url, profile):
     return dom
 
 
-@pytest.fixture
-def finished_chart(host, data_dir):
-    Live_Graph.configure(currency="USD", goal_line=1100, loss_floor=600)
-    graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", 1000)
-    balances = [1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4]
+WON = ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], 1100, 600, "Won")
+# The main job's largest amounts: a balance and a goal of ten million, no floor.
+LARGEST = ([1e7, 1e7 - 800, 1e7 + 200, 2e7 - 1.99], 2e7, 0, "Lost")
+
+
+def draw_finished(host, data_dir, balances, goal_line, floor, outcome):
+    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor)
+    graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
-    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 1000, 100, 1100.4, "Won",
-                    "00:02:40"])
+    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, balances[0],
+                    goal_line - balances[0], balances[-1], outcome, "00:02:40"])
     graph.run()
     return data_dir / Live_Graph.FILE_NAME
+
+
+@pytest.fixture
+def finished_chart(host, data_dir):
+    return draw_finished(host, data_dir, *WON)
 
 
 def test_the_browser_reads_the_picture_with_its_labelled_lines(finished_chart, tmp_path):
@@ -78,11 +88,16 @@ def test_the_browser_reads_the_picture_with_its_labelled_lines(finished_chart, t
     assert found["goal-label"].text == "goal 1,100.00 USD"
     assert found["floor-label"].text == "loss floor 600.00 USD"
     assert found["start-label"].text == "start 1,000.00 USD"
+    assert found["balance-label"].text == "balance 1,100.40 USD"
+    assert found["standing"].text == "Ended 0.40 USD above the goal"
 
 
-def test_every_label_is_drawn_inside_the_picture_and_apart(finished_chart, tmp_path):
+@pytest.mark.parametrize("session", [WON, LARGEST], ids=["won", "largest"])
+def test_every_label_is_drawn_inside_the_picture_and_apart(host, data_dir, tmp_path, session):
+    balances, goal_line, floor, _ = session
+    chart = draw_finished(host, data_dir, *session)
     page = tmp_path / "page.html"
-    page.write_text(f"<!DOCTYPE html><html><body>{finished_chart.read_text()}"
+    page.write_text(f"<!DOCTYPE html><html><body>{chart.read_text()}"
                     f"<script>{MEASURE}</script></body></html>", encoding="utf-8")
     dom = dump_dom(page.as_uri(), tmp_path / "profile")
     measured = json.loads(re.search(r'<pre id="measured">(.*?)</pre>', dom, re.S)[1]
@@ -95,7 +110,8 @@ def test_every_label_is_drawn_inside_the_picture_and_apart(finished_chart, tmp_p
         assert 0 <= text["top"] and text["bottom"] <= measured["height"], text
     tick_values = [float(text["text"].replace(",", "")) for text in texts
                    if text["cls"] == "y-tick-label"]
-    assert min(tick_values) <= 600 and max(tick_values) >= 1100.4  # the scale spans them all
+    levels = [*balances, goal_line, floor]
+    assert min(tick_values) <= min(levels) and max(tick_values) >= max(levels)  # spans them all
     labels = [text for text in texts if text["id"] in LABELS]
     assert len(labels) == len(LABELS)
     for index, one in enumerate(labels):
@@ -103,3 +119,11 @@ def test_every_label_is_drawn_inside_the_picture_and_apart(finished_chart, tmp_p
             apart = (one["right"] <= other["left"] or other["right"] <= one["left"]
                      or one["bottom"] <= other["top"] or other["bottom"] <= one["top"])
             assert apart, (one, other)
+    # The level labels stand right of the plot, clear of the balance line, the highest
+    # level on top.
+    column = [text for text in texts if text["id"] in COLUMN]
+    assert len(column) == len(COLUMN)
+    assert all(text["left"] > Live_Graph.RIGHT for text in column)
+    by_height = sorted(column, key=lambda text: text["top"])
+    by_level = sorted(column, key=lambda text: -float(text["text"].split()[-2].replace(",", "")))
+    assert by_height == by_level

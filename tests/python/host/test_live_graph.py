@@ -111,6 +111,10 @@ def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balance
 def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
     Live_Graph.configure(currency="USD")
     graph = new_graph()
+    graph.update_graph("Morandel", [0], [100], 0)  # the first point: no stake yet
+    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+        f"{SVG}text[@id='caption']")
+    assert caption.text == "Session started · Balance: 100.00 USD · Spins: 0"
     graph.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)
     caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
         f"{SVG}text[@id='caption']")
@@ -120,3 +124,37 @@ def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
     caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
         f"{SVG}text[@id='caption']")
     assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"
+
+
+@pytest.mark.parametrize("balances, goal_line, floor, standing", [
+    ([1000, 1100.4], 1100, 600, "0.40 USD above the goal"),
+    ([1000, 1100], 1100, 600, "at the goal"),
+    ([1000, 639.3], 1100, 600, "460.70 USD below the goal and 39.30 USD above the loss floor"),
+    ([1000, 1000], 1100, 1000, "100.00 USD below the goal and at the loss floor"),
+    ([22, 0.8], 150, None, "149.20 USD below the goal"),
+])
+def test_the_chart_says_how_far_the_balance_lies_from_goal_and_floor(host, data_dir, balances,
+                                                                      goal_line, floor,
+                                                                      standing):
+    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor)
+    graph = new_graph()
+    graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
+    path = data_dir / Live_Graph.FILE_NAME
+    assert ElementTree.parse(path).getroot().find(
+        f"{SVG}text[@id='standing']").text == f"Now {standing}"
+    graph.run()
+    assert ElementTree.parse(path).getroot().find(
+        f"{SVG}text[@id='standing']").text == f"Ended {standing}"
+
+
+def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_dir):
+    # A session that played nothing: start, balance and floor on one line, the goal too.
+    Live_Graph.configure(currency="USD", goal_line=1000, loss_floor=1000)
+    Live_Graph.LiveGraph("Live Stats", "Morandel", "", 1000).update_graph(
+        "Morandel", [0], [1000], 0)
+    root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+    names = ("goal", "start", "balance", "floor")
+    heights = [float(root.find(f"{SVG}text[@id='{name}-label']").get("y")) for name in names]
+    gaps = [lower - upper for upper, lower in zip(heights, heights[1:])]
+    assert all(gap >= Live_Graph.LABEL_GAP for gap in gaps), heights
+    assert Live_Graph.TOP <= heights[0] and heights[-1] <= Live_Graph.BOTTOM + 8

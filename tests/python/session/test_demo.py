@@ -57,8 +57,13 @@ def told(lines):
 
 @pytest.mark.parametrize("options, named", [
     (["--casino", "Nowhere"], r"--casino 'Nowhere'.*Stake_us: 'Roulette Classic' \(USD\)"),
-    (["--table", "Penny Roulette"], r"--table 'Penny Roulette'.*Varnholt_Casino: 'Penny"),
+    (["--table", "Penny Roulette"], r"--table 'Penny Roulette' is not a table of Demo_Casino, "
+     r"whose tables are 'Demo Table' \(USD EUR\) \('Penny Roulette' is at Varnholt_Casino\)"),
+    (["--casino", "Stake_us"], r"--table 'Demo Table' \(the default\) is not a table of "
+     r"Stake_us, whose tables are 'Roulette Classic' \(USD\), 'Speed Roulette' \(USD SC\) \(see"),
     (["--currency", "GBP"], r"--currency 'GBP' .* which plays USD, EUR"),
+    (["--casino", "Varnholt_Casino", "--table", "Penny Roulette"],
+     r"--currency 'USD' \(the default\) is not played at .*, which plays EUR"),
     (["--casino", "Stake_us", "--table", "Roulette Classic", "--base-unit", "0.05"],
      r"--base-unit 0.05 cannot be laid .* multiple of 0.1"),
     (["--base-unit", "0"], "--base-unit"), (["--base-unit", "-1"], "--base-unit"),
@@ -67,6 +72,7 @@ def told(lines):
     (["--balance", "inf"], "--balance"), (["--balance", "1e30"], "--balance: '1e30' is above"),
     (["--balance", "-100"], "--balance: '-100' is negative"), (["--goal", "-inf"], "--goal"),
     (["--max-loss", "ten"], "--max-loss: 'ten' is not a number"),
+    (["--balance", "1,000"], r"--balance: '1,000' is not a number \(no commas"),
     (["--wait", "-1"], "--wait"), (["--wait", "1001"], "--wait"), (["--wait", "2.5"], "--wait"),
     (["--seed", "x"], "--seed"),
 ])
@@ -83,7 +89,7 @@ def test_a_mistake_is_one_line_and_status_2_before_any_work(main_job, monkeypatc
     assert re.search(named, line), line
 
 
-def test_help_shows_every_default(main_job):
+def test_help_shows_every_default_and_table(main_job):
     status, out, _ = main_job("--help")
     text = " ".join(" ".join(out).split())
     assert status == 0
@@ -91,6 +97,9 @@ def test_help_shows_every_default(main_job):
                     "default: 400.00", "saves with 2; default: 2", "default: 1)",
                     "default: the one recommended"):
         assert default in text
+    for casino, tables in Tessivar.tables().items():  # what --casino, --table, --currency take
+        for table, config in tables.items():
+            assert f"{casino}: " in text and f"'{table}' ({' '.join(config['chips'])})" in text
 
 
 def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
@@ -115,16 +124,25 @@ def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
         stake = None if next_stake == "end" else float(next_stake.replace(",", ""))
     assert stake is None
 
-    final, table = re.fullmatch(r"([\d.]+) USD \(the table's own account: ([\d.]+)\)",
+    final, table = re.fullmatch(r"([\d,.]+) USD \(the table's own account: ([\d,.]+)\)",
                                 said["Final balance"]).groups()
-    assert float(final) == float(table) == balance
-    played, waited, in_all, minutes, seconds = map(int, re.fullmatch(
-        r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time 00:(\d\d):(\d\d)",
-        said["Spins played"]).groups())
+    assert float(final.replace(",", "")) == float(table.replace(",", "")) == balance
+    played, waited, in_all, hours, minutes, seconds = map(int, re.fullmatch(
+        r"(\d+), and (\d+) spent waiting \((\d+) spins in all\), session time "
+        r"(\d\d):(\d\d):(\d\d)", said["Spins played"]).groups())
     assert played == len(spin_lines) and played + waited == in_all
-    assert abs(60 * minutes + seconds - 20 * in_all) < 20  # a spin every 20 s
+    assert abs(3600 * hours + 60 * minutes + seconds - 20 * in_all) < 20  # a spin every 20 s
     for name in ("Records", "E-mail report", "Balance chart"):
         assert said[name].startswith(str(tmp_path))
+
+
+def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
+    # The first stake, 200.00, does not fit in a balance of 100.00.
+    status, lines, _ = main_job("--balance", "100", "--base-unit", "25")
+    assert status == 0
+    spin_lines = [line.split() for line in lines if re.match(r" +0 ", line)]
+    assert spin_lines == [["0", "100.00", "200.00", "1"], ["0", "100.00", "end"]]
+    assert told(lines)["Outcome"] == "Tied"
 
 
 def test_an_email_refused_is_one_line_after_the_outcome_and_the_records_stay(
@@ -156,6 +174,63 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
     else:
         assert folders == []
         assert "removed now (--keep keeps it)" in lines[-1]
+
+
+def test_a_recommendation_that_scores_nothing_says_why(main_job):
+    # A goal of 0 is reached before the first spin, yet every base unit is above it.
+    status, lines, _ = main_job("--goal", "0", "--seed", "4")
+    assert status == 0
+    at = next(index for index, line in enumerate(lines) if line.startswith(
+        "Recommended base unit at Demo_Casino / Demo Table (USD): 0.01, exactly 0.00 %"))
+    assert lines[at + 1].startswith("  (0 % for every base unit of the table")
+    assert "exactly 100.00 %" in lines[at + 2] and told(lines)["Outcome"] == "Won"
+
+
+def test_exact_odds_too_large_to_solve_are_one_short_line(monkeypatch):
+    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
+    line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
+    assert re.fullmatch(r"  \(exact odds: not solved, the chain of these amounts has "
+                        r"[\d,]{13,} states\)", line), line
+
+
+def test_a_morandel_command_that_does_not_run_is_one_line(monkeypatch, tmp_path):
+    monkeypatch.setenv("MORANDEL_COMMAND", str(tmp_path / "morandel"))
+    assert demo.exact_odds_line(1, 100, 20, 50) == (
+        f"  (exact odds: the morandel command does not run: [Errno 2] No such file or "
+        f"directory: {str(tmp_path / 'morandel')!r})")
+
+
+def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_job, tmp_path):
+    # The chart cannot be drawn: its file's name is taken by a folder.
+    (tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME).mkdir(parents=True)
+    status, lines, err = main_job(*SMALL_SESSION)
+    assert status == 1 and err == ""
+    assert re.fullmatch(r"Stopped during the live session after 0 settled spins and 0 spent "
+                        r"waiting by IsADirectoryError: .*; no session row was stored",
+                        lines[-1]), lines[-1]
+
+
+def test_an_appdata_that_cannot_hold_the_data_folder_is_one_line_and_status_2(
+        main_job, monkeypatch, tmp_path):
+    not_a_folder = tmp_path / "a-file"
+    not_a_folder.write_text("")
+    monkeypatch.setenv("APPDATA", str(not_a_folder))
+    monkeypatch.setattr(Morandel, "Morandel_Optimal_Base_Unit", None)  # no work may start
+    status, out, err = main_job()
+    assert status == 2 and out == []
+    [line] = err.splitlines()
+    assert line.startswith(f"demo: APPDATA={str(not_a_folder)!r}: the data folder cannot be made")
+
+
+def test_an_empty_appdata_counts_as_unset(main_job, monkeypatch, tmp_path):
+    monkeypatch.setenv("APPDATA", "")
+    monkeypatch.setattr(demo.tempfile, "tempdir", str(tmp_path / "temporary"))
+    (tmp_path / "temporary").mkdir()
+    (tmp_path / "cwd").mkdir()
+    monkeypatch.chdir(tmp_path / "cwd")
+    status, lines, _ = main_job(*SMALL_SESSION)
+    assert status == 0 and "removed now (--keep keeps it)" in lines[-1]
+    assert list((tmp_path / "cwd").iterdir()) == list((tmp_path / "temporary").iterdir()) == []
 
 
 def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path):
