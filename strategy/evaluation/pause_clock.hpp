@@ -18,7 +18,7 @@ public:
     void paused() { last_pause_ = std::chrono::steady_clock::now(); }
 
 private:
-    std::chrono::steady_clock::duration interval_;
+    std::chrono::steady_clock::duration interval_{};
     bool interval_known_ = false;
     std::chrono::steady_clock::time_point last_pause_;
 };

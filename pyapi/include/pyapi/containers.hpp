@@ -12,9 +12,11 @@ namespace pyapi {
 inline object new_list() { return checked(PyList_New(0)); }
 inline object new_dict() { return checked(PyDict_New()); }
 
-// `dict[key] = value` of a dict.
+// `dict[key] = value` of a dict. The key is a str of its own, not an
+// interned one (which the interpreter would keep until it exits).
 inline void set_key(handle dict, const char* key, handle value) {
-    check_status(PyDict_SetItemString(dict.ptr(), key, value.ptr()));
+    const object name = checked(PyUnicode_FromString(key));
+    check_status(PyDict_SetItem(dict.ptr(), name.ptr(), value.ptr()));
 }
 
 inline void append(handle list, handle value) {
