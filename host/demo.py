@@ -4,25 +4,36 @@ recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
 (or the one chosen with --base-unit) and show its outcome, its records, its
 e-mail report and its balance chart."""
-import contextlib
-import json
-import os
-import shutil
-import sqlite3
-import subprocess
 import sys
-import tempfile
-
-import Live_Graph
-import Morandel
-import Tessivar
-import demo_options
-import demo_plan
-import sim_clock
-from demo_options import FORM_WAIT
-from demo_view import HEADER, SessionView
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+
+
+def interrupted(stage, where):
+    print(f"Interrupted during {stage}: {where}", flush=True)
+    return INTERRUPTED
+
+
+try:  # Ctrl+C while the modules load is one line as well
+    import contextlib
+    import json
+    import os
+    import shutil
+    import sqlite3
+    import subprocess
+    import tempfile
+
+    import Live_Graph
+    import Morandel
+    import Tessivar
+    import demo_options
+    import demo_plan
+    import sim_clock
+    from demo_options import FORM_WAIT
+    from demo_view import HEADER, SessionView
+except KeyboardInterrupt:
+    sys.exit(interrupted("the start", "nothing was stored"))
+
 REFUSED_CHAIN = 3  # the morandel command's status for a chain beyond its limits
 
 
@@ -209,20 +220,24 @@ def run(options, data, stage):
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
+        Live_Graph.finish(data.path())  # the session stopped before it ran its chart
     report_session(options, view, failure, data)
     return 0 if failure is None else 1
 
 
 def main():
-    options = demo_options.parse_arguments(__doc__)
-    data = DataFolder(options.keep)
-    try:
-        data.path()  # made now: a folder that cannot be made stops the job before any work
-    except OSError as error:
-        print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
-              f"{error}", file=sys.stderr)
-        return 2
     stage = Stage()
+    try:
+        options = demo_options.parse_arguments(__doc__)
+        data = DataFolder(options.keep)
+        try:
+            data.path()  # made now: a folder that cannot be made stops the job before any work
+        except OSError as error:
+            print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
+                  f"{error}", file=sys.stderr)
+            return 2
+    except KeyboardInterrupt:
+        return interrupted(stage, "nothing was stored")
     try:
         status = run(options, data, stage)
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
@@ -234,8 +249,7 @@ def main():
         else:
             where = "nothing was stored"
         if isinstance(error, KeyboardInterrupt):
-            print(f"Interrupted during {stage}: {where}", flush=True)
-            status = INTERRUPTED
+            status = interrupted(stage, where)
         else:
             print(f"Stopped during {stage} by {type(error).__name__}: {error}; {where}",
                   flush=True)

@@ -37,6 +37,9 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 started=$(date +%s)
 printf 'Building %s ... ' "$build_dir" >&2
+# Ctrl+C stops the compilers too: the player asked for it, so no log, and the shell's
+# status for an interrupted program.
+trap 'echo "interrupted after $(($(date +%s) - started)) s" >&2; exit 130' INT
 if cmake "${cmake_args[@]}" "$@" >"$log" 2>&1 && cmake --build "$build_dir" -j "$(nproc)" >>"$log" 2>&1
 then
     echo "done in $(($(date +%s) - started)) s" >&2
