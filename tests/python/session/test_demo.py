@@ -342,7 +342,8 @@ def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins
 def test_spin_lines_keep_their_columns_at_the_largest_balances():
     """Twice the largest balance the options allow, and the largest stake a table lets."""
     shown = []
-    view = demo_view.SessionView(3000, 2, print_line=lambda *parts, **_: shown.append("".join(parts)))
+    view = demo_view.SessionView(3000, 2,
+                                 print_line=lambda *parts, **_: shown.append("".join(parts)))
     view.chart_updated([0], [20_000_000], 24_000)
     view.table_event({"event": "chip placed", "positions": ["corner"]})
     view.table_event({"event": "spin", "number": 36, "staked": 24_000, "returned": 0,
@@ -360,7 +361,8 @@ def test_spin_lines_keep_their_columns_at_the_largest_balances():
 
 
 @pytest.mark.parametrize("fake_cmake, interrupt, status, told", [
-    ("touch \"$STARTED\"; exec sleep 60", True, 130, r"Building \S+ \.\.\. interrupted after \d+ s"),
+    ("touch \"$STARTED\"; exec sleep 60", True, 130,
+     r"Building \S+ \.\.\. interrupted after \d+ s"),
     ("touch \"$STARTED\"; echo 'no compiler here'; exit 1", False, 1,
      r"Building \S+ \.\.\. failed after \d+ s; the build's log:\nno compiler here"),
 ], ids=["interrupted", "failed"])
