@@ -363,9 +363,11 @@ def test_spin_lines_keep_their_columns_at_the_largest_balances():
 @pytest.mark.parametrize("fake_cmake, interrupt, status, told", [
     ("touch \"$STARTED\"; exec sleep 60", True, 130,
      r"Building \S+ \.\.\. interrupted after \d+ s"),
+    # A build tool's answer to a Ctrl+C that this shell ignored (it runs in the background).
+    ("touch \"$STARTED\"; exit 130", False, 130, r"Building \S+ \.\.\. interrupted after \d+ s"),
     ("touch \"$STARTED\"; echo 'no compiler here'; exit 1", False, 1,
      r"Building \S+ \.\.\. failed after \d+ s; the build's log:\nno compiler here"),
-], ids=["interrupted", "failed"])
+], ids=["interrupted", "interrupted-build-tool", "failed"])
 def test_a_build_interrupted_is_one_line_and_a_failed_one_shows_its_log(
         tmp_path, fake_cmake, interrupt, status, told):
     """setup.sh with a cmake that builds nothing: Ctrl+C while it runs, or its failure."""
