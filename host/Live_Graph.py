@@ -60,7 +60,7 @@ def finish(folder):
     as its session does once its row is stored. For a session whose end stopped between
     the two (its report was not sent), so that the caption states the outcome all the same."""
     chart = _unfinished.get(os.path.join(folder, FILE_NAME))
-    if chart is not None:
+    if chart is not None and not chart.finished:  # a run that failed is not tried again
         chart.run()
 
 

@@ -220,7 +220,10 @@ def run(options, data, stage):
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
-        Live_Graph.finish(data.path())  # the session stopped before it ran its chart
+        # The session stopped before it ran its chart. Its failure is the one to tell: a
+        # chart that cannot be finished keeps its last caption.
+        with contextlib.suppress(OSError):
+            Live_Graph.finish(data.path())
     report_session(options, view, failure, data)
     return 0 if failure is None else 1
 

@@ -148,6 +148,23 @@ def test_finish_runs_the_chart_left_unfinished_with_the_stored_outcome(host, dat
     assert not path.exists() and not earlier.finished
 
 
+def test_finish_leaves_a_chart_whose_run_failed(host, data_dir, monkeypatch):
+    graph = new_graph()
+    graph.update_graph("Morandel", [0, 1], [100, 121.5], 0)
+
+    def full_disk(source, target):
+        raise OSError(28, "No space left on device")
+
+    with monkeypatch.context() as patched:
+        patched.setattr(os, "replace", full_disk)
+        with pytest.raises(OSError):
+            graph.run()
+    path = data_dir / Live_Graph.FILE_NAME
+    path.unlink()
+    Live_Graph.finish(str(data_dir))
+    assert not path.exists()
+
+
 @pytest.mark.parametrize("balances, goal_line, floor, standing", [
     ([1000, 1100.4], 1100, 600, "0.40 USD above the goal"),
     ([1000, 1100], 1100, 600, "at the goal"),
