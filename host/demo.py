@@ -99,6 +99,25 @@ def end_failure(error):
     return f"The balance chart was not finished: {type(error).__name__}: {error}"
 
 
+def finish_chart(folder):
+    """Run the chart that the session, stopped after storing its row, did not run. The
+    session's failure is the one to tell: a chart that cannot be finished keeps its caption."""
+    with contextlib.suppress(OSError):
+        Live_Graph.finish(folder)
+
+
+def left_by_a_stopped_session(folder):
+    """What a session stopped part way has stored, and where."""
+    if events_named("session saved"):
+        finish_chart(folder)
+        where = (f"the session's row is stored in {os.path.join(folder, Tessivar.RECORDS_FILE)}"
+                 f"{'' if events_named('report sent') else ', its e-mail report was not sent'}")
+    else:
+        where = "no session row was stored"
+    chart = os.path.join(folder, Live_Graph.FILE_NAME)
+    return where + (f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
+
+
 def play_session(options, base_unit, wait, stage):
     """Play the session; return the error that ended it after its records were stored."""
     if options.wait == 0:
@@ -220,10 +239,7 @@ def run(options, data, stage):
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
-        # The session stopped before it ran its chart. Its failure is the one to tell: a
-        # chart that cannot be finished keeps its last caption.
-        with contextlib.suppress(OSError):
-            Live_Graph.finish(data.path())
+        finish_chart(data.path())
     report_session(options, view, failure, data)
     return 0 if failure is None else 1
 
@@ -246,9 +262,7 @@ def main():
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            chart = os.path.join(data.path(), Live_Graph.FILE_NAME)
-            where = "no session row was stored" + (
-                f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
+            where = left_by_a_stopped_session(data.path())
         else:
             where = "nothing was stored"
         if isinstance(error, KeyboardInterrupt):

@@ -194,6 +194,27 @@ def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
                        f" · Spins: {json.loads(spins)[-1]}")
 
 
+def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, monkeypatch,
+                                                                     tmp_path):
+    def interrupted(*arguments):
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(tessivar_records, "deliver", interrupted)
+    status, lines, _ = main_job(*SMALL_SESSION)
+    folder = tmp_path / "Ostrivel_Roulette"
+    assert status == demo.INTERRUPTED
+    assert re.fullmatch(
+        rf"Interrupted during the live session after \d+ settled spins and \d+ spent waiting: "
+        rf"the session's row is stored in {re.escape(str(folder / Tessivar.RECORDS_FILE))}, its "
+        rf"e-mail report was not sent; the balance chart so far is "
+        rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
+    with contextlib.closing(sqlite3.connect(folder / Tessivar.RECORDS_FILE)) as db:
+        [(outcome,)] = db.execute("SELECT outcome FROM sessions").fetchall()
+    caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
+        "{http://www.w3.org/2000/svg}text[@id='caption']").text
+    assert caption.startswith(f"Session finished: {outcome}, final balance ")
+
+
 @pytest.mark.parametrize("keep", [False, True])
 def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_path, keep):
     monkeypatch.delenv("APPDATA")
