@@ -28,6 +28,8 @@ DEFAULT_SETTINGS = {
 
 _settings = dict(DEFAULT_SETTINGS)
 _watchers = []
+# Each picture's file -> the chart that drew it last, while that chart has not been run.
+_unfinished = {}
 
 
 def configure(**settings):
@@ -41,6 +43,7 @@ def configure(**settings):
 def reset():
     _settings.clear()
     _settings.update(DEFAULT_SETTINGS)
+    _unfinished.clear()
 
 
 def watch(watcher):
@@ -50,6 +53,15 @@ def watch(watcher):
 
 def unwatch(watcher):
     _watchers.remove(watcher)
+
+
+def finish(folder):
+    """For demos: run the chart whose picture is in this folder, if it has not been run,
+    as its session does once its row is stored. For a session whose end stopped between
+    the two (its report was not sent), so that the caption states the outcome all the same."""
+    chart = _unfinished.get(os.path.join(folder, FILE_NAME))
+    if chart is not None and not chart.finished:  # a run that failed is not tried again
+        chart.run()
 
 
 def spread(wanted, low, high):
@@ -95,6 +107,8 @@ class LiveGraph:
         saved = [event["row"] for event in Tessivar.events() if event["event"] == "session saved"]
         self.outcome = saved[-1][7] if saved else None
         self._draw()
+        if _unfinished.get(self.path) is self:
+            del _unfinished[self.path]
 
     def _draw(self):
         """Replace the picture at once: a viewer never sees a half-written file."""
@@ -106,6 +120,8 @@ class LiveGraph:
         except BaseException:
             os.unlink(temporary)
             raise
+        if not self.finished:
+            _unfinished[self.path] = self
 
     def money(self, amount):
         currency = self.settings["currency"]

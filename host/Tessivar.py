@@ -8,7 +8,7 @@ click_on_black, click_at_undo, click_at_repeat, click_at_double, send_email. The
 speak_message, format_time, save_balance and save_data.
 
 Records go to the data folder, APPDATA/Ostrivel_Roulette: the SQLite file RECORDS_FILE and
-the "outbox" maildir for reports (or an SMTP server, see tessivar_records.deliver).
+the "outbox" maildir for reports (or an SMTP server, see tessivar_records.smtp_server).
 
 For demos and tests only: configure, reset, queue_results, table_state, events, watch,
 unwatch, tables, data_folder. The operations are meant to be driven from one thread.
@@ -236,5 +236,9 @@ def send_email(casino, table, to_addr, outcome, currency, base_unit, initial_bal
         from_addr=from_addr, to_addr=to_addr, casino=casino, table=table, outcome=outcome,
         currency=currency, base_unit=base_unit, initial_balance=initial_balance, balance=balance,
         goal=goal, total_time=total_time, system_name=system_name)
-    sent_to = records.deliver(message, data_folder())
+    server = records.smtp_server()
+    if server is not None:  # a server can keep the session's end waiting: say so first
+        _log("sending report", casino=casino, table=table, to_addr=to_addr,
+             server=f"{server[0]}:{server[1]}")
+    sent_to = records.deliver(message, data_folder(), server)
     _log("report sent", casino=casino, table=table, to_addr=to_addr, via=sent_to)

@@ -4,25 +4,36 @@ recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
 (or the one chosen with --base-unit) and show its outcome, its records, its
 e-mail report and its balance chart."""
-import contextlib
-import json
-import os
-import shutil
-import sqlite3
-import subprocess
 import sys
-import tempfile
-
-import Live_Graph
-import Morandel
-import Tessivar
-import demo_options
-import demo_plan
-import sim_clock
-from demo_options import FORM_WAIT
-from demo_view import HEADER, SessionView
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+
+
+def interrupted(stage, where):
+    print(f"Interrupted during {stage}: {where}", flush=True)
+    return INTERRUPTED
+
+
+try:  # Ctrl+C while the modules load is one line as well
+    import contextlib
+    import json
+    import os
+    import shutil
+    import sqlite3
+    import subprocess
+    import tempfile
+
+    import Live_Graph
+    import Morandel
+    import Tessivar
+    import demo_options
+    import demo_plan
+    import sim_clock
+    from demo_options import FORM_WAIT
+    from demo_view import HEADER, SessionView
+except KeyboardInterrupt:
+    sys.exit(interrupted("the start", "nothing was stored"))
+
 REFUSED_CHAIN = 3  # the morandel command's status for a chain beyond its limits
 
 
@@ -86,6 +97,25 @@ def end_failure(error):
     if not events_named("report sent"):
         return f"The e-mail report was not sent: {type(error).__name__}: {error}"
     return f"The balance chart was not finished: {type(error).__name__}: {error}"
+
+
+def finish_chart(folder):
+    """Run the chart that the session, stopped after storing its row, did not run. The
+    session's failure is the one to tell: a chart that cannot be finished keeps its caption."""
+    with contextlib.suppress(OSError):
+        Live_Graph.finish(folder)
+
+
+def left_by_a_stopped_session(folder):
+    """What a session stopped part way has stored, and where."""
+    if events_named("session saved"):
+        finish_chart(folder)
+        where = (f"the session's row is stored in {os.path.join(folder, Tessivar.RECORDS_FILE)}"
+                 f"{'' if events_named('report sent') else ', its e-mail report was not sent'}")
+    else:
+        where = "no session row was stored"
+    chart = os.path.join(folder, Live_Graph.FILE_NAME)
+    return where + (f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
 
 
 def play_session(options, base_unit, wait, stage):
@@ -209,33 +239,34 @@ def run(options, data, stage):
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
+        finish_chart(data.path())
     report_session(options, view, failure, data)
     return 0 if failure is None else 1
 
 
 def main():
-    options = demo_options.parse_arguments(__doc__)
-    data = DataFolder(options.keep)
-    try:
-        data.path()  # made now: a folder that cannot be made stops the job before any work
-    except OSError as error:
-        print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
-              f"{error}", file=sys.stderr)
-        return 2
     stage = Stage()
+    try:
+        options = demo_options.parse_arguments(__doc__)
+        data = DataFolder(options.keep)
+        try:
+            data.path()  # made now: a folder that cannot be made stops the job before any work
+        except OSError as error:
+            print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
+                  f"{error}", file=sys.stderr)
+            return 2
+    except KeyboardInterrupt:
+        return interrupted(stage, "nothing was stored")
     try:
         status = run(options, data, stage)
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            chart = os.path.join(data.path(), Live_Graph.FILE_NAME)
-            where = "no session row was stored" + (
-                f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
+            where = left_by_a_stopped_session(data.path())
         else:
             where = "nothing was stored"
         if isinstance(error, KeyboardInterrupt):
-            print(f"Interrupted during {stage}: {where}", flush=True)
-            status = INTERRUPTED
+            status = interrupted(stage, where)
         else:
             print(f"Stopped during {stage} by {type(error).__name__}: {error}; {where}",
                   flush=True)

@@ -48,6 +48,15 @@ def base_unit(text):
     return value
 
 
+def address(text):
+    """An e-mail address as the report's To header takes it: one name@domain."""
+    name, at, domain = text.rpartition("@")
+    if not (at and name and domain) or any(character.isspace() or character in ",;<>"
+                                           for character in text):
+        raise argparse.ArgumentTypeError(f"{text!r} is not an e-mail address (name@domain)")
+    return text
+
+
 def wait_count(text):
     value = number(text, int, "a whole number")
     if not 0 <= value <= LONGEST_WAIT:
@@ -80,7 +89,7 @@ def parser(description):
     described.add_argument("--real-time", action="store_true",
                            help="play on the real clock (20 s a spin) instead of the "
                                 "accelerated one")
-    described.add_argument("--to-addr", default="player@example.org",
+    described.add_argument("--to-addr", type=address, default="player@example.org",
                            help="where the session report goes (default: %(default)s)")
     described.add_argument("--keep", action="store_true",
                            help="keep the temporary data folder (records, e-mail report, chart) "

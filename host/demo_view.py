@@ -5,8 +5,19 @@ import math
 
 BET_EVENTS = ("bet repeated", "bet doubled")
 NUMBERS_A_LINE = 20
-HEADER = (f"{'spin':>5}  {'number':>6}  {'staked':>10}  {'won/lost':>10}  {'balance':>12}  "
-          f"{'next stake':>10}  {'level':>5}")
+# The columns of a spin line and their widths. A balance can pass 10,000,000.00 (the
+# largest balance and goal the options allow make 20,000,000.00); the tables' limits keep
+# every stake below 100,000.00.
+COLUMNS = {"spin": 5, "number": 6, "staked": 10, "won/lost": 10, "balance": 13,
+           "next stake": 10, "level": 5}
+
+
+def spin_line(*cells):
+    """The cells (one a column, formatted already) aligned under the header."""
+    return "  ".join(f"{cell:>{width}}" for cell, width in zip(cells, COLUMNS.values()))
+
+
+HEADER = spin_line(*COLUMNS)
 
 
 class SessionView:
@@ -40,6 +51,8 @@ class SessionView:
         elif kind == "refused":
             self.bet_placed = self.bet_placed or event["action"] != "undo"
             self.show(f"{'':>5}  the table refused: {event['action']} ({event['reason']})")
+        elif kind == "sending report":
+            self.show(f"Sending the e-mail report to {event['to_addr']} via {event['server']}")
 
     def spin_landed(self, event):
         if self.bet_placed or event["staked"]:
@@ -66,8 +79,7 @@ class SessionView:
         # plays nothing ends on that same point.
         if not self.started:
             self.started = True
-            self.show(f"{spin:>5}  {'':>6}  {'':>10}  {'':>10}  {balance:>12,.2f}  "
-                      f"{self.first_stake:>10,.2f}  {1:>5}")
+            self.show(spin_line(spin, "", "", "", f"{balance:,.2f}", f"{self.first_stake:,.2f}", 1))
             return
         played = self.last_spin if spin else None
         if played is None:
@@ -78,8 +90,7 @@ class SessionView:
             result = f"{played['returned'] - played['staked']:+,.2f}"
         next_stake, level = ("end", "") if not stake else (
             f"{stake:,.2f}", 1 + round(math.log2(stake / self.first_stake)))
-        line = (f"{spin:>5}  {number:>6}  {staked:>10}  {result:>10}  {balance:>12,.2f}  "
-                f"{next_stake:>10}  {level:>5}")
+        line = spin_line(spin, number, staked, result, f"{balance:,.2f}", next_stake, level)
         if played is not None and played["balance"] != balance:
             line += f"  (the table's account: {played['balance']:,.2f})"
         self.show(line)

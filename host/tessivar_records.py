@@ -16,6 +16,9 @@ CREATE TABLE IF NOT EXISTS sessions (
     initial_balance REAL, goal REAL, final_balance REAL, outcome TEXT, total_time TEXT,
     spins TEXT, balances TEXT);
 """
+# Seconds a silent SMTP server may keep each step of the sending waiting; the session's
+# end waits for the report, so a server that never answers must not hold it long.
+SMTP_TIMEOUT = 10
 ROW_COLUMNS = ("date", "casino", "system", "base_unit", "initial_balance", "goal",
                "final_balance", "outcome", "total_time")
 
@@ -96,20 +99,26 @@ def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, i
     return message
 
 
-def deliver(message, folder):
-    """Send through the SMTP server named by TESSIVAR_SMTP_HOST (and _PORT, _USER,
-    _PASSWORD), or else file the message in the outbox maildir; say where it went
-    (the server, or the message's file)."""
+def smtp_server():
+    """(host, port) of the SMTP server named by TESSIVAR_SMTP_HOST and _PORT, or None for
+    the outbox."""
     host = os.environ.get("TESSIVAR_SMTP_HOST")
-    if not host:
+    return (host, int(os.environ.get("TESSIVAR_SMTP_PORT", "25"))) if host else None
+
+
+def deliver(message, folder, server):
+    """Send through the SMTP server (host, port), logging in as TESSIVAR_SMTP_USER with
+    _PASSWORD when a user is set; without a server (None), file the message in the outbox
+    maildir. Say where it went (the server, or the message's file)."""
+    if server is None:
         outbox = os.path.join(folder, "outbox")
         key = mailbox.Maildir(outbox, create=True).add(message)
         return os.path.join(outbox, "new", key)
-    port = int(os.environ.get("TESSIVAR_SMTP_PORT", "25"))
-    with smtplib.SMTP(host, port, timeout=30) as server:
+    host, port = server
+    with smtplib.SMTP(host, port, timeout=SMTP_TIMEOUT) as connection:
         user = os.environ.get("TESSIVAR_SMTP_USER")
         if user:
-            server.starttls()
-            server.login(user, os.environ.get("TESSIVAR_SMTP_PASSWORD", ""))
-        server.send_message(message)
+            connection.starttls()
+            connection.login(user, os.environ.get("TESSIVAR_SMTP_PASSWORD", ""))
+        connection.send_message(message)
     return f"smtp {host}:{port}"

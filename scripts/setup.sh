@@ -37,9 +37,19 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 started=$(date +%s)
 printf 'Building %s ... ' "$build_dir" >&2
+# Ctrl+C stops the compilers too: the player asked for it, so no log, and the shell's
+# status for an interrupted program. The build tools answer it with that status as well,
+# which tells it when this shell does not get the signal (it ignores it as a background job).
+interrupted() {
+    echo "interrupted after $(($(date +%s) - started)) s" >&2
+    exit 130
+}
+trap interrupted INT
 if cmake "${cmake_args[@]}" "$@" >"$log" 2>&1 && cmake --build "$build_dir" -j "$(nproc)" >>"$log" 2>&1
 then
     echo "done in $(($(date +%s) - started)) s" >&2
+elif [ $? -eq 130 ]; then
+    interrupted
 else
     echo "failed after $(($(date +%s) - started)) s; the build's log:" >&2
     cat "$log" >&2

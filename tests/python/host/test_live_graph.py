@@ -126,6 +126,45 @@ def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
     assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"
 
 
+def test_finish_runs_the_chart_left_unfinished_with_the_stored_outcome(host, data_dir):
+    Live_Graph.configure(currency="USD")
+    earlier, left = new_graph(), new_graph()
+    earlier.update_graph("Morandel", [0, 1], [100, 92], 16)
+    left.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)  # drew the picture last
+    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
+    Live_Graph.finish(str(data_dir))
+    path = data_dir / Live_Graph.FILE_NAME
+    caption = ElementTree.parse(path).getroot().find(f"{SVG}text[@id='caption']")
+    assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"
+    assert left.finished and not earlier.finished
+    path.unlink()
+    Live_Graph.finish(str(data_dir))  # a chart that has run is not drawn again
+    assert not path.exists()
+    fresh = new_graph()
+    fresh.update_graph("Morandel", [0], [100], 0)
+    fresh.run()  # run by its session: nothing is left to finish
+    path.unlink()
+    Live_Graph.finish(str(data_dir))
+    assert not path.exists() and not earlier.finished
+
+
+def test_finish_leaves_a_chart_whose_run_failed(host, data_dir, monkeypatch):
+    graph = new_graph()
+    graph.update_graph("Morandel", [0, 1], [100, 121.5], 0)
+
+    def full_disk(source, target):
+        raise OSError(28, "No space left on device")
+
+    with monkeypatch.context() as patched:
+        patched.setattr(os, "replace", full_disk)
+        with pytest.raises(OSError):
+            graph.run()
+    path = data_dir / Live_Graph.FILE_NAME
+    path.unlink()
+    Live_Graph.finish(str(data_dir))
+    assert not path.exists()
+
+
 @pytest.mark.parametrize("balances, goal_line, floor, standing", [
     ([1000, 1100.4], 1100, 600, "0.40 USD above the goal"),
     ([1000, 1100], 1100, 600, "at the goal"),

@@ -2,15 +2,18 @@
 before any work; a played session's lines add up to the table's own account; an error at
 the end and Ctrl+C are one line each; temporary data folders go unless kept."""
 import contextlib
+import json
 import math
 import os
 import random
 import re
 import signal
+import socket
 import sqlite3
 import statistics
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 from fractions import Fraction
 
 import pytest
@@ -21,6 +24,7 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
+import tessivar_records
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -75,6 +79,9 @@ def told(lines):
     (["--balance", "1,000"], r"--balance: '1,000' is not a number \(no commas"),
     (["--wait", "-1"], "--wait"), (["--wait", "1001"], "--wait"), (["--wait", "2.5"], "--wait"),
     (["--seed", "x"], "--seed"),
+    (["--to-addr", ""], "--to-addr: '' is not an e-mail address"),
+    (["--to-addr", "player.example.org"], "--to-addr"), (["--to-addr", "player@"], "--to-addr"),
+    (["--to-addr", "a player@example.org"], "--to-addr"),
 ])
 def test_a_mistake_is_one_line_and_status_2_before_any_work(main_job, monkeypatch, options,
                                                             named):
@@ -145,20 +152,67 @@ def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
     assert told(lines)["Outcome"] == "Tied"
 
 
-def test_an_email_refused_is_one_line_after_the_outcome_and_the_records_stay(
-        main_job, monkeypatch, tmp_path):
-    monkeypatch.setenv("TESSIVAR_SMTP_HOST", "127.0.0.1")
-    monkeypatch.setenv("TESSIVAR_SMTP_PORT", "1")  # nothing listens there
+@pytest.fixture
+def refusing_smtp_server():
+    return "127.0.0.1", 1  # nothing listens there
+
+
+@pytest.fixture
+def silent_smtp_server():
+    """A port that takes connections and never answers on them: (host, port)."""
+    with socket.create_server(("127.0.0.1", 0)) as listening:
+        yield listening.getsockname()
+
+
+@pytest.mark.parametrize("server, failure", [
+    ("refusing_smtp_server", "ConnectionRefusedError"),
+    ("silent_smtp_server", "SMTPServerDisconnected: Connection unexpectedly closed: timed out"),
+])
+def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
+        main_job, monkeypatch, tmp_path, request, server, failure):
+    host, port = request.getfixturevalue(server)
+    monkeypatch.setenv("TESSIVAR_SMTP_HOST", host)
+    monkeypatch.setenv("TESSIVAR_SMTP_PORT", str(port))
+    monkeypatch.setattr(tessivar_records, "SMTP_TIMEOUT", 0.5)
     status, lines, _ = main_job(*SMALL_SESSION)
     assert status == 1
     said = told(lines)
     assert said["Outcome"] in ("Won", "Lost", "Table Limit", "Tied")
     assert said["E-mail report"] == "not sent"
-    assert lines[-1].startswith("The e-mail report was not sent: ConnectionRefusedError")
-    records = tmp_path / "Ostrivel_Roulette" / Tessivar.RECORDS_FILE
-    with contextlib.closing(sqlite3.connect(records)) as db:
-        [(outcome,)] = db.execute("SELECT outcome FROM sessions").fetchall()
+    sending = lines.index(f"Sending the e-mail report to player@example.org via {host}:{port}")
+    assert lines[sending + 1].startswith("Outcome: ")
+    assert lines[-1].startswith(f"The e-mail report was not sent: {failure}")
+    folder = tmp_path / "Ostrivel_Roulette"
+    with contextlib.closing(sqlite3.connect(folder / Tessivar.RECORDS_FILE)) as db:
+        [(outcome, final_balance, spins)] = db.execute(
+            "SELECT outcome, final_balance, spins FROM sessions").fetchall()
     assert outcome == said["Outcome"]
+    # The session stopped before it ran its chart; the caption has the outcome all the same.
+    caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
+        "{http://www.w3.org/2000/svg}text[@id='caption']").text
+    assert caption == (f"Session finished: {outcome}, final balance {final_balance:,.2f} USD"
+                       f" · Spins: {json.loads(spins)[-1]}")
+
+
+def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, monkeypatch,
+                                                                     tmp_path):
+    def interrupted(*arguments):
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(tessivar_records, "deliver", interrupted)
+    status, lines, _ = main_job(*SMALL_SESSION)
+    folder = tmp_path / "Ostrivel_Roulette"
+    assert status == demo.INTERRUPTED
+    assert re.fullmatch(
+        rf"Interrupted during the live session after \d+ settled spins and \d+ spent waiting: "
+        rf"the session's row is stored in {re.escape(str(folder / Tessivar.RECORDS_FILE))}, its "
+        rf"e-mail report was not sent; the balance chart so far is "
+        rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
+    with contextlib.closing(sqlite3.connect(folder / Tessivar.RECORDS_FILE)) as db:
+        [(outcome,)] = db.execute("SELECT outcome FROM sessions").fetchall()
+    caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
+        "{http://www.w3.org/2000/svg}text[@id='caption']").text
+    assert caption.startswith(f"Session finished: {outcome}, final balance ")
 
 
 @pytest.mark.parametrize("keep", [False, True])
@@ -304,3 +358,95 @@ def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins
         waits.append(spins)
     mean, spread = statistics.fmean(waits), statistics.stdev(waits) / math.sqrt(len(waits))
     assert abs(mean - 10 ** demo_plan.expected_wait_log10(3)) < 4 * spread
+
+
+def test_spin_lines_keep_their_columns_at_the_largest_balances():
+    """Twice the largest balance the options allow, and the largest stake a table lets."""
+    shown = []
+    view = demo_view.SessionView(3000, 2,
+                                 print_line=lambda *parts, **_: shown.append("".join(parts)))
+    view.chart_updated([0], [20_000_000], 24_000)
+    view.table_event({"event": "chip placed", "positions": ["corner"]})
+    view.table_event({"event": "spin", "number": 36, "staked": 24_000, "returned": 0,
+                      "balance": 19_976_000})
+    view.chart_updated([0, 1], [20_000_000, 19_976_000], 0)
+    assert "20,000,000.00" in shown[0] and "-24,000.00" in shown[1]
+
+    def column_ends(line):
+        return [word.end() for word in re.finditer(r"\S+", line.replace("next stake", "next_stake")
+                                                   .replace("won/lost", "won_lost"))]
+
+    header = column_ends(demo_view.HEADER)
+    for line in shown:
+        assert set(column_ends(line)) <= set(header), (demo_view.HEADER, line)
+
+
+@pytest.mark.parametrize("fake_cmake, interrupt, status, told", [
+    ("touch \"$STARTED\"; exec sleep 60", True, 130,
+     r"Building \S+ \.\.\. interrupted after \d+ s"),
+    # A build tool's answer to a Ctrl+C that this shell ignored (it runs in the background).
+    ("touch \"$STARTED\"; exit 130", False, 130, r"Building \S+ \.\.\. interrupted after \d+ s"),
+    ("touch \"$STARTED\"; echo 'no compiler here'; exit 1", False, 1,
+     r"Building \S+ \.\.\. failed after \d+ s; the build's log:\nno compiler here"),
+], ids=["interrupted", "interrupted-build-tool", "failed"])
+def test_a_build_interrupted_is_one_line_and_a_failed_one_shows_its_log(
+        tmp_path, fake_cmake, interrupt, status, told):
+    """setup.sh with a cmake that builds nothing: Ctrl+C while it runs, or its failure."""
+    (tmp_path / "bin").mkdir()
+    cmake = tmp_path / "bin" / "cmake"
+    cmake.write_text(f"#!/bin/sh\n{fake_cmake}\n")
+    cmake.chmod(0o755)
+    started = tmp_path / "started"
+    environment = dict(os.environ, PATH=f"{tmp_path / 'bin'}:{os.environ['PATH']}",
+                       STARTED=str(started))
+    job = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "setup.sh"),
+                            str(tmp_path / "build")], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True, env=environment,
+                           start_new_session=True,
+                           preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    if interrupt:
+        while not started.exists():
+            assert job.poll() is None, job.communicate()
+        os.killpg(job.pid, signal.SIGINT)  # as Ctrl+C: the whole build gets it
+    out, err = job.communicate(timeout=60)
+    assert (job.returncode, out) == (status, "")
+    assert re.fullmatch(told + "\n", err), err
+
+
+INTERRUPTING_AN_IMPORT = """
+import os, runpy, signal, sys
+
+program, module = sys.argv[1:]
+
+class Interrupting:
+    \"\"\"Ctrl+C as the module starts loading.\"\"\"
+    def find_spec(self, name, path=None, target=None):
+        if name == module:
+            os.kill(os.getpid(), signal.SIGINT)
+        return None
+
+sys.meta_path.insert(0, Interrupting())
+sys.argv = [program]
+runpy.run_path(program, run_name="__main__")
+"""
+
+
+def test_ctrl_c_while_the_modules_load_is_one_line(tmp_path):
+    environment = dict(os.environ, APPDATA=str(tmp_path))
+    job = subprocess.run(
+        ["bash", os.path.join(ROOT, "scripts", "python.sh"), "-c", INTERRUPTING_AN_IMPORT,
+         os.path.join(ROOT, "host", "demo.py"), "Morandel"], capture_output=True, text=True,
+        env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    assert (job.returncode, job.stdout, job.stderr) == (
+        demo.INTERRUPTED, "Interrupted during the start: nothing was stored\n", "")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_ctrl_c_while_the_options_are_read_is_one_line(main_job, monkeypatch):
+    def interrupted(*arguments):
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(demo.demo_options, "parse_arguments", interrupted)
+    status, out, err = main_job()
+    assert (status, out, err) == (
+        demo.INTERRUPTED, ["Interrupted during the preparation: nothing was stored"], "")
