@@ -10,8 +10,11 @@
 // on H, only the stop thresholds and the naming of a stop do (balance
 // H - D against each level's floor and against the starting balance), so
 // one table of the progression's (deficit, level) states serves every
-// high: the chain is solved from the highest high down, each high reusing
-// the answers of the higher ones.
+// high. Each high's progression is followed forward from its start, one
+// chance per state, to where it ends: a stop, or a higher high whose
+// answers it takes. The highs are solved from the highest down in groups,
+// the highs of a group at once on all cores, each with the answers of the
+// highs above its group and its chances of reaching those within it.
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -35,8 +38,8 @@ struct ExactOddsLimits {
     std::int64_t max_states = 4'000'000'000;
     // What the solver may hold at once.
     std::size_t max_memory_bytes = std::size_t{1} << 31;
-    // Highs solved at once, each on a thread of its own: 1 or 2; 0 (the
-    // default) for 2 when the chain is large and the machine has two cores.
+    // Threads that solve the highs; 0 (the default) for as many as the
+    // machine has when the chain is large. The answers do not depend on it.
     int lanes = 0;
 };
 
@@ -64,7 +67,7 @@ struct ChainSize {
     std::int64_t progression_states = 0;  // (deficit, level) states at the top high
     std::int64_t states = 0;              // (high, deficit, level) states that play a spin
     std::size_t memory_bytes = 0;         // the solver's peak holding
-    int lanes = 1;                        // highs solved at once, a thread each
+    int lanes = 1;                        // threads that solved the highs
 };
 
 // How a session ends, named by the live session's outcome rules: the goal
