@@ -84,9 +84,9 @@ constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0};
 // not depend on the threads.
 constexpr std::int64_t highs_per_group = 120;
 
-// Below this many states a progression is solved on one thread: another
-// would cost more than it saves.
-constexpr std::int64_t states_worth_more_threads = 10'000;
+// Below this many states a chain is solved on one thread: another would
+// cost more than it saves.
+constexpr std::int64_t states_worth_more_threads = 1'000'000;
 
 // The shares of the wheel of a state's moves, given which of them leave it
 // as it was and which come back to exactly the high: shares of the numbers
@@ -138,6 +138,30 @@ struct Workspace {
     std::vector<std::size_t> reached_end;
 };
 
+// What the levels below `level` do at every high at which all their
+// states play: the same chances, passed on to the same entries relative to
+// the high, and the same chances of entering `level`. Such a high starts
+// from these and follows only the levels from `level` up.
+struct SharedLevels {
+    int level = 0;
+    Expectations known;  // the spins and the gains
+    double same_high = 0;
+    std::int64_t highs_reached = 0;    // the highs from the first up that it reaches
+    std::vector<double> to_entry;      // by entry, as seen from the first high
+    // [e]: the chances of the entries before e, in extended precision: a
+    // run's chance is a difference of two of them.
+    std::vector<long double> to_entry_sum;
+    std::vector<double> entering;      // by state of `level`
+};
+
+// Entries beyond the highs whose answers are equal: the goal entries and
+// the parts of the two ladders of stops.
+struct EqualEntries {
+    std::int64_t begin;
+    std::int64_t end;
+    Expectations answers;
+};
+
 class Chain {
 public:
     Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit table_limit);
@@ -172,12 +196,18 @@ private:
     Expectations& entry(std::int64_t index) {
         return entries_[static_cast<std::size_t>(index - first_high_entry_)];
     }
-    // The chance `reached` of state `index` (at `level`) played on at the
-    // high `high_index` of the group topped by `group_top`.
-    void pass_on(Workspace& work, HighOutcome& outcome, std::size_t index, int level,
-                 double reached, std::int64_t high_index, std::int64_t group_top) const;
-    // The progression of this high from its start, state by state in the
-    // order of the moves: levels up, deficits down.
+    // The chances of a level's states at this high passed on, in the order
+    // of the moves (wins lower the deficit): to the states, into
+    // `outcome`, and to the entries by `to_entry(entry as seen from the
+    // first high, chance)`.
+    template <class ToEntry>
+    void pass_level(Workspace& work, HighOutcome& outcome, int level, std::int64_t high,
+                    const ToEntry& to_entry) const;
+    // Where the first levels play alike at every high from some high up:
+    // what they do, once, at the top high.
+    bool share_levels();
+    // The progression of this high from its start: the shared levels it
+    // plays in full, then level by level.
     void solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
                     std::int64_t group_top) const;
     // The start's answers at a high of the group, from those above it.
@@ -199,6 +229,11 @@ private:
     std::array<MoveShares, share_sets> shares_{};
     // The answers of the highs, the goal entries and the ladders.
     std::vector<Expectations> entries_;
+    std::vector<EqualEntries> equal_entries_;
+    // By number of levels: from which high the levels below it all play,
+    // and what they do there, for the numbers that some high plays.
+    std::vector<std::int64_t> shared_from_high_;
+    std::vector<SharedLevels> shared_;
     std::int64_t first_high_entry_ = 0;
     // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
     // initial + b * high_step: one for a stake beyond the floor, one for a
@@ -235,8 +270,8 @@ Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit ta
     }
     if (explore()) {
         order_by_level();
-        if (count_states()) {
-            compile();
+        if (count_states() && compile()) {
+            share_levels();
         }
     }
 }
@@ -468,48 +503,158 @@ void Chain::fill_ladders() {
     }
 }
 
-void Chain::pass_on(Workspace& work, HighOutcome& outcome, std::size_t index, int level,
-                    double reached, std::int64_t high_index, std::int64_t group_top) const {
-    const CompiledState& state = compiled_[index];
-    const MoveShares& shares = shares_[state.shares];
-    outcome.known.spins += reached * shares.spin;
-    outcome.same_high += reached * shares.same_high;
-    const auto high_step = static_cast<double>(size_.high_step);
-    for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-        const double weight = shares.weight[kind];
-        if (weight == 0) {
-            continue;
-        }
-        const double share = reached * weight;
-        const std::int64_t target = state.target[kind];
-        if (target < first_high_entry_) {
-            // Only a losing number leads to the next level.
-            const int to_level = kind + 1 == wheel_hits.size() ? level + 1 : level;
-            work.reached[static_cast<std::size_t>(target)] += share;
-            std::size_t& reached_end = work.reached_end[static_cast<std::size_t>(to_level)];
-            reached_end = std::max(reached_end, static_cast<std::size_t>(target) + 1);
-            continue;
-        }
-        outcome.known.gain += share * state.gain_steps[kind] * high_step;
-        const std::int64_t to_entry =
-            target + ((state.per_high >> kind & 1U) != 0 ? high_index : 0);
-        const std::int64_t to_high = to_entry - first_high_entry_;
-        if (to_high <= group_top) {
-            outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
-        } else {
-            outcome.known.add(share, entries_[static_cast<std::size_t>(to_high)]);
-        }
-    }
-}
-
-void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
-                       std::int64_t group_top) const {
+template <class ToEntry>
+void Chain::pass_level(Workspace& work, HighOutcome& outcome, int level, std::int64_t high,
+                       const ToEntry& to_entry) const {
     // A level whose wins can deepen the deficit has cycles: it is passed
     // over again until what is left in it is negligible (every pass leaves
     // at most 20/37 of it, the chance of not leaving the level on a losing
     // number).
     constexpr double negligible = 1e-18;
     constexpr int most_passes = 10000;
+    const auto high_step = static_cast<double>(size_.high_step);
+    const std::size_t begin = level_begin_[level];
+    const std::size_t live_end = work.live_end[level];
+    for (int passes = 0;; ++passes) {
+        // A state has all its chance when the deeper ones have passed theirs on.
+        for (std::size_t index = live_end; index-- > begin;) {
+            const double reached = work.reached[index];
+            if (reached == 0) {
+                continue;
+            }
+            work.reached[index] = 0;
+            const CompiledState& state = compiled_[index];
+            const MoveShares& shares = shares_[state.shares];
+            outcome.known.spins += reached * shares.spin;
+            outcome.same_high += reached * shares.same_high;
+            for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+                const double weight = shares.weight[kind];
+                if (weight == 0) {
+                    continue;
+                }
+                const double share = reached * weight;
+                const std::int64_t target = state.target[kind];
+                if (target < first_high_entry_) {
+                    // Only a losing number leads to the next level.
+                    const int to_level = kind + 1 == wheel_hits.size() ? level + 1 : level;
+                    work.reached[static_cast<std::size_t>(target)] += share;
+                    std::size_t& reached_end = work.reached_end[static_cast<std::size_t>(to_level)];
+                    reached_end = std::max(reached_end, static_cast<std::size_t>(target) + 1);
+                } else {
+                    outcome.known.gain += share * state.gain_steps[kind] * high_step;
+                    to_entry(target - first_high_entry_, share);
+                }
+            }
+        }
+        if (!cyclic_[level]) {
+            break;
+        }
+        double left = 0;
+        for (std::size_t index = begin; index < live_end; ++index) {
+            left += work.reached[index];
+        }
+        if (left <= negligible || passes == most_passes) {
+            std::fill(work.reached.begin() + static_cast<std::ptrdiff_t>(begin),
+                      work.reached.begin() + static_cast<std::ptrdiff_t>(live_end), 0.0);
+            break;
+        }
+    }
+    // A state too deep for this high stops the session there.
+    for (std::size_t index = live_end; index < work.reached_end[level]; ++index) {
+        const double reached = work.reached[index];
+        if (reached != 0) {
+            work.reached[index] = 0;
+            const std::int64_t deficit = states_[index].deficit;
+            const bool at_start = high - deficit == plan_.initial_balance;
+            (at_start ? outcome.known.tied : outcome.known.lost) += reached;
+            outcome.known.gain -= reached * static_cast<double>(deficit);
+        }
+    }
+}
+
+bool Chain::share_levels() {
+    // Levels below `levels` all play from shared_from_high_[levels] up.
+    shared_from_high_.assign(static_cast<std::size_t>(levels_) + 1, 0);
+    for (int level = 0; level < levels_; ++level) {
+        std::int64_t from = 0;
+        if (level_begin_[level + 1] > level_begin_[level]) {
+            const std::int64_t deepest = states_[level_begin_[level + 1] - 1].deficit;
+            from = ceil_div(deepest + plan_.levels[level].floor - plan_.initial_balance,
+                            size_.high_step);
+        }
+        shared_from_high_[level + 1] = std::max(shared_from_high_[level], from);
+    }
+    std::vector<int> wanted;  // the numbers of levels that some high shares
+    for (int levels = 1; levels <= levels_; ++levels) {
+        const bool last = levels == levels_ || shared_from_high_[levels + 1] > shared_from_high_[levels];
+        if (last && shared_from_high_[levels] < size_.highs) {
+            wanted.push_back(levels);
+        }
+    }
+    const std::size_t entry_count = entries_.size();
+    const std::size_t bytes =
+        wanted.size() * (entry_count * sizeof(double) + (entry_count + 1) * sizeof(long double));
+    if (wanted.empty()) {
+        return true;
+    }
+    if (!fits_in_memory(size_.memory_bytes + bytes)) {
+        return false;
+    }
+    for (std::int64_t begin = size_.highs; begin < static_cast<std::int64_t>(entry_count);) {
+        std::int64_t end = begin + 1;
+        const Expectations& answers = entries_[static_cast<std::size_t>(begin)];
+        const auto equal = [&](const Expectations& other) {
+            return other.goal == answers.goal && other.lost == answers.lost &&
+                   other.table_limit == answers.table_limit && other.tied == answers.tied &&
+                   other.spins == answers.spins && other.gain == answers.gain;
+        };
+        while (end < static_cast<std::int64_t>(entry_count) &&
+               equal(entries_[static_cast<std::size_t>(end)])) {
+            ++end;
+        }
+        equal_entries_.push_back({begin, end, answers});
+        begin = end;
+    }
+    // At the top high every state plays.
+    Workspace work;
+    work.reached.assign(states_.size(), 0.0);
+    work.live_end.assign(level_begin_.begin() + 1, level_begin_.end());
+    work.reached_end.assign(static_cast<std::size_t>(levels_), 0);
+    work.reached[0] = 1;
+    HighOutcome outcome;
+    std::vector<double> to_entry(entry_count, 0.0);
+    std::size_t next = 0;
+    for (int level = 0; level < levels_ && next < wanted.size(); ++level) {
+        pass_level(work, outcome, level, top_high_, [&](std::int64_t entry, double share) {
+            to_entry[static_cast<std::size_t>(entry)] += share;
+        });
+        if (level + 1 != wanted[next]) {
+            continue;
+        }
+        SharedLevels& shared = shared_.emplace_back();
+        shared.level = level + 1;
+        shared.known = outcome.known;
+        shared.same_high = outcome.same_high;
+        shared.to_entry = to_entry;
+        for (std::int64_t high_index = 0; high_index < size_.highs; ++high_index) {
+            if (to_entry[static_cast<std::size_t>(high_index)] != 0) {
+                shared.highs_reached = high_index + 1;
+            }
+        }
+        shared.to_entry_sum.assign(entry_count + 1, 0.0L);
+        std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
+        if (level + 1 < levels_) {
+            shared.entering.assign(
+                work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]),
+                work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 2]));
+        }
+        ++next;
+    }
+    return true;
+}
+
+void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
+                       std::int64_t group_top) const {
     const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
     outcome = {};
     for (int level = 0; level < levels_; ++level) {
@@ -523,44 +668,43 @@ void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_
         work.reached_end[level] = 0;
         outcome.states += live - begin;
     }
-    work.reached[0] = 1;
-    for (int level = 0; level < levels_; ++level) {
-        const std::size_t begin = level_begin_[level];
-        const std::size_t live_end = work.live_end[level];
-        for (int passes = 0;; ++passes) {
-            // Wins lower the deficit: a state has all its chance when the
-            // deeper ones have passed theirs on.
-            for (std::size_t index = live_end; index-- > begin;) {
-                const double reached = work.reached[index];
-                if (reached != 0) {
-                    work.reached[index] = 0;
-                    pass_on(work, outcome, index, level, reached, high_index, group_top);
-                }
-            }
-            if (!cyclic_[level]) {
-                break;
-            }
-            double left = 0;
-            for (std::size_t index = begin; index < live_end; ++index) {
-                left += work.reached[index];
-            }
-            if (left <= negligible || passes == most_passes) {
-                std::fill(work.reached.begin() + static_cast<std::ptrdiff_t>(begin),
-                          work.reached.begin() + static_cast<std::ptrdiff_t>(live_end), 0.0);
-                break;
-            }
+    const auto to_entry = [&](std::int64_t entry, double share) {
+        const std::int64_t to_high = entry + high_index;
+        if (to_high <= group_top) {
+            outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
+        } else {
+            outcome.known.add(share, entries_[static_cast<std::size_t>(to_high)]);
         }
-        // A state too deep for this high stops the session there.
-        for (std::size_t index = live_end; index < work.reached_end[level]; ++index) {
-            const double reached = work.reached[index];
-            if (reached != 0) {
-                work.reached[index] = 0;
-                const std::int64_t deficit = states_[index].deficit;
-                const bool at_start = high - deficit == plan_.initial_balance;
-                (at_start ? outcome.known.tied : outcome.known.lost) += reached;
-                outcome.known.gain -= reached * static_cast<double>(deficit);
-            }
+    };
+    int level = 0;
+    const auto shared = std::find_if(shared_.rbegin(), shared_.rend(), [&](const SharedLevels& levels) {
+        return shared_from_high_[static_cast<std::size_t>(levels.level)] <= high_index;
+    });
+    if (shared == shared_.rend()) {
+        work.reached[0] = 1;
+    } else {
+        level = shared->level;
+        outcome.known = shared->known;
+        outcome.same_high = shared->same_high;
+        // The highs one by one; beyond them, runs of equal answers at once.
+        const std::int64_t highs_above = std::min(size_.highs - high_index, shared->highs_reached);
+        for (std::int64_t above = 1; above < highs_above; ++above) {
+            to_entry(above, shared->to_entry[static_cast<std::size_t>(above)]);
         }
+        for (const EqualEntries& equal : equal_entries_) {
+            const auto& sum = shared->to_entry_sum;
+            const auto share = static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
+                                                   sum[static_cast<std::size_t>(equal.begin - high_index)]);
+            outcome.known.add(share, equal.answers);
+        }
+        if (level < levels_) {
+            std::copy(shared->entering.begin(), shared->entering.end(),
+                      work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level]));
+            work.reached_end[level] = level_begin_[level + 1];
+        }
+    }
+    for (; level < levels_; ++level) {
+        pass_level(work, outcome, level, high, to_entry);
     }
 }
 
@@ -581,7 +725,7 @@ void Chain::settle_high(const HighOutcome& outcome, std::int64_t high_index,
 int Chain::threads_for(int requested) const {
     const int available = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     int threads = requested > 0 ? requested
-                  : size_.progression_states >= states_worth_more_threads ? available
+                  : size_.states >= states_worth_more_threads ? available
                                                                           : 1;
     threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
     const std::size_t per_thread =
