@@ -515,18 +515,24 @@ void Chain::pass_level(Workspace& work, HighOutcome& outcome, int level, std::in
     const auto high_step = static_cast<double>(size_.high_step);
     const std::size_t begin = level_begin_[level];
     const std::size_t live_end = work.live_end[level];
+    double* const reached_at = work.reached.data();
+    // Sums kept apart from `outcome` so that they stay in registers.
+    Expectations known = outcome.known;
+    double same_high = outcome.same_high;
+    std::size_t reached_end = work.reached_end[level];
+    std::size_t next_reached_end = level + 1 < levels_ ? work.reached_end[level + 1] : 0;
     for (int passes = 0;; ++passes) {
         // A state has all its chance when the deeper ones have passed theirs on.
         for (std::size_t index = live_end; index-- > begin;) {
-            const double reached = work.reached[index];
+            const double reached = reached_at[index];
             if (reached == 0) {
                 continue;
             }
-            work.reached[index] = 0;
+            reached_at[index] = 0;
             const CompiledState& state = compiled_[index];
             const MoveShares& shares = shares_[state.shares];
-            outcome.known.spins += reached * shares.spin;
-            outcome.same_high += reached * shares.same_high;
+            known.spins += reached * shares.spin;
+            same_high += reached * shares.same_high;
             for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
                 const double weight = shares.weight[kind];
                 if (weight == 0) {
@@ -534,16 +540,15 @@ void Chain::pass_level(Workspace& work, HighOutcome& outcome, int level, std::in
                 }
                 const double share = reached * weight;
                 const std::int64_t target = state.target[kind];
-                if (target < first_high_entry_) {
-                    // Only a losing number leads to the next level.
-                    const int to_level = kind + 1 == wheel_hits.size() ? level + 1 : level;
-                    work.reached[static_cast<std::size_t>(target)] += share;
-                    std::size_t& reached_end = work.reached_end[static_cast<std::size_t>(to_level)];
-                    reached_end = std::max(reached_end, static_cast<std::size_t>(target) + 1);
-                } else {
-                    outcome.known.gain += share * state.gain_steps[kind] * high_step;
-                    to_entry(target - first_high_entry_, share);
+                if (target >= first_high_entry_) {
+                    known.gain += share * state.gain_steps[kind] * high_step;
+                    to_entry(target - first_high_entry_, share, known);
+                    continue;
                 }
+                reached_at[target] += share;
+                // Only a losing number leads to the next level.
+                std::size_t& end = kind + 1 == wheel_hits.size() ? next_reached_end : reached_end;
+                end = std::max(end, static_cast<std::size_t>(target) + 1);
             }
         }
         if (!cyclic_[level]) {
@@ -551,25 +556,29 @@ void Chain::pass_level(Workspace& work, HighOutcome& outcome, int level, std::in
         }
         double left = 0;
         for (std::size_t index = begin; index < live_end; ++index) {
-            left += work.reached[index];
+            left += reached_at[index];
         }
         if (left <= negligible || passes == most_passes) {
-            std::fill(work.reached.begin() + static_cast<std::ptrdiff_t>(begin),
-                      work.reached.begin() + static_cast<std::ptrdiff_t>(live_end), 0.0);
+            std::fill(reached_at + begin, reached_at + live_end, 0.0);
             break;
         }
     }
+    if (level + 1 < levels_) {
+        work.reached_end[level + 1] = next_reached_end;
+    }
     // A state too deep for this high stops the session there.
-    for (std::size_t index = live_end; index < work.reached_end[level]; ++index) {
-        const double reached = work.reached[index];
+    for (std::size_t index = live_end; index < reached_end; ++index) {
+        const double reached = reached_at[index];
         if (reached != 0) {
-            work.reached[index] = 0;
+            reached_at[index] = 0;
             const std::int64_t deficit = states_[index].deficit;
             const bool at_start = high - deficit == plan_.initial_balance;
-            (at_start ? outcome.known.tied : outcome.known.lost) += reached;
-            outcome.known.gain -= reached * static_cast<double>(deficit);
+            (at_start ? known.tied : known.lost) += reached;
+            known.gain -= reached * static_cast<double>(deficit);
         }
     }
+    outcome.known = known;
+    outcome.same_high = same_high;
 }
 
 bool Chain::share_levels() {
@@ -625,9 +634,10 @@ bool Chain::share_levels() {
     std::vector<double> to_entry(entry_count, 0.0);
     std::size_t next = 0;
     for (int level = 0; level < levels_ && next < wanted.size(); ++level) {
-        pass_level(work, outcome, level, top_high_, [&](std::int64_t entry, double share) {
-            to_entry[static_cast<std::size_t>(entry)] += share;
-        });
+        pass_level(work, outcome, level, top_high_,
+                   [&](std::int64_t entry, double share, Expectations& /*known*/) {
+                       to_entry[static_cast<std::size_t>(entry)] += share;
+                   });
         if (level + 1 != wanted[next]) {
             continue;
         }
@@ -668,12 +678,12 @@ void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_
         work.reached_end[level] = 0;
         outcome.states += live - begin;
     }
-    const auto to_entry = [&](std::int64_t entry, double share) {
+    const auto to_entry = [&](std::int64_t entry, double share, Expectations& known) {
         const std::int64_t to_high = entry + high_index;
         if (to_high <= group_top) {
             outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
         } else {
-            outcome.known.add(share, entries_[static_cast<std::size_t>(to_high)]);
+            known.add(share, entries_[static_cast<std::size_t>(to_high)]);
         }
     };
     int level = 0;
@@ -686,17 +696,26 @@ void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_
         level = shared->level;
         outcome.known = shared->known;
         outcome.same_high = shared->same_high;
-        // The highs one by one; beyond them, runs of equal answers at once.
+        // The highs one by one, those of the group for later; beyond them,
+        // runs of equal answers at once.
         const std::int64_t highs_above = std::min(size_.highs - high_index, shared->highs_reached);
-        for (std::int64_t above = 1; above < highs_above; ++above) {
-            to_entry(above, shared->to_entry[static_cast<std::size_t>(above)]);
+        const std::int64_t in_group = std::min(group_top - high_index + 1, highs_above);
+        const double* const share_of = shared->to_entry.data();
+        for (std::int64_t above = 1; above < in_group; ++above) {
+            outcome.group_high[static_cast<std::size_t>(above)] += share_of[above];
         }
+        Expectations known = outcome.known;
+        const Expectations* const answers_above = entries_.data() + high_index;
+        for (std::int64_t above = std::max<std::int64_t>(in_group, 1); above < highs_above; ++above) {
+            known.add(share_of[above], answers_above[above]);
+        }
+        const auto& sum = shared->to_entry_sum;
         for (const EqualEntries& equal : equal_entries_) {
-            const auto& sum = shared->to_entry_sum;
-            const auto share = static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
-                                                   sum[static_cast<std::size_t>(equal.begin - high_index)]);
-            outcome.known.add(share, equal.answers);
+            known.add(static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
+                                          sum[static_cast<std::size_t>(equal.begin - high_index)]),
+                      equal.answers);
         }
+        outcome.known = known;
         if (level < levels_) {
             std::copy(shared->entering.begin(), shared->entering.end(),
                       work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level]));
