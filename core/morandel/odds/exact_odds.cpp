@@ -775,7 +775,7 @@ std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int threads
     std::atomic<std::int64_t> next_in_group{0};
     bool finished = false;
     const auto solve_group = [&](Workspace& work) {
-        for (std::int64_t place; (place = next_in_group.fetch_add(1)) < group_size;) {
+        for (std::int64_t place = next_in_group++; place < group_size; place = next_in_group++) {
             solve_high(work, group[static_cast<std::size_t>(place)], group_top - place,
                        group_top);
         }
