@@ -666,7 +666,10 @@ bool Chain::share_levels() {
 void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
                        std::int64_t group_top) const {
     const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
-    outcome = {};
+    outcome.known = {};
+    outcome.same_high = 0;
+    outcome.states = 0;
+    std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
     for (int level = 0; level < levels_; ++level) {
         const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level]);
         const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
@@ -765,7 +768,7 @@ std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int threads
         work.live_end.assign(static_cast<std::size_t>(levels_), 0);
         work.reached_end.assign(static_cast<std::size_t>(levels_), 0);
     }
-    std::vector<HighOutcome> group(static_cast<std::size_t>(highs_per_group));
+    std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size_.highs)));
     size_.memory_bytes += workspaces.size() * (states_.size() * sizeof(double) +
                                                2 * level_begin_.size() * sizeof(std::size_t)) +
                           group.size() * sizeof(HighOutcome);
