@@ -146,7 +146,7 @@ struct SharedLevels {
     int level = 0;
     Expectations known;  // the spins and the gains
     double same_high = 0;
-    std::int64_t highs_reached = 0;    // the highs from the first up that it reaches
+    std::int64_t highs_reached = 0;    // no high from this one up is reached
     std::vector<double> to_entry;      // by entry, as seen from the first high
     // [e]: the chances of the entries before e, in extended precision: a
     // run's chance is a difference of two of them.
