@@ -96,8 +96,9 @@ struct ExactSolution {
     bool stopped = false;           // the progress report asked to stop
 };
 
-// Called once per high solved with the states solved so far and the
-// chain's total; returning false stops the solve.
+// Called on the solving thread after each group of highs (at most 120)
+// with the states solved so far and the chain's total; returning false
+// stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},
