@@ -1,4 +1,4 @@
-"""Prints the time of the exact odds (the `morandel` command's solve, on two
+"""Prints the time of the exact odds (the `morandel` command's solve, on all
 cores for the large chains) for the benchmark workloads, with the size of
 the chain, the threads and the memory the solver held:
 W1 base unit 1, balance 100, goal 20, max loss 50;
@@ -7,8 +7,9 @@ W3 each of the base units 0.1, 0.2, 0.5, 1, 2, 5, 10, 25 with balance 1000,
 goal 100, max loss 400;
 T1 base unit 1, balance 100000, goal 50000, max loss 50000 at the corner-bet
 limit 400 (the live session at Stake_us / Roulette Classic);
-L1, L2 (with --large) base units 0.1 and 0.05, balance 10000, goal 2000, max
-loss 5000, solved once each.
+L1, L2, L3 (with --large) base units 0.1, 0.05 and 0.01, balance 10000, goal
+2000, max loss 5000, solved once each (L3 has 5.2e10 states, beyond the
+default --max-states).
 Each other solve runs several times; the best and the median time are shown.
 Then the time of `morandel best` at every table of the stand-in host with the
 README's amounts (balance 1000, goal 100, max loss 400), once each.
@@ -28,7 +29,8 @@ PROGRAM = os.path.join(os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "
 WORKLOADS = [("W1", 1, 100, 20, 50, []), ("W2", 0.1, 1000, 200, 500, [])] + [
     (f"W3 {unit:g}", unit, 1000, 100, 400, []) for unit in (0.1, 0.2, 0.5, 1, 2, 5, 10, 25)] + [
     ("T1", 1, 100000, 50000, 50000, ["--max-corner", "400"])]
-LARGE = [("L1", 0.1, 10000, 2000, 5000, []), ("L2", 0.05, 10000, 2000, 5000, [])]
+LARGE = [("L1", 0.1, 10000, 2000, 5000, []), ("L2", 0.05, 10000, 2000, 5000, []),
+         ("L3", 0.01, 10000, 2000, 5000, ["--max-states", 10 ** 11])]
 TABLES_FILE = os.path.join(ROOT, "host", "tables.json")
 
 
@@ -66,7 +68,7 @@ def best_at_every_table():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--repeat", type=int, default=7, help="solves per workload")
-    parser.add_argument("--large", action="store_true", help="also the two large solves")
+    parser.add_argument("--large", action="store_true", help="also the three large solves")
     options = parser.parse_args()
     print(f"{'workload':10} {'P(goal)':>10} {'states':>11} {'highs':>6} {'per prog.':>9} "
           f"{'threads':>7} {'memory':>12} {'best ms':>10} {'median ms':>10}")

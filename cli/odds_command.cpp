@@ -173,7 +173,9 @@ void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_co
                               .c_str());
     }
     std::printf("Solved exactly in %.3f ms on %s: %s\n", timed.milliseconds,
-                timed.solution.size.lanes == 1 ? "one core" : "two cores",
+                timed.solution.size.lanes == 1
+                    ? "one thread"
+                    : format("%d threads", timed.solution.size.lanes).c_str(),
                 chain_size_text(timed.solution.size).c_str());
 }
 

@@ -169,19 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(std::get<1>(info.param)) + "_lanes";
     });
 
-TEST(ExactOddsLanes, TwoHighsAtOnceGiveTheAnswersOfOne) {
+// Chains of many groups of highs, with levels that play alike from some
+// high up: the answers are the same to the last bit on any number of threads.
+TEST(ExactOddsThreads, AnyNumberGivesTheAnswersOfOne) {
     for (const SessionAmounts& amounts :
          {SessionAmounts{real(0.1), whole(1000), whole(200), whole(500)},
-          SessionAmounts{real(0.05), whole(500), whole(50), whole(450)}}) {
+          SessionAmounts{real(0.05), whole(500), whole(50), whole(450)},
+          SessionAmounts{real(0.015), whole(20), whole(5), whole(10)}}) {
         const auto plan = plan_in_cents(amounts);
         ASSERT_TRUE(plan);
         const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1}).odds;
-        const ExactOdds two = *solve_exact_odds(*plan, {.lanes = 2}).odds;
-        EXPECT_NEAR(one.goal_probability, two.goal_probability, 1e-13);
-        EXPECT_NEAR(one.lost_probability, two.lost_probability, 1e-13);
-        EXPECT_NEAR(one.expected_spins, two.expected_spins, 1e-11 * one.expected_spins);
-        EXPECT_NEAR(one.expected_final_cents, two.expected_final_cents,
-                    1e-12 * one.expected_final_cents);
+        for (const int threads : {2, 3, 7}) {
+            const ExactSolution solution = solve_exact_odds(*plan, {.lanes = threads});
+            ASSERT_TRUE(solution.odds);
+            EXPECT_EQ(solution.size.lanes, threads);
+            const ExactOdds& many = *solution.odds;
+            EXPECT_EQ(one.goal_probability, many.goal_probability);
+            EXPECT_EQ(one.lost_probability, many.lost_probability);
+            EXPECT_EQ(one.tied_probability, many.tied_probability);
+            EXPECT_EQ(one.expected_spins, many.expected_spins);
+            EXPECT_EQ(one.expected_final_cents, many.expected_final_cents);
+        }
     }
 }
 

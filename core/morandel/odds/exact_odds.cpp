@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <barrier>
 #include <cmath>
 #include <limits>
@@ -50,13 +51,10 @@ struct ProgressionState {
     std::array<Move, 4> moves;
 };
 
-// What is expected from a state to the end of the session. Within a
-// progression `same_high` is the chance of coming back to exactly the
-// progression's high, whose own answers are not known while it is solved;
-// `gain` is the final balance less that high, in cents. `next_high` is
-// the chance of reaching first the high just above, when that high is
-// being solved beside this one: the answers from there are added once
-// known (the other figures leave them out).
+// What is expected from an entry of the chain to the end of the session:
+// the chances of the four ends, the spins still to play, and the final
+// balance less the high of the progression that reaches the entry, in
+// cents.
 struct Expectations {
     double goal = 0;
     double lost = 0;
@@ -64,20 +62,31 @@ struct Expectations {
     double tied = 0;
     double spins = 0;
     double gain = 0;
-    double same_high = 0;
-    double next_high = 0;
+
+    void add(double share, const Expectations& other) {
+        goal += share * other.goal;
+        lost += share * other.lost;
+        table_limit += share * other.table_limit;
+        tied += share * other.tied;
+        spins += share * other.spins;
+        gain += share * other.gain;
+    }
 };
 
-constexpr Expectations ended_won{1, 0, 0, 0, 0, 0, 0, 0};
-constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0, 0, 0};
-constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0, 0, 0};
-constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0, 0, 0};
-// The answers of a high that is solved beside the one that reads them.
-constexpr Expectations pending_high{0, 0, 0, 0, 0, 0, 0, 1};
+constexpr Expectations ended_won{1, 0, 0, 0, 0, 0};
+constexpr Expectations ended_lost{0, 1, 0, 0, 0, 0};
+constexpr Expectations ended_at_table_limit{0, 0, 1, 0, 0, 0};
+constexpr Expectations ended_tied{0, 0, 0, 1, 0, 0};
 
-// Below this many states a progression is solved one high at a time: the
-// second thread would cost more than it saves.
-constexpr std::int64_t states_worth_a_second_thread = 10'000;
+// Highs solved together, on as many threads as there are: each is solved
+// with the answers of the highs above the group, and the group's own
+// answers follow from the top down. A fixed number, so that the answers do
+// not depend on the threads.
+constexpr std::int64_t highs_per_group = 120;
+
+// Below this many states a chain is solved on one thread: another would
+// cost more than it saves.
+constexpr std::int64_t states_worth_more_threads = 1'000'000;
 
 // The shares of the wheel of a state's moves, given which of them leave it
 // as it was and which come back to exactly the high: shares of the numbers
@@ -94,7 +103,7 @@ struct MoveShares {
 constexpr std::size_t share_sets = 256;
 
 // A state's moves as the solve reads them, small so that a sweep reads
-// little: move `kind` leads to the answers at `target[kind]`, plus the
+// little: move `kind` leads to the state or entry `target[kind]`, plus the
 // index of the high being solved when bit `kind` of `per_high` is set, and
 // adds `gain_steps[kind]` spacings of highs to the gain.
 struct CompiledState {
@@ -109,13 +118,48 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
     return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
 }
 
-// The answers of the chain's entries as one solve reads and writes them:
-// the states' for the high it solves, with the states still live at it,
-// and the highs, goal and stops, which every lane holds alike.
-struct Lane {
-    std::vector<Expectations> values;
-    std::vector<std::size_t> live_end;  // per level
-    std::vector<std::size_t> tied_here;  // stopped states tied at this high
+// One high's progression, from its start: what its ends bring (with the
+// answers of the highs above its group), how often it comes back to exactly
+// its high, and how often it reaches each high of its group above it, whose
+// answers are not known yet.
+struct HighOutcome {
+    Expectations known;
+    double same_high = 0;
+    std::array<double, highs_per_group> group_high{};  // by how many highs above
+    std::int64_t states = 0;  // states that play a spin at this high
+};
+
+// What one thread works in: the chance of reaching each state of the
+// progression (the chance not yet passed on), and per level the states
+// still playing at the high and the end of those reached beyond them.
+struct Workspace {
+    std::vector<double> reached;
+    std::vector<std::size_t> live_end;
+    std::vector<std::size_t> reached_end;
+};
+
+// What the levels below `level` do at every high at which all their
+// states play: the same chances, passed on to the same entries relative to
+// the high, and the same chances of entering `level`. Such a high starts
+// from these and follows only the levels from `level` up.
+struct SharedLevels {
+    int level = 0;
+    Expectations known;  // the spins and the gains
+    double same_high = 0;
+    std::int64_t highs_reached = 0;    // no high from this one up is reached
+    std::vector<double> to_entry;      // by entry, as seen from the first high
+    // [e]: the chances of the entries before e, in extended precision: a
+    // run's chance is a difference of two of them.
+    std::vector<long double> to_entry_sum;
+    std::vector<double> entering;      // by state of `level`
+};
+
+// Entries beyond the highs whose answers are equal: the goal entries and
+// the parts of the two ladders of stops.
+struct EqualEntries {
+    std::int64_t begin;
+    std::int64_t end;
+    Expectations answers;
 };
 
 class Chain {
@@ -124,9 +168,10 @@ public:
 
     const ChainSize& size() const { return size_; }
     const std::string& refusal() const { return refusal_; }
-    // Nothing when `progress` asks to stop. Two adjacent highs are solved
-    // at once on two threads when the chain is large and `lanes` allows.
-    std::optional<ExactOdds> solve(const SolveProgress& progress, int lanes);
+    // Nothing when `progress` asks to stop. The highs of a group are solved
+    // on `threads` threads (0: as many as the machine has, for a large
+    // chain).
+    std::optional<ExactOdds> solve(const SolveProgress& progress, int threads);
 
 private:
     bool refuse(std::string reason) {
@@ -137,9 +182,9 @@ private:
     bool explore();
     void order_by_level();
     bool count_states();
-    // The moves as reads of `values_`: the states, then the highs from the
-    // start up, then as many goal entries as a gain can pass the top high
-    // by, then the two ladders of stops by final balance.
+    // The moves as references to the states and to the entries: the highs
+    // from the start up, then as many goal entries as a gain can pass the
+    // top high by, then the two ladders of stops by final balance.
     bool compile();
     std::int64_t deficit_change(int level, std::size_t kind) const {
         return plan_.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
@@ -148,19 +193,27 @@ private:
     // or at the level beyond the table limit.
     Expectations stop_at(std::int64_t balance, bool over_table_limit) const;
     void fill_ladders();
-    // The stopped state of `level` whose balance at `high` is the starting
-    // balance, if there is one: it ends "Tied" there and "Lost" elsewhere.
-    std::optional<std::size_t> stopped_at_start(const Lane& lane, int level,
-                                                std::int64_t high) const;
-    Expectations evaluate(const Lane& lane, std::size_t index, std::int64_t high_index) const;
-    // One pass over a level's live states; the largest change it made.
-    double sweep(Lane& lane, int level, std::int64_t high_index);
-    // Solves every state at this high; the start's answers before they are
-    // shared out over the returns to the same high. Adds the live states to
-    // `done`.
-    Expectations solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done);
-    // The start's answers at a high once they are known, into every lane.
-    void publish(std::int64_t high_index, const Expectations& start);
+    Expectations& entry(std::int64_t index) {
+        return entries_[static_cast<std::size_t>(index - first_high_entry_)];
+    }
+    // The chances of a level's states at this high passed on, in the order
+    // of the moves (wins lower the deficit): to the states, into
+    // `outcome`, and to the entries by `to_entry(entry as seen from the
+    // first high, chance)`.
+    template <class ToEntry>
+    void pass_level(Workspace& work, HighOutcome& outcome, int level, std::int64_t high,
+                    const ToEntry& to_entry) const;
+    // Where the first levels play alike at every high from some high up:
+    // what they do, once, at the top high.
+    bool share_levels();
+    // The progression of this high from its start: the shared levels it
+    // plays in full, then level by level.
+    void solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
+                    std::int64_t group_top) const;
+    // The start's answers at a high of the group, from those above it.
+    void settle_high(const HighOutcome& outcome, std::int64_t high_index,
+                     std::int64_t group_top);
+    int threads_for(int requested) const;
 
     const CentsPlan& plan_;
     const ExactOddsLimits limits_;
@@ -174,7 +227,13 @@ private:
     std::vector<std::size_t> level_begin_;
     std::vector<CompiledState> compiled_;
     std::array<MoveShares, share_sets> shares_{};
-    std::vector<Lane> lanes_;
+    // The answers of the highs, the goal entries and the ladders.
+    std::vector<Expectations> entries_;
+    std::vector<EqualEntries> equal_entries_;
+    // By number of levels: from which high the levels below it all play,
+    // and what they do there, for the numbers that some high plays.
+    std::vector<std::int64_t> shared_from_high_;
+    std::vector<SharedLevels> shared_;
     std::int64_t first_high_entry_ = 0;
     // Ladders of stops, entry `ladder_deepest_ + b` for the final balance
     // initial + b * high_step: one for a stake beyond the floor, one for a
@@ -211,8 +270,8 @@ Chain::Chain(const CentsPlan& plan, const ExactOddsLimits& limits, TableLimit ta
     }
     if (explore()) {
         order_by_level();
-        if (count_states()) {
-            compile();
+        if (count_states() && compile()) {
+            share_levels();
         }
     }
 }
@@ -366,7 +425,7 @@ bool Chain::compile() {
         return refuse("the chain has more than 2147483647 entries");
     }
     if (!fits_in_memory(states_.size() * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-                        entries * sizeof(Expectations))) {
+                        (entries - states_.size()) * sizeof(Expectations))) {
         return false;
     }
     for (std::size_t set = 0; set < share_sets; ++set) {
@@ -418,11 +477,9 @@ bool Chain::compile() {
         compiled.shares = static_cast<std::uint8_t>(shares);
         compiled.per_high = static_cast<std::uint8_t>(per_high);
     }
-    Lane& lane = lanes_.emplace_back();
-    lane.values.assign(static_cast<std::size_t>(first_high_entry_ + size_.highs), {});
-    lane.values.resize(static_cast<std::size_t>(floor_ladder_entry_), ended_won);
-    lane.values.resize(entries);
-    lane.live_end.assign(level_begin_.begin() + 1, level_begin_.end());
+    entries_.assign(static_cast<std::size_t>(size_.highs), {});
+    entries_.resize(static_cast<std::size_t>(floor_ladder_entry_ - first_high_entry_), ended_won);
+    entries_.resize(entries - static_cast<std::size_t>(first_high_entry_));
     fill_ladders();
     return true;
 }
@@ -438,200 +495,334 @@ Expectations Chain::stop_at(std::int64_t balance, bool over_table_limit) const {
 
 void Chain::fill_ladders() {
     const std::int64_t ladder_length = ladder_deepest_ + size_.highs;
-    for (std::int64_t entry = 0; entry < ladder_length; ++entry) {
+    for (std::int64_t steps = 0; steps < ladder_length; ++steps) {
         const std::int64_t balance =
-            plan_.initial_balance + (entry - ladder_deepest_) * size_.high_step;
-        lanes_[0].values[floor_ladder_entry_ + entry] = stop_at(balance, false);
-        lanes_[0].values[limit_ladder_entry_ + entry] = stop_at(balance, true);
+            plan_.initial_balance + (steps - ladder_deepest_) * size_.high_step;
+        entry(floor_ladder_entry_ + steps) = stop_at(balance, false);
+        entry(limit_ladder_entry_ + steps) = stop_at(balance, true);
     }
 }
 
-std::optional<std::size_t> Chain::stopped_at_start(const Lane& lane, int level,
-                                                   std::int64_t high) const {
-    const std::int64_t deficit = high - plan_.initial_balance;
-    const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(lane.live_end[level]);
-    const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
-    const auto found = std::lower_bound(
-        begin, end, deficit,
-        [](const ProgressionState& state, std::int64_t value) { return state.deficit < value; });
-    if (found == end || found->deficit != deficit) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(found - states_.begin());
-}
-
-Expectations Chain::evaluate(const Lane& lane, std::size_t index,
-                              std::int64_t high_index) const {
-    const CompiledState& state = compiled_[index];
-    const MoveShares& shares = shares_[state.shares];
+template <class ToEntry>
+void Chain::pass_level(Workspace& work, HighOutcome& outcome, int level, std::int64_t high,
+                       const ToEntry& to_entry) const {
+    // A level whose wins can deepen the deficit has cycles: it is passed
+    // over again until what is left in it is negligible (every pass leaves
+    // at most 20/37 of it, the chance of not leaving the level on a losing
+    // number).
+    constexpr double negligible = 1e-18;
+    constexpr int most_passes = 10000;
     const auto high_step = static_cast<double>(size_.high_step);
-    Expectations sum{0, 0, 0, 0, shares.spin, 0, shares.same_high, 0};
-    for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-        const std::int64_t entry =
-            state.target[kind] + ((state.per_high >> kind & 1U) != 0 ? high_index : 0);
-        const Expectations& next = lane.values[static_cast<std::size_t>(entry)];
-        const double weight = shares.weight[kind];
-        sum.goal += weight * next.goal;
-        sum.lost += weight * next.lost;
-        sum.table_limit += weight * next.table_limit;
-        sum.tied += weight * next.tied;
-        sum.spins += weight * next.spins;
-        sum.gain += weight * (next.gain + state.gain_steps[kind] * high_step);
-        sum.same_high += weight * next.same_high;
-        sum.next_high += weight * next.next_high;
-    }
-    return sum;
-}
-
-double Chain::sweep(Lane& lane, int level, std::int64_t high_index) {
     const std::size_t begin = level_begin_[level];
-    const std::size_t end = lane.live_end[level];
-    if (!cyclic_[level]) {
-        for (std::size_t index = begin; index < end; ++index) {
-            lane.values[index] = evaluate(lane, index, high_index);
+    const std::size_t live_end = work.live_end[level];
+    double* const reached_at = work.reached.data();
+    // Sums kept apart from `outcome` so that they stay in registers.
+    Expectations known = outcome.known;
+    double same_high = outcome.same_high;
+    std::size_t reached_end = work.reached_end[level];
+    std::size_t next_reached_end = level + 1 < levels_ ? work.reached_end[level + 1] : 0;
+    for (int passes = 0;; ++passes) {
+        // A state has all its chance when the deeper ones have passed theirs on.
+        for (std::size_t index = live_end; index-- > begin;) {
+            const double reached = reached_at[index];
+            if (reached == 0) {
+                continue;
+            }
+            reached_at[index] = 0;
+            const CompiledState& state = compiled_[index];
+            const MoveShares& shares = shares_[state.shares];
+            known.spins += reached * shares.spin;
+            same_high += reached * shares.same_high;
+            for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+                const double weight = shares.weight[kind];
+                if (weight == 0) {
+                    continue;
+                }
+                const double share = reached * weight;
+                const std::int64_t target = state.target[kind];
+                if (target >= first_high_entry_) {
+                    known.gain += share * state.gain_steps[kind] * high_step;
+                    to_entry(target - first_high_entry_, share, known);
+                    continue;
+                }
+                reached_at[target] += share;
+                // Only a losing number leads to the next level.
+                std::size_t& end = kind + 1 == wheel_hits.size() ? next_reached_end : reached_end;
+                end = std::max(end, static_cast<std::size_t>(target) + 1);
+            }
         }
-        return 0;
+        if (!cyclic_[level]) {
+            break;
+        }
+        double left = 0;
+        for (std::size_t index = begin; index < live_end; ++index) {
+            left += reached_at[index];
+        }
+        if (left <= negligible || passes == most_passes) {
+            std::fill(reached_at + begin, reached_at + live_end, 0.0);
+            break;
+        }
     }
-    double largest_change = 0;
-    for (std::size_t index = begin; index < end; ++index) {
-        const Expectations next = evaluate(lane, index, high_index);
-        const Expectations& last = lane.values[index];
-        largest_change = std::max(
-            {largest_change, std::fabs(next.goal - last.goal), std::fabs(next.lost - last.lost),
-             std::fabs(next.table_limit - last.table_limit), std::fabs(next.tied - last.tied),
-             std::fabs(next.same_high - last.same_high),
-             std::fabs(next.next_high - last.next_high),
-             std::fabs(next.spins - last.spins) / (1 + std::fabs(next.spins)),
-             std::fabs(next.gain - last.gain) / (1 + std::fabs(next.gain))});
-        lane.values[index] = next;
+    if (level + 1 < levels_) {
+        work.reached_end[level + 1] = next_reached_end;
     }
-    return largest_change;
+    // A state too deep for this high stops the session there.
+    for (std::size_t index = live_end; index < reached_end; ++index) {
+        const double reached = reached_at[index];
+        if (reached != 0) {
+            reached_at[index] = 0;
+            const std::int64_t deficit = states_[index].deficit;
+            const bool at_start = high - deficit == plan_.initial_balance;
+            (at_start ? known.tied : known.lost) += reached;
+            known.gain -= reached * static_cast<double>(deficit);
+        }
+    }
+    outcome.known = known;
+    outcome.same_high = same_high;
 }
 
-Expectations Chain::solve_high(Lane& lane, std::int64_t high_index, std::int64_t& done) {
-    // A level whose wins can deepen the deficit has cycles: it is swept
-    // again until nothing moves (every sweep shrinks the error at least by
-    // 20/37, the chance of not leaving the level on a losing number).
-    constexpr double settled = 1e-15;
-    constexpr int most_sweeps = 10000;
+bool Chain::share_levels() {
+    // Levels below `levels` all play from shared_from_high_[levels] up.
+    shared_from_high_.assign(static_cast<std::size_t>(levels_) + 1, 0);
+    for (int level = 0; level < levels_; ++level) {
+        std::int64_t from = 0;
+        if (level_begin_[level + 1] > level_begin_[level]) {
+            const std::int64_t deepest = states_[level_begin_[level + 1] - 1].deficit;
+            from = ceil_div(deepest + plan_.levels[level].floor - plan_.initial_balance,
+                            size_.high_step);
+        }
+        shared_from_high_[level + 1] = std::max(shared_from_high_[level], from);
+    }
+    std::vector<int> wanted;  // the numbers of levels that some high shares
+    for (int levels = 1; levels <= levels_; ++levels) {
+        const bool last = levels == levels_ || shared_from_high_[levels + 1] > shared_from_high_[levels];
+        if (last && shared_from_high_[levels] < size_.highs) {
+            wanted.push_back(levels);
+        }
+    }
+    const std::size_t entry_count = entries_.size();
+    const std::size_t bytes =
+        wanted.size() * (entry_count * sizeof(double) + (entry_count + 1) * sizeof(long double));
+    if (wanted.empty()) {
+        return true;
+    }
+    if (!fits_in_memory(size_.memory_bytes + bytes)) {
+        return false;
+    }
+    for (std::int64_t begin = size_.highs; begin < static_cast<std::int64_t>(entry_count);) {
+        std::int64_t end = begin + 1;
+        const Expectations& answers = entries_[static_cast<std::size_t>(begin)];
+        const auto equal = [&](const Expectations& other) {
+            return other.goal == answers.goal && other.lost == answers.lost &&
+                   other.table_limit == answers.table_limit && other.tied == answers.tied &&
+                   other.spins == answers.spins && other.gain == answers.gain;
+        };
+        while (end < static_cast<std::int64_t>(entry_count) &&
+               equal(entries_[static_cast<std::size_t>(end)])) {
+            ++end;
+        }
+        equal_entries_.push_back({begin, end, answers});
+        begin = end;
+    }
+    // At the top high every state plays.
+    Workspace work;
+    work.reached.assign(states_.size(), 0.0);
+    work.live_end.assign(level_begin_.begin() + 1, level_begin_.end());
+    work.reached_end.assign(static_cast<std::size_t>(levels_), 0);
+    work.reached[0] = 1;
+    HighOutcome outcome;
+    std::vector<double> to_entry(entry_count, 0.0);
+    std::size_t next = 0;
+    for (int level = 0; level < levels_ && next < wanted.size(); ++level) {
+        pass_level(work, outcome, level, top_high_,
+                   [&](std::int64_t entry, double share, Expectations& /*known*/) {
+                       to_entry[static_cast<std::size_t>(entry)] += share;
+                   });
+        if (level + 1 != wanted[next]) {
+            continue;
+        }
+        SharedLevels& shared = shared_.emplace_back();
+        shared.level = level + 1;
+        shared.known = outcome.known;
+        shared.same_high = outcome.same_high;
+        shared.to_entry = to_entry;
+        for (std::int64_t high_index = 0; high_index < size_.highs; ++high_index) {
+            if (to_entry[static_cast<std::size_t>(high_index)] != 0) {
+                shared.highs_reached = high_index + 1;
+            }
+        }
+        shared.to_entry_sum.assign(entry_count + 1, 0.0L);
+        std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
+        if (level + 1 < levels_) {
+            shared.entering.assign(
+                work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]),
+                work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 2]));
+        }
+        ++next;
+    }
+    return true;
+}
+
+void Chain::solve_high(Workspace& work, HighOutcome& outcome, std::int64_t high_index,
+                       std::int64_t group_top) const {
     const std::int64_t high = plan_.initial_balance + high_index * size_.high_step;
-    for (int level = levels_; level-- > 0;) {
-        // A state too deep for this high is too deep for every lower one:
-        // from now on the session stops there.
-        std::size_t& end = lane.live_end[level];
-        while (end > level_begin_[level] &&
-               high - states_[end - 1].deficit < plan_.levels[level].floor) {
-            --end;
-            lane.values[end] = ended_lost;
-            lane.values[end].gain = -static_cast<double>(states_[end].deficit);
-        }
-        if (const auto at_start = stopped_at_start(lane, level, high)) {
-            lane.values[*at_start].lost = 0;
-            lane.values[*at_start].tied = 1;
-            lane.tied_here.push_back(*at_start);
-        }
-        int sweeps = 0;
-        while (sweep(lane, level, high_index) > settled && ++sweeps < most_sweeps) {
-        }
-        done += static_cast<std::int64_t>(end - level_begin_[level]);
+    outcome.known = {};
+    outcome.same_high = 0;
+    outcome.states = 0;
+    std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
+    for (int level = 0; level < levels_; ++level) {
+        const auto begin = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level]);
+        const auto end = states_.begin() + static_cast<std::ptrdiff_t>(level_begin_[level + 1]);
+        const std::int64_t deepest_playing = high - plan_.levels[level].floor;
+        const auto live = std::partition_point(begin, end, [&](const ProgressionState& state) {
+            return state.deficit <= deepest_playing;
+        });
+        work.live_end[level] = static_cast<std::size_t>(live - states_.begin());
+        work.reached_end[level] = 0;
+        outcome.states += live - begin;
     }
-    for (const std::size_t index : lane.tied_here) {
-        lane.values[index].lost = 1;
-        lane.values[index].tied = 0;
+    const auto to_entry = [&](std::int64_t entry, double share, Expectations& known) {
+        const std::int64_t to_high = entry + high_index;
+        if (to_high <= group_top) {
+            outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
+        } else {
+            known.add(share, entries_[static_cast<std::size_t>(to_high)]);
+        }
+    };
+    int level = 0;
+    const auto shared = std::find_if(shared_.rbegin(), shared_.rend(), [&](const SharedLevels& levels) {
+        return shared_from_high_[static_cast<std::size_t>(levels.level)] <= high_index;
+    });
+    if (shared == shared_.rend()) {
+        work.reached[0] = 1;
+    } else {
+        level = shared->level;
+        outcome.known = shared->known;
+        outcome.same_high = shared->same_high;
+        // The highs one by one, those of the group for later; beyond them,
+        // runs of equal answers at once.
+        const std::int64_t highs_above = std::min(size_.highs - high_index, shared->highs_reached);
+        const std::int64_t in_group = std::min(group_top - high_index + 1, highs_above);
+        const double* const share_of = shared->to_entry.data();
+        for (std::int64_t above = 1; above < in_group; ++above) {
+            outcome.group_high[static_cast<std::size_t>(above)] += share_of[above];
+        }
+        Expectations known = outcome.known;
+        const Expectations* const answers_above = entries_.data() + high_index;
+        for (std::int64_t above = std::max<std::int64_t>(in_group, 1); above < highs_above; ++above) {
+            known.add(share_of[above], answers_above[above]);
+        }
+        const auto& sum = shared->to_entry_sum;
+        for (const EqualEntries& equal : equal_entries_) {
+            known.add(static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
+                                          sum[static_cast<std::size_t>(equal.begin - high_index)]),
+                      equal.answers);
+        }
+        outcome.known = known;
+        if (level < levels_) {
+            std::copy(shared->entering.begin(), shared->entering.end(),
+                      work.reached.begin() + static_cast<std::ptrdiff_t>(level_begin_[level]));
+            work.reached_end[level] = level_begin_[level + 1];
+        }
     }
-    lane.tied_here.clear();
-    return lane.values[0];
+    for (; level < levels_; ++level) {
+        pass_level(work, outcome, level, high, to_entry);
+    }
 }
 
-void Chain::publish(std::int64_t high_index, const Expectations& start) {
-    const double leaving = 1 - start.same_high;
-    const Expectations shared{start.goal / leaving,  start.lost / leaving,
-                              start.table_limit / leaving, start.tied / leaving,
-                              start.spins / leaving, start.gain / leaving,
-                              0,                     0};
-    for (Lane& lane : lanes_) {
-        lane.values[first_high_entry_ + high_index] = shared;
+void Chain::settle_high(const HighOutcome& outcome, std::int64_t high_index,
+                        std::int64_t group_top) {
+    Expectations start = outcome.known;
+    for (std::int64_t above = 1; above <= group_top - high_index; ++above) {
+        start.add(outcome.group_high[static_cast<std::size_t>(above)],
+                  entries_[static_cast<std::size_t>(high_index + above)]);
     }
+    // Coming back to exactly the high starts its progression again.
+    const double leaving = 1 - outcome.same_high;
+    Expectations& settled = entries_[static_cast<std::size_t>(high_index)];
+    settled = {};
+    settled.add(1 / leaving, start);
 }
 
-// The answers of a start that reached the high above first with chance
-// `next_high`, once that high's answers are known.
-Expectations with_next_high(Expectations start, const Expectations& above) {
-    start.goal += start.next_high * above.goal;
-    start.lost += start.next_high * above.lost;
-    start.table_limit += start.next_high * above.table_limit;
-    start.tied += start.next_high * above.tied;
-    start.spins += start.next_high * above.spins;
-    start.gain += start.next_high * above.gain;
-    start.next_high = 0;
-    return start;
+int Chain::threads_for(int requested) const {
+    const int available = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    int threads = requested > 0 ? requested
+                  : size_.states >= states_worth_more_threads ? available
+                                                                          : 1;
+    threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
+    const std::size_t per_thread =
+        states_.size() * sizeof(double) + 2 * level_begin_.size() * sizeof(std::size_t);
+    while (threads > 1 && size_.memory_bytes + static_cast<std::size_t>(threads) * per_thread >
+                              limits_.max_memory_bytes) {
+        --threads;
+    }
+    return threads;
 }
 
-std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int lanes) {
-    std::int64_t done = 0;
-    const std::size_t paired_bytes =
-        size_.memory_bytes + lanes_[0].values.size() * sizeof(Expectations);
-    const bool worth_it = std::thread::hardware_concurrency() >= 2 &&
-                          size_.progression_states >= states_worth_a_second_thread;
-    const bool paired = (lanes == 2 || (lanes == 0 && worth_it)) && size_.highs >= 2 &&
-                        paired_bytes <= limits_.max_memory_bytes;
-    if (paired) {
-        size_.memory_bytes = paired_bytes;
-        size_.lanes = 2;
-        lanes_.push_back(lanes_[0]);
+std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int threads) {
+    const int thread_count = threads_for(threads);
+    size_.lanes = thread_count;
+    std::vector<Workspace> workspaces(static_cast<std::size_t>(thread_count));
+    for (Workspace& work : workspaces) {
+        work.reached.assign(states_.size(), 0.0);
+        work.live_end.assign(static_cast<std::size_t>(levels_), 0);
+        work.reached_end.assign(static_cast<std::size_t>(levels_), 0);
     }
-    // The second thread solves the high below the first's, taking the
-    // answers of the first's high as pending.
-    std::barrier<> step(paired ? 2 : 1);
-    std::int64_t below_index = 0;
-    Expectations below_start;
-    std::int64_t below_done = 0;
+    std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size_.highs)));
+    size_.memory_bytes += workspaces.size() * (states_.size() * sizeof(double) +
+                                               2 * level_begin_.size() * sizeof(std::size_t)) +
+                          group.size() * sizeof(HighOutcome);
+    // Every thread takes the group's highs one by one from the top.
+    std::int64_t group_top = size_.highs - 1;
+    std::int64_t group_size = 0;
+    std::atomic<std::int64_t> next_in_group{0};
     bool finished = false;
-    std::thread second;
-    if (paired) {
-        second = std::thread([&] {
+    const auto solve_group = [&](Workspace& work) {
+        for (std::int64_t place = next_in_group++; place < group_size; place = next_in_group++) {
+            solve_high(work, group[static_cast<std::size_t>(place)], group_top - place,
+                       group_top);
+        }
+    };
+    std::barrier<> step(thread_count);
+    std::vector<std::thread> helpers;
+    for (int helper = 1; helper < thread_count; ++helper) {
+        helpers.emplace_back([&, helper] {
             for (;;) {
                 step.arrive_and_wait();
                 if (finished) {
                     return;
                 }
-                below_start = solve_high(lanes_[1], below_index, below_done);
+                solve_group(workspaces[static_cast<std::size_t>(helper)]);
                 step.arrive_and_wait();
             }
         });
     }
-    const auto stop_second = [&] {
-        if (second.joinable()) {
-            finished = true;
-            step.arrive_and_wait();
-            second.join();
+    const auto stop_helpers = [&] {
+        finished = true;
+        step.arrive_and_wait();
+        for (std::thread& helper : helpers) {
+            helper.join();
         }
     };
-    std::int64_t high_index = size_.highs - 1;
-    while (high_index >= 0) {
-        const bool pair = paired && high_index >= 1;
-        if (pair) {
-            below_index = high_index - 1;
-            lanes_[1].values[first_high_entry_ + high_index] = pending_high;
-            step.arrive_and_wait();
+    std::int64_t done = 0;
+    for (; group_top >= 0; group_top -= highs_per_group) {
+        group_size = std::min(highs_per_group, group_top + 1);
+        next_in_group = 0;
+        step.arrive_and_wait();
+        solve_group(workspaces[0]);
+        step.arrive_and_wait();
+        for (std::int64_t place = 0; place < group_size; ++place) {
+            const HighOutcome& outcome = group[static_cast<std::size_t>(place)];
+            settle_high(outcome, group_top - place, group_top);
+            done += outcome.states;
         }
-        const Expectations start = solve_high(lanes_[0], high_index, done);
-        if (pair) {
-            step.arrive_and_wait();  // the second lane no longer reads the pending high
-        }
-        publish(high_index, start);
-        if (pair) {
-            publish(below_index,
-                    with_next_high(below_start, lanes_[0].values[first_high_entry_ + high_index]));
-        }
-        high_index -= pair ? 2 : 1;
-        if (progress && !progress(done + below_done, size_.states)) {
-            stop_second();
+        if (progress && !progress(done, size_.states)) {
+            stop_helpers();
             return std::nullopt;
         }
     }
-    stop_second();
-    const Expectations& first = lanes_[0].values[first_high_entry_];
+    stop_helpers();
+    const Expectations& first = entries_[0];
     return ExactOdds{first.goal,  first.lost,  first.table_limit,
                      first.tied,  first.spins, static_cast<double>(plan_.initial_balance) + first.gain};
 }

@@ -10,13 +10,18 @@
 // on H, only the stop thresholds and the naming of a stop do (balance
 // H - D against each level's floor and against the starting balance), so
 // one table of the progression's (deficit, level) states serves every
-// high: the chain is solved from the highest high down, each high reusing
-// the answers of the higher ones.
+// high. Each high's progression is followed forward from its start, one
+// chance per state, to where it ends: a stop, or a higher high whose
+// answers it takes. The highs are solved from the highest down in groups,
+// the highs of a group at once on all cores, each with the answers of the
+// highs above its group and its chances of reaching those within it.
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
 // `probability_sum_error`), many orders of magnitude below the sampling
-// error of any simulation.
+// error of any simulation: with base unit 0.01, balance 10000, goal 2000
+// and max loss 5000 (200000 highs), 1.2e-13 from a solve in extended
+// precision.
 #pragma once
 
 #include <morandel/simulation/cents_plan.hpp>
@@ -35,8 +40,8 @@ struct ExactOddsLimits {
     std::int64_t max_states = 4'000'000'000;
     // What the solver may hold at once.
     std::size_t max_memory_bytes = std::size_t{1} << 31;
-    // Highs solved at once, each on a thread of its own: 1 or 2; 0 (the
-    // default) for 2 when the chain is large and the machine has two cores.
+    // Threads that solve the highs; 0 (the default) for as many as the
+    // machine has when the chain is large. The answers do not depend on it.
     int lanes = 0;
 };
 
@@ -64,7 +69,7 @@ struct ChainSize {
     std::int64_t progression_states = 0;  // (deficit, level) states at the top high
     std::int64_t states = 0;              // (high, deficit, level) states that play a spin
     std::size_t memory_bytes = 0;         // the solver's peak holding
-    int lanes = 1;                        // highs solved at once, a thread each
+    int lanes = 1;                        // threads that solved the highs
 };
 
 // How a session ends, named by the live session's outcome rules: the goal
@@ -91,8 +96,9 @@ struct ExactSolution {
     bool stopped = false;           // the progress report asked to stop
 };
 
-// Called once per high solved with the states solved so far and the
-// chain's total; returning false stops the solve.
+// Called on the solving thread after each group of highs (at most 120)
+// with the states solved so far and the chain's total; returning false
+// stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},

@@ -216,7 +216,8 @@ def test_best_estimates_a_refused_candidate_by_simulation():
     assert text.stdout.count("(Monte Carlo, 200000 sessions, seed 1: the chain has ") == 2
 
 
-LONG_SOLVE = amount_options(0.05, 10000, 2000, 5000)  # half a minute on one core
+# Seconds on all cores, minutes on one.
+LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000), "--max-states", 10 ** 11]
 LONG_SIMULATION = [*amount_options(*W1), "--max-states", 1, "--monte-carlo", 10 ** 11]
 
 
@@ -232,7 +233,7 @@ def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(ar
 
 
 @pytest.mark.parametrize("arguments, shown_as", [
-    (LONG_SOLVE, rb"solving base unit 0\.05: [\d.e+]+ of [\d.e+]+ states, \d+ s left"),
+    (LONG_SOLVE, rb"solving base unit 0\.01: [\d.e+]+ of [\d.e+]+ states, \d+ s left"),
     (LONG_SIMULATION, rb"simulating 100000000000 sessions of base unit 1: \d+ s so far"),
 ])
 def test_progress_shows_on_a_terminal(arguments, shown_as):
