@@ -103,7 +103,7 @@ def test_an_interrupt_ends_a_long_estimate():
     assert_generator_usable()
 
 
-EXACT_LONG = (0.05, 2000, 400, 1000)  # about a second of solving
+EXACT_LONG = (0.1, 10000, 2000, 5000)  # a quarter of a second on 15 cores, more on fewer
 
 
 def test_another_thread_runs_during_an_exact_solve():
@@ -111,7 +111,7 @@ def test_another_thread_runs_during_an_exact_solve():
         started = time.perf_counter()
         Morandel.Morandel_Exact_Outcomes(*EXACT_LONG)
         finished = time.perf_counter()
-    assert finished - started > 0.3
+    assert finished - started > 0.15
     assert_ticked_throughout(ticks, started, finished)
 
 
@@ -120,6 +120,6 @@ def test_an_interrupt_ends_an_exact_solve():
     timer.start()
     started = time.perf_counter()
     with pytest.raises(KeyboardInterrupt):
-        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # half a minute uninterrupted
+        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # 0.7 s on 15 cores, more on fewer
     timer.join()
     assert time.perf_counter() - started < 2.0
