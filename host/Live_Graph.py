@@ -15,6 +15,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 import Tessivar
 from chart_scale import axis_ticks, tick_label
+from host_settings import Settings
 
 FILE_NAME = "live_stats.svg"
 WIDTH, HEIGHT = 960, 440
@@ -26,7 +27,7 @@ DEFAULT_SETTINGS = {
     "loss_floor": None,  # the balance below which the next stake is not played
 }
 
-_settings = dict(DEFAULT_SETTINGS)
+_settings = Settings(DEFAULT_SETTINGS)
 _watchers = []
 # Each picture's file -> the chart that drew it last, while that chart has not been run.
 _unfinished = {}
@@ -34,15 +35,11 @@ _unfinished = {}
 
 def configure(**settings):
     """For demos and tests: the player's session settings (keys of DEFAULT_SETTINGS)."""
-    unknown = set(settings) - set(DEFAULT_SETTINGS)
-    if unknown:
-        raise TypeError(f"unknown settings: {', '.join(sorted(unknown))}")
-    _settings.update(settings)
+    _settings.configure(**settings)
 
 
 def reset():
-    _settings.clear()
-    _settings.update(DEFAULT_SETTINGS)
+    _settings.reset()
     _unfinished.clear()
 
 

@@ -18,6 +18,7 @@ import os
 import time
 
 import tessivar_records as records
+from host_settings import Settings
 from tessivar_chips import fewest_chips, to_cents
 from tessivar_table import BLACK_BET, RouletteTable, cheval, six_line, square
 
@@ -34,7 +35,7 @@ DEFAULT_SETTINGS = {
     "echo": False,           # print every event as it happens
 }
 
-_settings = dict(DEFAULT_SETTINGS)
+_settings = Settings(DEFAULT_SETTINGS)
 _tables = {}
 _events = []
 _watchers = []
@@ -43,16 +44,12 @@ _watchers = []
 # Configuration and inspection.
 def configure(**settings):
     """Change settings (keys of DEFAULT_SETTINGS). Tables already made keep theirs until reset()."""
-    unknown = set(settings) - set(DEFAULT_SETTINGS)
-    if unknown:
-        raise TypeError(f"unknown settings: {', '.join(sorted(unknown))}")
-    _settings.update(settings)
+    _settings.configure(**settings)
 
 
 def reset():
     """Forget all tables and events and go back to the default settings."""
-    _settings.clear()
-    _settings.update(DEFAULT_SETTINGS)
+    _settings.reset()
     _tables.clear()
     _events.clear()
 
