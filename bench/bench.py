@@ -28,15 +28,9 @@ def sessions(simulator, *amounts):
 
 # name: (native run, plain run, calls in a run)
 WORKLOADS = {
-    "Simulator(1, 100, 0.01, 50)": (
-        sessions(Morandel.Morandel_Simulator, 1, 100, 0.01, 50),
-        sessions(python_loop.simulator, 1, 100, 0.01, 50), SESSIONS_PER_RUN),
-    "Simulator(5, 100, 20, 50)": (
-        sessions(Morandel.Morandel_Simulator, 5, 100, 20, 50),
-        sessions(python_loop.simulator, 5, 100, 20, 50), SESSIONS_PER_RUN),
-    "Simulator(0.1, 1000, 200, 500)": (
-        sessions(Morandel.Morandel_Simulator, 0.1, 1000, 200, 500),
-        sessions(python_loop.simulator, 0.1, 1000, 200, 500), SESSIONS_PER_RUN),
+    **{f"Simulator{amounts}": (sessions(Morandel.Morandel_Simulator, *amounts),
+                               sessions(python_loop.simulator, *amounts), SESSIONS_PER_RUN)
+       for amounts in ((1, 100, 0.01, 50), (5, 100, 20, 50), (0.1, 1000, 200, 500))},
     "W1 Percentage(1, 100, 20, 50)": (
         lambda: Morandel.Morandel_Percentage(1, 100, 20, 50, None, None),
         lambda: python_loop.goal_probability(1, 100, 20, 50), 1),

@@ -16,6 +16,7 @@ from xml.sax.saxutils import escape, quoteattr
 import Tessivar
 from chart_scale import axis_ticks, tick_label
 from host_settings import Settings
+from tessivar_records import ROW_COLUMNS
 
 FILE_NAME = "live_stats.svg"
 WIDTH, HEIGHT = 960, 440
@@ -29,6 +30,8 @@ DEFAULT_SETTINGS = {
 
 _settings = Settings(DEFAULT_SETTINGS)
 _watchers = []
+# Where a session's stored row holds its outcome.
+OUTCOME = ROW_COLUMNS.index("outcome")
 # Each picture's file -> the chart that drew it last, while that chart has not been run.
 _unfinished = {}
 
@@ -101,8 +104,8 @@ class LiveGraph:
     def run(self):
         self.finished = True
         # The session stores its summary row just before it runs the chart.
-        saved = [event["row"] for event in Tessivar.events() if event["event"] == "session saved"]
-        self.outcome = saved[-1][7] if saved else None
+        saved = Tessivar.events("session saved")
+        self.outcome = saved[-1]["row"][OUTCOME] if saved else None
         self._draw()
         if _unfinished.get(self.path) is self:
             del _unfinished[self.path]
@@ -164,8 +167,8 @@ class LiveGraph:
                   "floor": self.settings["loss_floor"]}
         levels = {name: float(value) for name, value in levels.items() if value is not None}
         x_ticks = axis_ticks(min(xs), max(xs), whole=True)
-        y_ticks = axis_ticks(min([y for _, y in self.points] + list(levels.values())),
-                             max([y for _, y in self.points] + list(levels.values())))
+        balances = [y for _, y in self.points] + list(levels.values())
+        y_ticks = axis_ticks(min(balances), max(balances))
         x_low, x_high = x_ticks[0], x_ticks[-1]
         y_low, y_high = y_ticks[0], y_ticks[-1]
 

@@ -71,9 +71,10 @@ def table_state(casino, table):
     return state
 
 
-def events():
-    """Every event so far, oldest first: dicts with "time", "event" and its details."""
-    return [dict(event) for event in _events]
+def events(name=None):
+    """Every event so far (or those named `name`), oldest first: dicts with "time",
+    "event" and its details."""
+    return [dict(event) for event in _events if name is None or event["event"] == name]
 
 
 def watch(watcher):

@@ -51,13 +51,16 @@ class DataFolder:
     def path(self):
         return Tessivar.data_folder()
 
+    def removed_at_end(self):
+        return bool(self.temporary) and not self.keep
+
     def clean_up(self):
-        if self.temporary and not self.keep:
+        if self.removed_at_end():
             shutil.rmtree(self.temporary, ignore_errors=True)
 
     def where(self):
         """Where the records, the report and the chart can be read after the run."""
-        if self.temporary and not self.keep:
+        if self.removed_at_end():
             return "in a temporary folder, removed now (--keep keeps it)"
         return f"in {self.path()}"
 
@@ -88,13 +91,9 @@ def stored_session(records_path):
                           " ORDER BY id DESC LIMIT 1").fetchone()
 
 
-def events_named(name):
-    return [event for event in Tessivar.events() if event["event"] == name]
-
-
 def end_failure(error):
     """The line for an error at the session's end, after its records were stored."""
-    if not events_named("report sent"):
+    if not Tessivar.events("report sent"):
         return f"The e-mail report was not sent: {type(error).__name__}: {error}"
     return f"The balance chart was not finished: {type(error).__name__}: {error}"
 
@@ -108,10 +107,10 @@ def finish_chart(folder):
 
 def left_by_a_stopped_session(folder):
     """What a session stopped part way has stored, and where."""
-    if events_named("session saved"):
+    if Tessivar.events("session saved"):
         finish_chart(folder)
         where = (f"the session's row is stored in {os.path.join(folder, Tessivar.RECORDS_FILE)}"
-                 f"{'' if events_named('report sent') else ', its e-mail report was not sent'}")
+                 f"{'' if Tessivar.events('report sent') else ', its e-mail report was not sent'}")
     else:
         where = "no session row was stored"
     chart = os.path.join(folder, Live_Graph.FILE_NAME)
@@ -137,7 +136,7 @@ def play_session(options, base_unit, wait, stage):
                                        options.max_loss, options.wait, options.to_addr,
                                        "demo", True)
     except Exception as error:  # noqa: BLE001 - reported below, after the outcome
-        if not events_named("session saved"):
+        if not Tessivar.events("session saved"):
             raise
         return view, error
     finally:
@@ -158,8 +157,8 @@ def report_session(options, view, failure, data):
     played = json.loads(spins)[-1]
     print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
           f"({played + view.spins_waited} spins in all), session time {total_time}")
-    reports = events_named("report sent")
-    if data.temporary and not data.keep:
+    reports = Tessivar.events("report sent")
+    if data.removed_at_end():
         print(f"Records, e-mail report and balance chart: {data.where()}")
     else:
         print(f"Records: {records}")
@@ -233,7 +232,7 @@ def run(options, data, stage):
     for line in demo_plan.amount_lines(options, wait, source):
         print(line)
     Live_Graph.configure(currency=options.currency,
-                         goal_line=round(options.balance, 2) + round(options.goal, 2),
+                         goal_line=demo_plan.goal_balance(options.balance, options.goal),
                          loss_floor=demo_plan.loss_floor(options.balance, options.max_loss))
     base_unit = session_base_unit(options, stage)
     view, failure = play_session(options, base_unit, wait, stage)

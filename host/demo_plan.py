@@ -11,6 +11,11 @@ SPIN_SECONDS = 20  # the betting cycle of the real table: open for 15 s, closed 
 LONG_WAIT_SECONDS = 3600
 
 
+def goal_balance(balance, goal):
+    """The balance at which the session is won."""
+    return round(balance, 2) + round(goal, 2)
+
+
 def loss_floor(balance, max_loss):
     """The balance below which a stake is not played: the session never stakes money it
     does not have."""
@@ -64,7 +69,7 @@ def amount_lines(options, wait, wait_source):
         f"Amounts in use ({options.currency}) at {options.casino} / {options.table}:",
         f"  balance        {round(options.balance, 2):,.2f}",
         f"  goal           {round(options.goal, 2):,.2f} of profit: the session is won at "
-        f"{round(options.balance, 2) + round(options.goal, 2):,.2f}",
+        f"{goal_balance(options.balance, options.goal):,.2f}",
         f"  max loss       {round(options.max_loss, 2):,.2f}: the loss floor is {floor:,.2f} "
         f"(a stake is played only while the balance less the stake stays at or above it)",
         f"  table limit    {table_limit:,.2f} (the session stops when a stake divided by 6 "

@@ -9,7 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-status=0
 summary=()
 failed=0
 # gate NAME COMMAND...: runs one gate and notes its verdict and its time.
@@ -17,7 +16,7 @@ gate() {
     local name="$1" started verdict=passed
     shift
     started=$(date +%s)
-    "$@" || { verdict=FAILED; status=1; failed=$((failed + 1)); }
+    "$@" || { verdict=FAILED; failed=$((failed + 1)); }
     summary+=("$(printf '%-7s %s (%d s)' "$verdict" "$name" $(($(date +%s) - started)))")
 }
 
@@ -43,9 +42,9 @@ gate "static analysis (scripts/static_analysis.sh)" bash scripts/static_analysis
 
 echo "--- summary"
 printf '%s\n' "${summary[@]}"
-if [ $status -eq 0 ]; then
+if [ "$failed" -eq 0 ]; then
     echo "All gates passed."
 else
     echo "FAILED: $failed of ${#summary[@]} gates."
 fi
-exit $status
+exit $((failed > 0))

@@ -109,28 +109,18 @@ int traverse_module(PyObject* module, visitproc visit, void* arg) {
     ModuleState* state = raw_state(module);
     int status = 0;
     if (state != nullptr) {
-        for (const auto member : module_state_members) {
-            if (status == 0 && state->*member) {
-                status = visit((state->*member).ptr(), arg);
+        for_each_reference(*state, [&](const pyapi::object& member) {
+            if (status == 0 && member) {
+                status = visit(member.ptr(), arg);
             }
-        }
-        for (const auto member : lookup_name_members) {
-            if (status == 0 && state->names.*member) {
-                status = visit((state->names.*member).ptr(), arg);
-            }
-        }
+        });
     }
     return status;
 }
 
 int clear_module(PyObject* module) {
     if (ModuleState* state = raw_state(module)) {
-        for (const auto member : module_state_members) {
-            state->*member = pyapi::object{};
-        }
-        for (const auto member : lookup_name_members) {
-            state->names.*member = pyapi::object{};
-        }
+        for_each_reference(*state, [](pyapi::object& member) { member = pyapi::object{}; });
     }
     return 0;
 }

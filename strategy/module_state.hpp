@@ -89,6 +89,17 @@ static_assert(sizeof(ModuleState) ==
                       sizeof(pyapi::object),
               "every member of ModuleState is listed in module_state_members");
 
+// Every reference the state holds, for the garbage collector's walk.
+template <class Visit>
+void for_each_reference(ModuleState& state, Visit&& visit) {
+    for (const auto member : module_state_members) {
+        visit(state.*member);
+    }
+    for (const auto member : lookup_name_members) {
+        visit(state.names.*member);
+    }
+}
+
 // The state of module `Morandel` (the callables receive it as `self`).
 ModuleState& state_of(pyapi::handle module);
 

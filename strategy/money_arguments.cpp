@@ -27,18 +27,6 @@ pyapi::object python_round2(pyapi::handle value) {
 constexpr std::array<const char*, 4> amount_methods = {"__round__", "__rmul__", "__le__",
                                                        "__ge__"};
 
-pyapi::object type_of(pyapi::handle value) {
-    return pyapi::call(reinterpret_cast<PyObject*>(&PyType_Type), value);
-}
-
-// A method of a built-in or extension type (float.__round__, float.__le__),
-// not a function written in Python.
-bool built_in_method(pyapi::handle type, const char* name) {
-    const pyapi::object kind = type_of(pyapi::attr(type, name));
-    return kind.is(reinterpret_cast<PyObject*>(&PyMethodDescr_Type)) ||
-           kind.is(reinterpret_cast<PyObject*>(&PyWrapperDescr_Type));
-}
-
 [[noreturn]] void raise_not_plain(pyapi::handle value) {
     pyapi::raise_format(PyExc_TypeError, "amounts must be int or float, not %U",
                         pyapi::type_name(value));
@@ -57,9 +45,10 @@ bool computes_natively(pyapi::handle value) {
     if (!is_number(value)) {
         return false;
     }
-    const pyapi::object type = type_of(value);
-    return std::all_of(amount_methods.begin(), amount_methods.end(),
-                       [&](const char* name) { return built_in_method(type, name); });
+    const pyapi::object type = pyapi::type_of(value);
+    return std::all_of(amount_methods.begin(), amount_methods.end(), [&](const char* name) {
+        return pyapi::is_built_in_method(pyapi::attr(type, name));
+    });
 }
 
 Money money_of(pyapi::handle value) {

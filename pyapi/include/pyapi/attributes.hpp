@@ -32,11 +32,7 @@ inline object attr_if_present(handle target, const char* name) {
     if (!target) {
         return {};
     }
-    object value = object::steal(PyObject_GetAttrString(target.ptr(), name));
-    if (!value) {
-        clear_error_of_type(PyExc_AttributeError);
-    }
-    return value;
+    return attr_if_present(target, checked(PyUnicode_FromString(name)));
 }
 
 inline void set_attr(handle target, const char* name, handle value) {

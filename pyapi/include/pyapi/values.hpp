@@ -107,6 +107,18 @@ inline Py_ssize_t size_value(handle value) {
 // `type(value).__name__`.
 inline object type_name(handle value) { return checked(PyType_GetName(Py_TYPE(value.ptr()))); }
 
+// `type(value)`.
+inline object type_of(handle value) {
+    return object::borrow(reinterpret_cast<PyObject*>(Py_TYPE(value.ptr())));
+}
+
+// A method of a built-in or extension type (float.__round__, float.__le__),
+// not a function written in Python.
+inline bool is_built_in_method(handle attribute) {
+    const PyTypeObject* kind = Py_TYPE(attribute.ptr());
+    return kind == &PyMethodDescr_Type || kind == &PyWrapperDescr_Type;
+}
+
 // `type(value) is type`, exactly.
 inline bool is_exactly(handle value, handle type) {
     return Py_IS_TYPE(value.ptr(), reinterpret_cast<PyTypeObject*>(type.ptr()));
