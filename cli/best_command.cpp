@@ -60,26 +60,6 @@ struct Candidate {
     }
 };
 
-struct FallbackOptions {
-    std::int64_t sessions = default_fallback_sessions;
-    std::uint32_t seed = 1;
-    unsigned threads = 0;  // one per core
-};
-
-FallbackOptions fallback_options(const Options& options) {
-    FallbackOptions fallback;
-    if (const auto sessions = options.value("monte-carlo")) {
-        fallback.sessions = parse_count(*sessions, "--monte-carlo", 1, 1'000'000'000'000);
-    }
-    if (const auto seed = options.value("seed")) {
-        fallback.seed = static_cast<std::uint32_t>(parse_count(*seed, "--seed", 0, 0xffffffffLL));
-    }
-    if (const auto threads = options.value("threads")) {
-        fallback.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
-    }
-    return fallback;
-}
-
 std::vector<Money> candidate_base_units(const Options& options) {
     if (options.has("candidates") == (options.has("casino") || options.has("table") ||
                                       options.has("currency"))) {
@@ -211,9 +191,9 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
 // chain is beyond the limits.
 void evaluate(Candidate& candidate, const GivenAmounts& amounts,
               const std::optional<Money>& max_corner, const ExactOddsLimits& limits,
-              const FallbackOptions& fallback) {
+              const SimulationOptions& fallback) {
     const CentsPlan plan = plan_for(candidate.base_unit, amounts);
-    const TableLimit table_limit = table_limit_of(plan, candidate.base_unit, max_corner);
+    const TableLimit table_limit = table_limit_for(plan, candidate.base_unit, max_corner);
     TimedSolution timed = solve_timed(plan, limits, table_limit,
                                       "base unit " + amount_text(candidate.base_unit));
     if (timed.solution.odds) {
@@ -240,7 +220,7 @@ int run_best(const std::vector<std::string>& arguments) {
     }
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
-    const FallbackOptions fallback = fallback_options(options);
+    const SimulationOptions fallback = simulation_options(options, default_fallback_sessions);
     const std::vector<Money> base_units = candidate_base_units(options);
     const std::optional<Money> max_corner = given_max_corner(options);
     std::vector<Candidate> candidates;

@@ -45,16 +45,12 @@ std::optional<Simulation> simulate(const Options& options, const CentsPlan& plan
     if (!options.has("monte-carlo")) {
         return std::nullopt;
     }
+    const SimulationOptions chosen = simulation_options(options, 0);
+    const std::int64_t sessions = chosen.sessions;
     Simulation simulation;
-    const std::int64_t sessions =
-        parse_count(options.required("monte-carlo"), "--monte-carlo", 1, 1'000'000'000'000);
-    if (const auto seed = options.value("seed")) {
-        simulation.seed = static_cast<std::uint32_t>(parse_count(*seed, "--seed", 0, 0xffffffffLL));
-    }
-    simulation.threads = std::max(1U, std::thread::hardware_concurrency());
-    if (const auto threads = options.value("threads")) {
-        simulation.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
-    }
+    simulation.seed = chosen.seed;
+    simulation.threads =
+        chosen.threads != 0 ? chosen.threads : std::max(1U, std::thread::hardware_concurrency());
     const auto start = std::chrono::steady_clock::now();
     simulation.estimate =
         simulate_watched(plan_at_table(plan, table_limit), sessions, simulation.seed,
@@ -213,7 +209,7 @@ int run_odds(const std::vector<std::string>& arguments) {
     const ExactOddsLimits limits = given_limits(options);
     const std::optional<Money> max_corner = given_max_corner(options);
     const CentsPlan plan = plan_for(base_unit, amounts);
-    const TableLimit table_limit = table_limit_of(plan, base_unit, max_corner);
+    const TableLimit table_limit = table_limit_for(plan, base_unit, max_corner);
     const TimedSolution timed =
         solve_timed(plan, limits, table_limit, "base unit " + amount_text(base_unit));
     const std::optional<double> host_goal = simulator_goal_probability(

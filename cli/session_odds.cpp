@@ -56,11 +56,6 @@ std::string tables_file(const Options& options) {
     return options.value("tables").value_or(default_tables_file());
 }
 
-TableLimit table_limit_of(const CentsPlan& plan, Money base_unit,
-                          const std::optional<Money>& max_corner) {
-    return max_corner ? table_limit_for(plan, base_unit, *max_corner) : TableLimit{};
-}
-
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
     if (!first_stake_positive(base_unit)) {
         throw UsageError("base unit " + amount_text(base_unit) + ": the first stake round(8 * " +
@@ -100,6 +95,20 @@ SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
     SolveWatch watch("simulating " + std::to_string(sessions) + " sessions of " + what);
     return watch.watched(
         [plan, sessions, seed, threads] { return simulate_sessions(plan, sessions, seed, threads); });
+}
+
+SimulationOptions simulation_options(const Options& options, std::int64_t default_sessions) {
+    SimulationOptions chosen{default_sessions};
+    if (const auto sessions = options.value("monte-carlo")) {
+        chosen.sessions = parse_count(*sessions, "--monte-carlo", 1, 1'000'000'000'000);
+    }
+    if (const auto seed = options.value("seed")) {
+        chosen.seed = static_cast<std::uint32_t>(parse_count(*seed, "--seed", 0, 0xffffffffLL));
+    }
+    if (const auto threads = options.value("threads")) {
+        chosen.threads = static_cast<unsigned>(parse_count(*threads, "--threads", 1, 4096));
+    }
+    return chosen;
 }
 
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents) {

@@ -1,5 +1,5 @@
 // What both commands do for one base unit: check the amounts, build the
-// simulator's plan in cents, solve the chain on one core with its time
+// simulator's plan in cents, solve the chain on all cores with its time
 // taken, and say the results in words.
 #pragma once
 
@@ -51,9 +51,13 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
 SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
                                    std::uint32_t seed, unsigned threads, const std::string& what);
 
-// The limit of a session at a table of this corner-bet limit, if any.
-TableLimit table_limit_of(const CentsPlan& plan, Money base_unit,
-                          const std::optional<Money>& max_corner);
+// --monte-carlo N (else `default_sessions`), --seed S and --threads T.
+struct SimulationOptions {
+    std::int64_t sessions = 0;
+    std::uint32_t seed = 1;
+    unsigned threads = 0;  // one per core
+};
+SimulationOptions simulation_options(const Options& options, std::int64_t default_sessions);
 
 // The balance at the start less the expected final balance (in cents).
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents);

@@ -19,6 +19,8 @@ Money six_line_amount(Money bet_amount) {
     return group_chips(*payout_group(Hit::six_line), bet_amount);
 }
 
+Money corner_share(Money bet_amount) { return round2(bet_amount.ratio(1, 6)); }
+
 bool first_stake_positive(Money base_unit) {
     return round2(base_unit.times(8)) > Money::whole(0);
 }

@@ -31,6 +31,9 @@ Money unit_amount(Money bet_amount);
 // The six-line's chips: round2(2 * bet_amount / 8).
 Money six_line_amount(Money bet_amount);
 
+// What a table's corner-bet limit is held against: round2(bet_amount / 6).
+Money corner_share(Money bet_amount);
+
 // A first stake of 0 or less never moves the balance towards either
 // limit, so a session with it would never end: such a base unit is refused.
 bool first_stake_positive(Money base_unit);

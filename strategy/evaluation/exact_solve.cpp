@@ -23,8 +23,7 @@ ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money
             "the amounts cannot be followed to the cent: the exact odds take finite amounts, "
             "balances below 10 000 000 000 and at most 63 doublings of the stake");
     }
-    const TableLimit limit =
-        max_corner ? table_limit_for(*plan, amounts.base_unit, *max_corner) : TableLimit{};
+    const TableLimit limit = table_limit_for(*plan, amounts.base_unit, max_corner);
     const ExactOddsLimits limits;
     ExactSolution solution;
     {

@@ -21,7 +21,7 @@ void update_chart(const LiveSession& session, pyapi::handle xs, pyapi::handle ys
 }
 
 pyapi::object table_limit_share(const LiveSession& session) {
-    return to_python(round2(session.betting.bet_amount.ratio(1, 6)));
+    return to_python(corner_share(session.betting.bet_amount));
 }
 
 }  // namespace morandel

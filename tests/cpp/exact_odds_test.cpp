@@ -102,9 +102,7 @@ Money whole(std::int64_t value) { return Money::whole(value); }
 ExactOdds solved(const TinyCase& tiny, int lanes = 1) {
     const auto plan = plan_in_cents(tiny.amounts);
     EXPECT_TRUE(plan);
-    const TableLimit limit =
-        tiny.max_corner ? table_limit_for(*plan, tiny.amounts.base_unit, *tiny.max_corner)
-                        : TableLimit{};
+    const TableLimit limit = table_limit_for(*plan, tiny.amounts.base_unit, tiny.max_corner);
     const ExactSolution solution = solve_exact_odds(*plan, {.lanes = lanes}, limit);
     EXPECT_TRUE(solution.odds) << solution.refusal;
     return solution.odds.value_or(ExactOdds{});

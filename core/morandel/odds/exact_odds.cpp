@@ -63,6 +63,8 @@ struct Expectations {
     double spins = 0;
     double gain = 0;
 
+    friend bool operator==(const Expectations&, const Expectations&) = default;
+
     void add(double share, const Expectations& other) {
         goal += share * other.goal;
         lost += share * other.lost;
@@ -612,13 +614,8 @@ bool Chain::share_levels() {
     for (std::int64_t begin = size_.highs; begin < static_cast<std::int64_t>(entry_count);) {
         std::int64_t end = begin + 1;
         const Expectations& answers = entries_[static_cast<std::size_t>(begin)];
-        const auto equal = [&](const Expectations& other) {
-            return other.goal == answers.goal && other.lost == answers.lost &&
-                   other.table_limit == answers.table_limit && other.tied == answers.tied &&
-                   other.spins == answers.spins && other.gain == answers.gain;
-        };
         while (end < static_cast<std::int64_t>(entry_count) &&
-               equal(entries_[static_cast<std::size_t>(end)])) {
+               entries_[static_cast<std::size_t>(end)] == answers) {
             ++end;
         }
         equal_entries_.push_back({begin, end, answers});
@@ -829,10 +826,13 @@ std::optional<ExactOdds> Chain::solve(const SolveProgress& progress, int threads
 
 }  // namespace
 
-TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner) {
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit,
+                           const std::optional<Money>& max_corner) {
+    if (!max_corner) {
+        return {};
+    }
     for (int index = 0; index < CentsPlan::max_levels; ++index) {
-        const Money stake = stake_for_level(index + 1, base_unit);
-        if (round2(stake.ratio(1, 6)) > max_corner) {
+        if (corner_share(stake_for_level(index + 1, base_unit)) > *max_corner) {
             return {index};
         }
         if (plan.levels[index].floor == CentsPlan::unplayable) {

@@ -54,8 +54,10 @@ struct TableLimit {
 };
 
 // The level at which round2(stake / 6) first exceeds `max_corner`, the
-// live session's third stop test, among the levels the plan can reach.
-TableLimit table_limit_for(const CentsPlan& plan, Money base_unit, Money max_corner);
+// live session's third stop test, among the levels the plan can reach; no
+// limit without a `max_corner`.
+TableLimit table_limit_for(const CentsPlan& plan, Money base_unit,
+                           const std::optional<Money>& max_corner);
 
 // The plan of a session that also stops at the table limit, for the
 // simulation: the refused level can never be played. (A session that
