@@ -28,5 +28,5 @@ export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=lib
 export ASAN_OPTIONS="detect_leaks=0" PYTHONMALLOC=malloc MORANDEL_BUILD_DIR="$build"
 bash scripts/python.sh -c 'import Morandel, sys; sys.exit(not Morandel.__file__.startswith(sys.argv[1]))' \
     "$build" || { echo "the tests would not load the sanitized modules" >&2; exit 1; }
-bash scripts/pytest.sh "$@" || status=1
+bash scripts/pytest.sh -m "not statistical" "$@" || status=1
 exit $status

@@ -84,6 +84,7 @@ def live_sessions(table, amounts, count):
     return ended
 
 
+@pytest.mark.statistical
 @pytest.mark.parametrize("table, amounts", [
     ("Limit Table", (100, 20, 50)),
     ("Tie Table", (100, 30, 10)),
