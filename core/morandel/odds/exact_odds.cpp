@@ -849,6 +849,20 @@ CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
     return plan;
 }
 
+double ExactOdds::probability(Outcome outcome) const {
+    switch (outcome) {
+    case Outcome::won:
+        return goal_probability;
+    case Outcome::lost:
+        return lost_probability;
+    case Outcome::table_limit:
+        return table_limit_probability;
+    case Outcome::tied:
+        return tied_probability;
+    }
+    return 0;
+}
+
 double ExactOdds::stop_probability() const {
     return lost_probability + table_limit_probability + tied_probability;
 }
