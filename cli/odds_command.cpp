@@ -161,9 +161,10 @@ void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_co
     const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
     for (const Outcome outcome : outcomes) {
         const double probability = odds.probability(outcome);
-        std::printf("%-34s%.4f %%  %s\n",
-                    (outcome_name(outcome) + std::string(outcome == Outcome::won ? ", the goal reached:" : ":")).c_str(),
-                    100 * probability, explanation(outcome, probability, floor, max_corner).c_str());
+        const std::string label =
+            outcome_name(outcome) + std::string(outcome == Outcome::won ? ", the goal reached:" : ":");
+        std::printf("%-34s%.4f %%  %s\n", label.c_str(), 100 * probability,
+                    explanation(outcome, probability, floor, max_corner).c_str());
     }
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %.4f)\n", "Expected final balance:",

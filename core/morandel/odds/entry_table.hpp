@@ -47,7 +47,9 @@ public:
     template <class StopAnswers>
     void fill(const StopAnswers& stop_answers);
 
-    Expectations& operator[](std::int64_t entry) { return entries_[static_cast<std::size_t>(entry)]; }
+    Expectations& operator[](std::int64_t entry) {
+        return entries_[static_cast<std::size_t>(entry)];
+    }
     const Expectations& operator[](std::int64_t entry) const {
         return entries_[static_cast<std::size_t>(entry)];
     }

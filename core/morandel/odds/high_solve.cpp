@@ -9,16 +9,15 @@ namespace {
 // Which states of each level play at `high`, none reached yet; counts them.
 void start_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::int64_t high) {
     const Progression& progression = chain.progression;
+    const auto states = progression.states.begin();
     for (int level = 0; level < progression.levels.count; ++level) {
-        const auto begin =
-            progression.states.begin() + static_cast<std::ptrdiff_t>(progression.level_begin[level]);
-        const auto end = progression.states.begin() +
-                         static_cast<std::ptrdiff_t>(progression.level_begin[level + 1]);
+        const auto begin = states + static_cast<std::ptrdiff_t>(progression.level_begin[level]);
+        const auto end = states + static_cast<std::ptrdiff_t>(progression.level_begin[level + 1]);
         const std::int64_t deepest_playing = high - chain.plan.levels[level].floor;
         const auto live = std::partition_point(begin, end, [&](const ProgressionState& state) {
             return state.deficit <= deepest_playing;
         });
-        work.live_end[level] = static_cast<std::size_t>(live - progression.states.begin());
+        work.live_end[level] = static_cast<std::size_t>(live - states);
         work.reached_end[level] = 0;
         outcome.states += live - begin;
     }
@@ -51,8 +50,9 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work
     outcome.known = known;
     const Progression& progression = chain.progression;
     if (level < progression.levels.count) {
+        const auto level_begin = static_cast<std::ptrdiff_t>(progression.level_begin[level]);
         std::copy(shared.entering.begin(), shared.entering.end(),
-                  work.reached.begin() + static_cast<std::ptrdiff_t>(progression.level_begin[level]));
+                  work.reached.begin() + level_begin);
         work.reached_end[level] = progression.level_begin[level + 1];
     }
 }

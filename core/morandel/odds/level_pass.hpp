@@ -34,10 +34,28 @@ struct Workspace {
     std::vector<std::size_t> reached_end;
 };
 
+// The states from `live_end` to `reached_end` of a level, too deep to play
+// at this high, stop the session there: the next stake no longer fits above
+// the loss floor.
+inline void stop_too_deep(const Chain& chain, Workspace& work, Expectations& known,
+                          std::size_t live_end, std::size_t reached_end, std::int64_t high) {
+    for (std::size_t index = live_end; index < reached_end; ++index) {
+        const double reached = work.reached[index];
+        if (reached != 0) {
+            work.reached[index] = 0;
+            const std::int64_t deficit = chain.progression.states[index].deficit;
+            const bool at_start = high - deficit == chain.plan.initial_balance;
+            known.chance(outcome_of(SessionEnd{false, true, at_start}, [] { return false; })) +=
+                reached;
+            known.gain -= reached * static_cast<double>(deficit);
+        }
+    }
+}
+
 // The chances of a level's states at this high passed on, in the order of
 // the moves (wins lower the deficit): to the states, into `outcome`, and to
 // the entries by `to_entry(entry as seen from the first high, chance,
-// outcome's sums)`. A state too deep for the high stops the session there.
+// outcome's sums)`; then the states too deep for the high stop.
 template <class ToEntry>
 void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int level,
                 std::int64_t high, const ToEntry& to_entry) {
@@ -104,19 +122,9 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     if (level + 1 < levels) {
         work.reached_end[level + 1] = next_reached_end;
     }
-    for (std::size_t index = live_end; index < reached_end; ++index) {
-        const double reached = reached_at[index];
-        if (reached != 0) {
-            reached_at[index] = 0;
-            const std::int64_t deficit = progression.states[index].deficit;
-            const bool at_start = high - deficit == chain.plan.initial_balance;
-            known.chance(outcome_of(SessionEnd{false, true, at_start}, [] { return false; })) +=
-                reached;
-            known.gain -= reached * static_cast<double>(deficit);
-        }
-    }
     outcome.known = known;
     outcome.same_high = same_high;
+    stop_too_deep(chain, work, outcome.known, live_end, reached_end, high);
 }
 
 }  // namespace morandel::odds

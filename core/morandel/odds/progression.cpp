@@ -146,7 +146,8 @@ std::optional<Progression> build_progression(const CentsPlan& plan, PlayableLeve
                                              ChainBudget& budget) {
     Progression progression;
     progression.levels = levels;
-    progression.top_high = plan.initial_balance + (budget.size().highs - 1) * budget.size().high_step;
+    const ChainSize& size = budget.size();
+    progression.top_high = plan.initial_balance + (size.highs - 1) * size.high_step;
     if (!explore(plan, progression, budget)) {
         return std::nullopt;
     }
