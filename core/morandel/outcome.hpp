@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace morandel {
@@ -17,8 +16,17 @@ inline constexpr std::array<Outcome, 4> outcomes = {Outcome::won, Outcome::lost,
 
 // The name the session records and reports: "Won", "Lost", "Table Limit", "Tied".
 constexpr const char* outcome_name(Outcome outcome) {
-    constexpr std::array<const char*, 4> names = {"Won", "Lost", "Table Limit", "Tied"};
-    return names[static_cast<std::size_t>(outcome)];
+    switch (outcome) {
+    case Outcome::won:
+        return "Won";
+    case Outcome::lost:
+        return "Lost";
+    case Outcome::table_limit:
+        return "Table Limit";
+    case Outcome::tied:
+        break;
+    }
+    return "Tied";
 }
 
 // What is known at the end of a session, once the stop tests have failed.

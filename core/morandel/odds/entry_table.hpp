@@ -18,8 +18,8 @@ namespace morandel::odds {
 
 // Entries in a row whose answers are equal.
 struct EqualEntries {
-    std::int64_t begin;
-    std::int64_t end;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
     Expectations answers;
 };
 

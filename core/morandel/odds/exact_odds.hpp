@@ -16,6 +16,12 @@
 // the highs of a group at once on all cores, each with the answers of the
 // highs above its group and its chances of reaching those within it.
 //
+// The solver's parts, beside this file: chain_budget (sizing the chain
+// against the limits), progression and compiled_moves (building it),
+// entry_table (the answers its exits take), shared_levels, level_pass and
+// high_solve (solving a high), group_schedule (the highs of a group on all
+// cores), and chain (the parts in order).
+//
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
 // `probability_sum_error`), many orders of magnitude below the sampling

@@ -50,8 +50,8 @@ struct Move {
 };
 
 struct ProgressionState {
-    std::int64_t deficit;
-    int level;
+    std::int64_t deficit = 0;
+    int level = 0;
     std::array<Move, 4> moves;
 };
 
