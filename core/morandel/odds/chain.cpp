@@ -16,14 +16,11 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     if (!progression || !budget.count_states(plan, *progression)) {
         return std::nullopt;
     }
-    std::optional<CompiledChain> compiled = compile_chain(plan, *progression, budget);
-    if (!compiled) {
-        return std::nullopt;
-    }
-    std::optional<Chain> chain(Chain{plan, budget.size(), std::move(*progression),
-                                     std::move(compiled->moves), std::move(compiled->entries),
-                                     {}});
-    if (!share_levels(*chain, budget)) {
+    std::optional<Chain> chain;
+    chain.emplace(plan, budget.size());
+    chain->progression = std::move(*progression);
+    if (!compile_chain(plan, chain->progression, budget, chain->moves, chain->entries) ||
+        !share_levels(*chain, budget)) {
         return std::nullopt;
     }
     return chain;

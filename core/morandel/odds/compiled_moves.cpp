@@ -89,34 +89,31 @@ Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
 
 }  // namespace
 
-std::optional<CompiledChain> compile_chain(const CentsPlan& plan, const Progression& progression,
-                                           ChainBudget& budget) {
+bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
+                   CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
-    CompiledChain chain{{}, lay_out_entries(progression, size)};
+    entries = lay_out_entries(progression, size);
     const std::size_t state_count = progression.states.size();
-    const std::size_t entries = state_count + chain.entries.size();
-    if (entries > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        budget.refuse("the chain has more than 2147483647 entries");
-        return std::nullopt;
+    if (state_count + entries.size() >
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return budget.refuse("the chain has more than 2147483647 entries");
     }
     if (!budget.fits_in_memory(state_count * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-                               chain.entries.size() * sizeof(Expectations))) {
-        return std::nullopt;
+                               entries.size() * sizeof(Expectations))) {
+        return false;
     }
-    CompiledMoves& moves = chain.moves;
     fill_shares(moves.shares);
     moves.first_entry = static_cast<std::int64_t>(state_count);
     moves.states.reserve(state_count);
     for (const ProgressionState& state : progression.states) {
-        moves.states.push_back(
-            compiled_state(state, chain.entries, moves.first_entry, size.high_step));
+        moves.states.push_back(compiled_state(state, entries, moves.first_entry, size.high_step));
     }
-    chain.entries.fill([&](std::int64_t balance_steps, bool over_table_limit) {
+    entries.fill([&](std::int64_t balance_steps, bool over_table_limit) {
         return stop_answers(plan, progression,
                             plan.initial_balance + balance_steps * size.high_step,
                             over_table_limit);
     });
-    return chain;
+    return true;
 }
 
 }  // namespace morandel::odds

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace morandel::odds {
@@ -45,14 +44,10 @@ struct CompiledMoves {
     std::int64_t first_entry = 0;  // the number of states
 };
 
-struct CompiledChain {
-    CompiledMoves moves;
-    EntryTable entries;
-};
-
-// The moves compiled and the entries laid out, the stops named by the
-// outcome rule; nothing when they pass a limit of the budget.
-std::optional<CompiledChain> compile_chain(const CentsPlan& plan, const Progression& progression,
-                                           ChainBudget& budget);
+// The moves compiled into `moves` and the entries laid out in `entries`,
+// the stops named by the outcome rule; false when they pass a limit of the
+// budget. (In place: the shares are a table of 12 KiB.)
+bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
+                   CompiledMoves& moves, EntryTable& entries);
 
 }  // namespace morandel::odds
