@@ -11,7 +11,8 @@ namespace morandel::odds {
 
 struct Chain {
     // The parts filled in place by `build_chain`.
-    Chain(const CentsPlan& chain_plan, ChainSize& chain_size) : plan(chain_plan), size(chain_size) {}
+    Chain(const CentsPlan& chain_plan, ChainSize& chain_size)
+        : plan(chain_plan), size(chain_size) {}
 
     const CentsPlan& plan;
     ChainSize& size;
