@@ -20,24 +20,26 @@ namespace morandel::cli {
 
 namespace {
 
-const char best_usage[] =
-    "usage: morandel best --balance I --goal G --max-loss L\n"
+std::string best_usage() {
+    return "usage: morandel best --balance I --goal G --max-loss L\n"
     "                     (--candidates B1,B2,... [--max-corner M]\n"
     "                      | --casino C --table T --currency X [--tables FILE])\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--svg FILE] [--max-states N] [--max-memory-mib M] [--json]\n"
     "\n"
-    "The exact probabilities of the ends of a session (Won, Lost, Table Limit, Tied)\n"
+    "The exact probabilities of the ends of a session (" + outcome_names_text() + ")\n"
     "for each candidate base unit, given on the command line (at a table whose\n"
     "corner-bet limit is M, or none) or taken from a table of the stand-in host (its\n"
     "chips and its corner-bet limit, from FILE, by default\n"
     "../share/morandel/tables.json from the command's folder, the host's tables.json),\n"
-    "and the best one as Morandel_Optimal_Base_Unit picks it, by the chance of Won:\n"
+    "and the best one as Morandel_Optimal_Base_Unit picks it, by the chance of " +
+           outcome_name(Outcome::won) + ":\n"
     "a candidate above the goal, the balance or the max loss counts 0, and the first\n"
     "of equal ones wins. A candidate whose chain is beyond the limits is estimated\n"
     "from N simulated sessions instead (1000000 by default, seed S, T threads), with\n"
     "its standard error. --svg writes a chart of the probability and the expected\n"
     "loss per base unit.\n";
+}
 
 constexpr std::int64_t default_fallback_sessions = 1'000'000;
 
@@ -103,8 +105,11 @@ std::optional<double> expected_loss(const GivenAmounts& amounts, const Candidate
 }
 
 void print_table(const GivenAmounts& amounts, const std::vector<Candidate>& candidates) {
-    std::printf("  base unit          Won         Lost  Table Limit         Tied  expected loss"
-                "  expected spins     solved in\n");
+    std::printf("%11s", "base unit");
+    for (const Outcome outcome : outcomes) {
+        std::printf("%13s", outcome_name(outcome));
+    }
+    std::printf("  expected loss  expected spins     solved in\n");
     for (const Candidate& candidate : candidates) {
         const std::string unit = amount_text(candidate.base_unit);
         if (!candidate.admissible) {
@@ -146,9 +151,11 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
         }
         if (candidate.timed) {
             const ExactOdds& odds = *candidate.timed->solution.odds;
-            entry["lost_probability"] = odds.lost_probability;
-            entry["table_limit_probability"] = odds.table_limit_probability;
-            entry["tied_probability"] = odds.tied_probability;
+            for (const Outcome outcome : outcomes) {
+                if (outcome != Outcome::won) {  // goal_probability above, for every method
+                    entry[probability_key(outcome)] = odds.probability(outcome);
+                }
+            }
             entry["expected_spins"] = odds.expected_spins;
             entry["solve_milliseconds"] = candidate.timed->milliseconds;
             entry["states"] = candidate.timed->solution.size.states;
@@ -215,7 +222,7 @@ int run_best(const std::vector<std::string>& arguments) {
                            "svg", "max-states", "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
-        std::fputs(best_usage, stdout);
+        std::fputs(best_usage().c_str(), stdout);
         return 0;
     }
     const GivenAmounts amounts = given_amounts(options);

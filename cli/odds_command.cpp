@@ -17,21 +17,24 @@ namespace morandel::cli {
 
 namespace {
 
-const char odds_usage[] =
-    "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
+std::string odds_usage() {
+    return "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
     "                     [--max-corner M | --casino C --table T [--tables FILE]]\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--max-states N] [--max-memory-mib M] [--json]\n"
     "\n"
-    "The exact probabilities of the ends of one session (Won, Lost, Table Limit,\n"
-    "Tied), its expected spins and final balance, and the band in which the host's\n"
-    "1000-session estimate (Morandel_Percentage) falls 95 % of the time. Without a\n"
+           "The exact probabilities of the ends of one session (" +
+           outcome_names_text() +
+           "),\n"
+           "its expected spins and final balance, and the band in which the host's\n"
+           "1000-session estimate (Morandel_Percentage) falls 95 % of the time. Without a\n"
     "table limit the session is the simulator's (Morandel_Simulator); with one, the\n"
     "live session's at a table whose corner-bet limit is M, or that of the table\n"
     "C / T in FILE (the stand-in host's tables.json by default).\n"
     "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
     "default) and compares. The chain is refused beyond --max-states states (time)\n"
     "or --max-memory-mib MiB (memory); the simulation still runs.\n";
+}
 
 struct Simulation {
     SimulatedEstimate estimate;
@@ -98,15 +101,15 @@ void print_json(Money base_unit, const GivenAmounts& amounts,
     report["solve_milliseconds"] = timed.milliseconds;
     if (const auto& odds = timed.solution.odds) {
         const double final_balance = odds->expected_final_cents / 100;
-        report["exact"] = {{"goal_probability", odds->goal_probability},
-                           {"stop_probability", odds->stop_probability()},
-                           {"lost_probability", odds->lost_probability},
-                           {"table_limit_probability", odds->table_limit_probability},
-                           {"tied_probability", odds->tied_probability},
-                           {"probability_sum_error", odds->probability_sum_error()},
-                           {"expected_spins", odds->expected_spins},
-                           {"expected_final_balance", final_balance},
-                           {"expected_loss", expected_loss(amounts, odds->expected_final_cents)}};
+        nlohmann::json& exact = report["exact"];
+        for (const Outcome outcome : outcomes) {
+            exact[probability_key(outcome)] = odds->probability(outcome);
+        }
+        exact["stop_probability"] = odds->stop_probability();
+        exact["probability_sum_error"] = odds->probability_sum_error();
+        exact["expected_spins"] = odds->expected_spins;
+        exact["expected_final_balance"] = final_balance;
+        exact["expected_loss"] = expected_loss(amounts, odds->expected_final_cents);
     } else {
         report["refusal"] = timed.solution.refusal;
     }
@@ -134,22 +137,35 @@ void print_json(Money base_unit, const GivenAmounts& amounts,
     std::printf("%s\n", report.dump(2).c_str());
 }
 
+// What the figure of an end says, after it.
+std::string explanation(Outcome outcome, double probability, Money floor,
+                        const std::optional<Money>& max_corner) {
+    switch (outcome) {
+    case Outcome::won:
+        return format("(probability %.15f)", probability);
+    case Outcome::lost:
+        return "(the next stake no longer fits above the loss floor " + amount_text(floor) + ")";
+    case Outcome::table_limit:
+        return max_corner ? "(the next stake / 6 is above the corner-bet limit " +
+                                amount_text(*max_corner) + ")"
+                          : "(no table limit: the simulator's session)";
+    case Outcome::tied:
+        return "(the next stake does not fit, the balance at its start)";
+    }
+    return "";
+}
+
 void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_corner,
                  const ExactOdds& odds, const TimedSolution& timed,
                  const std::optional<double>& host_goal) {
     const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
-    std::printf("%-34s%.4f %%  (probability %.15f)\n", "Won, the goal reached:",
-                100 * odds.goal_probability, odds.goal_probability);
-    std::printf("%-34s%.4f %%  (the next stake no longer fits above the loss floor %s)\n",
-                "Lost:", 100 * odds.lost_probability, amount_text(floor).c_str());
-    const std::string limit =
-        max_corner ? "(the next stake / 6 is above the corner-bet limit " +
-                         amount_text(*max_corner) + ")"
-                   : "(no table limit: the simulator's session)";
-    std::printf("%-34s%.4f %%  %s\n", "Table Limit:", 100 * odds.table_limit_probability,
-                limit.c_str());
-    std::printf("%-34s%.4f %%  (the next stake does not fit, the balance at its start)\n",
-                "Tied:", 100 * odds.tied_probability);
+    for (const Outcome outcome : outcomes) {
+        const double probability = odds.probability(outcome);
+        const std::string label =
+            outcome_name(outcome) + std::string(outcome == Outcome::won ? ", the goal reached:" : ":");
+        std::printf("%-34s%.4f %%  %s\n", label.c_str(), 100 * probability,
+                    explanation(outcome, probability, floor, max_corner).c_str());
+    }
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %.4f)\n", "Expected final balance:",
                 cents_text(odds.expected_final_cents).c_str(),
@@ -201,7 +217,7 @@ int run_odds(const std::vector<std::string>& arguments) {
                            "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
-        std::fputs(odds_usage, stdout);
+        std::fputs(odds_usage().c_str(), stdout);
         return 0;
     }
     const Money base_unit = parse_amount(options.required("base-unit"), "--base-unit");

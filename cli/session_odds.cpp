@@ -65,10 +65,8 @@ CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
     const auto plan = plan_in_cents({base_unit, round2(amounts.initial_balance),
                                      round2(amounts.goal), round2(amounts.max_loss)});
     if (!plan) {
-        throw UsageError("base unit " + amount_text(base_unit) +
-                         ": the amounts are too large to follow to the cent (the command "
-                         "follows balances below 10995116277.76, 2^40 cents, and at most 63 "
-                         "doublings of the stake)");
+        throw UsageError("base unit " + amount_text(base_unit) + ": " +
+                         outside_cents_range_text());
     }
     return *plan;
 }
@@ -143,6 +141,28 @@ std::string chain_size_text(const ChainSize& size) {
                   static_cast<long long>(size.states), static_cast<long long>(size.highs),
                   cents_text(static_cast<double>(size.high_step), 2).c_str(),
                   static_cast<long long>(size.progression_states), memory.c_str());
+}
+
+std::string outcome_names_text() {
+    std::string names;
+    for (const Outcome outcome : outcomes) {
+        names += (names.empty() ? "" : ", ") + std::string(outcome_name(outcome));
+    }
+    return names;
+}
+
+const char* probability_key(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::won:
+        return "goal_probability";
+    case Outcome::lost:
+        return "lost_probability";
+    case Outcome::table_limit:
+        return "table_limit_probability";
+    case Outcome::tied:
+        return "tied_probability";
+    }
+    return "";
 }
 
 std::string cents_text(double cents, int decimals) {

@@ -71,6 +71,12 @@ std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& l
 // "328 states (20 highs 1.00 apart, 17 per progression), 3.4 KiB".
 std::string chain_size_text(const ChainSize& size);
 
+// The names of the four ends, in the rule's order: "Won, Lost, Table Limit, Tied".
+std::string outcome_names_text();
+
+// The key of an end's probability in the --json reports: "goal_probability", ...
+const char* probability_key(Outcome outcome);
+
 // An amount in cents as money: "98.6383".
 std::string cents_text(double cents, int decimals = 4);
 

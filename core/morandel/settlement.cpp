@@ -82,4 +82,15 @@ bool below_goal(const BettingState& state, Money initial_balance, Money goal) {
     return state.balance < initial_balance + goal;
 }
 
+SessionEnd session_end_of(const BettingState& state, Money initial_balance, Money goal,
+                          Money max_loss) {
+    // Past the goal the rule reads nothing else, and the session made no
+    // other test.
+    if (goal_reached(state, initial_balance, goal)) {
+        return {true, false, false};
+    }
+    return {false, below_loss_floor(state, initial_balance, max_loss),
+            state.balance == initial_balance};
+}
+
 }  // namespace morandel

@@ -5,6 +5,7 @@
 
 #include <morandel/bet_layout.hpp>
 #include <morandel/money.hpp>
+#include <morandel/outcome.hpp>
 
 #include <cstdint>
 
@@ -69,5 +70,9 @@ bool goal_reached(const BettingState& state, Money initial_balance, Money goal);
 // balance < initial_balance + goal: the session's own test, which differs
 // from `!goal_reached` when an amount is NaN.
 bool below_goal(const BettingState& state, Money initial_balance, Money goal);
+
+// What the outcome rule reads from a session in money values.
+SessionEnd session_end_of(const BettingState& state, Money initial_balance, Money goal,
+                          Money max_loss);
 
 }  // namespace morandel

@@ -37,14 +37,13 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
                                       pyapi::handle max_loss, pyapi::handle max_corner) {
     const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
     const ExactOdds odds = solve_exact_session(amounts, table_limit_amount(max_corner));
-    pyapi::object outcomes = pyapi::new_dict();
-    set_item(outcomes, "Won", per_cent(odds.goal_probability));
-    set_item(outcomes, "Lost", per_cent(odds.lost_probability));
-    set_item(outcomes, "Table Limit", per_cent(odds.table_limit_probability));
-    set_item(outcomes, "Tied", per_cent(odds.tied_probability));
-    set_item(outcomes, "expected_spins", odds.expected_spins);
-    set_item(outcomes, "expected_final_balance", odds.expected_final_cents / 100);
-    return outcomes;
+    pyapi::object result = pyapi::new_dict();
+    for (const Outcome outcome : outcomes) {
+        set_item(result, outcome_name(outcome), per_cent(odds.probability(outcome)));
+    }
+    set_item(result, "expected_spins", odds.expected_spins);
+    set_item(result, "expected_final_balance", odds.expected_final_cents / 100);
+    return result;
 }
 
 pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::handle casino,

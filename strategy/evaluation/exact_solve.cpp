@@ -19,9 +19,7 @@ namespace {
 ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner) {
     const std::optional<CentsPlan> plan = plan_in_cents(amounts);
     if (!plan) {
-        raise_value_error(
-            "the amounts cannot be followed to the cent: the exact odds take finite amounts, "
-            "balances below 10 000 000 000 and at most 63 doublings of the stake");
+        raise_value_error(outside_cents_range_text());
     }
     const TableLimit limit = table_limit_for(*plan, amounts.base_unit, max_corner);
     const ExactOddsLimits limits;

@@ -9,21 +9,14 @@ namespace morandel {
 
 namespace {
 
-// The stop tests' mirror: the goal first, then the loss floor (unless the
-// balance is back where it started), then the table limit.
-const char* outcome_of(const LiveSession& session) {
-    const BettingState& betting = session.betting;
-    if (goal_reached(betting, session.initial_balance, session.goal)) {
-        return "Won";
-    }
-    if (below_loss_floor(betting, session.initial_balance, session.max_loss) &&
-        !(betting.balance == session.initial_balance)) {
-        return "Lost";
-    }
-    if (pyapi::compare(table_limit_share(session), session.max_corner, Py_GT)) {
-        return "Table Limit";
-    }
-    return "Tied";
+// The stop tests' mirror, with the table's limit as the host gives it.
+Outcome outcome_of(const LiveSession& session) {
+    return outcome_of(session_end_of(session.betting, session.initial_balance, session.goal,
+                                     session.max_loss),
+                      [&] {
+                          return pyapi::compare(table_limit_share(session), session.max_corner,
+                                                Py_GT);
+                      });
 }
 
 // format_time(int(time.time() - start)): whole seconds, the fraction cut off.
@@ -62,7 +55,7 @@ void end_session(LiveSession& session) {
     if (session.live_stats()) {
         update_chart(session, session.spins, session.balances, pyapi::integer(0));
     }
-    const pyapi::object result = pyapi::text(outcome_of(session));
+    const pyapi::object result = pyapi::text(outcome_name(outcome_of(session)));
     const pyapi::object total_time = duration_text(session);
     const pyapi::object row = summary_row(session, result, total_time);
     tessivar(session.module(), "save_balance", session.spins);

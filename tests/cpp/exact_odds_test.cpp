@@ -139,6 +139,8 @@ const TinyCase tiny_cases[] = {
     {"wins_that_pay_nothing", {real(0.00125), real(1), real(0.03), real(0.1)}, {}},
     {"goal_already_reached", {whole(1), whole(100), whole(0), whole(50)}, {}},
     {"first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)}, {}},
+    // The first stake just fits: the session starts at its first level's floor.
+    {"max_loss_of_the_first_stake", {whole(1), whole(100), whole(20), whole(8)}, {}},
     // Stakes 8, 16, 32 against a floor of 90: a balance back at 100 above a
     // higher high cannot cover 16, and ends tied.
     {"tied_below_a_higher_high", {whole(1), whole(100), whole(30), whole(10)}, {}},
@@ -205,6 +207,19 @@ TEST(ExactOddsOutcomes, TheTinyCasesReachEveryOutcome) {
     EXPECT_GT(most.lost_probability, 0.5);
     EXPECT_GT(most.table_limit_probability, 0.01);
     EXPECT_GT(most.tied_probability, 0.01);
+}
+
+// A max loss equal to the first stake plays the first spin (the balance is
+// at the floor, not below it): a spin lost ends "Lost" at 92, and only a
+// balance back at 100 after a higher high ends "Tied".
+TEST(ExactOddsOutcomes, AMaxLossOfTheFirstStakePlaysTheFirstSpin) {
+    const ExactOdds odds =
+        solved({"max_loss_of_the_first_stake", {whole(1), whole(100), whole(20), whole(8)}, {}});
+    EXPECT_NEAR(100 * odds.goal_probability, 15.1503, 5e-5);
+    EXPECT_NEAR(100 * odds.lost_probability, 83.6358, 5e-5);
+    EXPECT_EQ(odds.table_limit_probability, 0);
+    EXPECT_NEAR(100 * odds.tied_probability, 1.2139, 5e-5);
+    EXPECT_GT(odds.expected_spins, 1);
 }
 
 TEST(ExactOddsOutcomes, ALimitNeverMetChangesNothing) {

@@ -16,6 +16,12 @@
 // the highs of a group at once on all cores, each with the answers of the
 // highs above its group and its chances of reaching those within it.
 //
+// The solver's parts, beside this file: chain_budget (sizing the chain
+// against the limits), progression and compiled_moves (building it),
+// entry_table (the answers its exits take), shared_levels, level_pass and
+// high_solve (solving a high), group_schedule (the highs of a group on all
+// cores), and chain (the parts in order).
+//
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
 // `probability_sum_error`), many orders of magnitude below the sampling
@@ -24,6 +30,7 @@
 // precision.
 #pragma once
 
+#include <morandel/outcome.hpp>
 #include <morandel/simulation/cents_plan.hpp>
 
 #include <cstddef>
@@ -74,17 +81,15 @@ struct ChainSize {
     int lanes = 1;                        // threads that solved the highs
 };
 
-// How a session ends, named by the live session's outcome rules: the goal
-// reached ("Won"); the next stake no longer covered with the balance not at
-// its start ("Lost"); the stake beyond the table limit ("Table Limit"); the
-// stake not covered with the balance exactly at its start ("Tied").
+// How a session ends, each end named by the outcome rule (outcome.hpp).
 struct ExactOdds {
-    double goal_probability = 0;         // "Won"
-    double lost_probability = 0;         // "Lost"
-    double table_limit_probability = 0;  // "Table Limit"
-    double tied_probability = 0;         // "Tied"
+    double goal_probability = 0;         // Outcome::won
+    double lost_probability = 0;         // Outcome::lost
+    double table_limit_probability = 0;  // Outcome::table_limit
+    double tied_probability = 0;         // Outcome::tied
     double expected_spins = 0;
     double expected_final_cents = 0;  // the expected balance at the end, in cents
+    double probability(Outcome outcome) const;
     // Every end short of the goal.
     double stop_probability() const;
     // |sum of the four - 1|: the rounding error that the solve accumulated.

@@ -8,14 +8,11 @@ namespace morandel {
 
 namespace {
 
-// Within this many cents a double balance is exact to far below half a cent,
-// so each rounded sum of the session lands on the cent sum.
-constexpr std::int64_t cents_limit = std::int64_t{1} << 40;
 constexpr std::int64_t unplayable = CentsPlan::unplayable;
 
 std::optional<std::int64_t> cents_of(Money amount) {
     const double value = amount.as_double();
-    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_limit)) {
+    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_bound)) {
         return std::nullopt;
     }
     const auto cents = static_cast<std::int64_t>(std::llround(value * 100));
@@ -28,7 +25,7 @@ std::optional<std::int64_t> cents_of(Money amount) {
 // Smallest cent count whose balance passes `balance >= bound`.
 std::optional<std::int64_t> smallest_balance_reaching(Money bound) {
     const double value = bound.as_double();
-    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_limit)) {
+    if (!std::isfinite(value) || std::fabs(value) * 100 >= static_cast<double>(cents_bound)) {
         return std::nullopt;
     }
     auto cents = static_cast<std::int64_t>(std::ceil(value * 100));
@@ -96,6 +93,15 @@ std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts) {
         // The settlement itself meets the overflow if a session gets there.
     }
     return std::nullopt;
+}
+
+std::string outside_cents_range_text() {
+    const std::string cents = std::to_string(cents_bound % 100);
+    return "the amounts cannot be followed to the cent: the exact odds take finite amounts, "
+           "balances below " +
+           std::to_string(cents_bound / 100) + "." + std::string(2 - cents.size(), '0') + cents +
+           " (2^40 cents) and at most " + std::to_string(CentsPlan::max_levels - 1) +
+           " doublings of the stake";
 }
 
 std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state) {

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace morandel {
 
@@ -39,9 +40,17 @@ struct CentsPlan {
     std::array<CentsLevel, max_levels> levels{};
 };
 
+// Below this many cents (2^40) a double balance is exact to far below half a
+// cent, so each rounded sum of the session lands on the cent sum.
+inline constexpr std::int64_t cents_bound = std::int64_t{1} << 40;
+
 // The plan for these amounts, or nothing when they fall outside the range
 // in which cents are exact (non-finite, too large, too many levels).
 std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
+
+// Why there is no plan, for the module and the command alike: "the amounts
+// cannot be followed to the cent: ..." with the range.
+std::string outside_cents_range_text();
 
 // Where a session in cents stands: its high-water mark, the deficit below
 // it and the index of its level.

@@ -7,6 +7,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
 PROGRAM = os.path.join(BUILD, "cli", "morandel")
 
+# What the module and the command both say of amounts that have no plan in cents.
+OUTSIDE_CENTS = ("the amounts cannot be followed to the cent: the exact odds take finite amounts, "
+                 "balances below 10995116277.76 (2^40 cents) and at most 63 doublings of the "
+                 "stake")
+
 
 def run(*arguments):
     """The finished process; a hang fails the test through the timeout."""

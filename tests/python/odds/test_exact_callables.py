@@ -12,6 +12,7 @@ import Morandel
 import Tessivar
 import sim_clock
 from models.live_outcomes import outcome_odds
+from morandel_command import OUTSIDE_CENTS
 
 OUTCOMES = ["Won", "Lost", "Table Limit", "Tied"]
 
@@ -185,10 +186,13 @@ def test_a_table_limit_that_is_no_amount_fails(max_corner, error):
         Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_corner)
 
 
-@pytest.mark.parametrize("amounts", [(1, float("inf"), 20, 50), (1, 1e12, 20, 50)])
-def test_amounts_beyond_the_cents_are_refused(amounts):
-    with pytest.raises(ValueError, match="cannot be followed to the cent"):
+@pytest.mark.parametrize("amounts", [(1, float("inf"), 20, 50), (1, 1e12, 20, 50),
+                                     (1, 10995116277.76, 0, 50)])
+def test_amounts_beyond_the_cents_are_refused_as_the_command_refuses_them(amounts):
+    with pytest.raises(ValueError) as refused:
         Morandel.Morandel_Exact_Outcomes(*amounts)
+    assert str(refused.value) == OUTSIDE_CENTS
+    assert Morandel.Morandel_Exact_Outcomes(1, 10995116277.75, 0, 50)["Won"] == 100
 
 
 def test_a_chain_beyond_the_limit_is_refused_with_its_size():

@@ -17,10 +17,15 @@ import pytest
 import Tessivar
 import morandel_command
 from models.live_outcomes import outcome_odds
-from morandel_command import amount_options, report, run
+from morandel_command import OUTSIDE_CENTS, amount_options, report, run
 
 W1 = (1, 100, 20, 50)
 W2 = (0.1, 1000, 200, 500)
+
+
+def test_the_last_balance_below_the_cents_bound_is_solved():
+    assert report("odds", *amount_options(1, "10995116277.75", 0, 50))["exact"][
+        "goal_probability"] == 1
 
 
 @pytest.mark.parametrize("arguments, message", [
@@ -31,7 +36,9 @@ W2 = (0.1, 1000, 200, 500)
     (["odds", *amount_options(1, 100, -1, 50)], "--goal must not be negative"),
     (["odds", *amount_options(0, 100, 20, 50)], "the first stake round(8 * 0, 2) is not above 0"),
     (["odds", *amount_options(0.0001, 100, 20, 50)], "is not above 0"),
-    (["odds", *amount_options(1, "1e12", 20, 50)], "too large to follow to the cent"),
+    (["odds", *amount_options(1, "1e12", 20, 50)], "base unit 1: " + OUTSIDE_CENTS),
+    # The bound is 2^40 cents: the last balance below it has a plan, the bound none.
+    (["odds", *amount_options(1, "10995116277.76", 0, 50)], "base unit 1: " + OUTSIDE_CENTS),
     (["odds", "--base-unit", 1, "--balance", 100, "--goal", 20], "'--max-loss' is required"),
     (["odds", *amount_options(*W1), "--colour", "red"], "unknown option '--colour'"),
     (["odds", *amount_options(*W1), "--monte-carlo", 0], "--monte-carlo '0' is not a whole number"),

@@ -1,0 +1,65 @@
+#include "chain.hpp"
+
+#include "high_solve.hpp"
+
+#include <utility>
+
+namespace morandel::odds {
+
+std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
+                                 ChainBudget& budget) {
+    const PlayableLevels levels = playable_levels(plan, table_limit);
+    if (!size_highs(plan, levels, budget)) {
+        return std::nullopt;
+    }
+    std::optional<Progression> progression = build_progression(plan, levels, budget);
+    if (!progression || !budget.count_states(plan, *progression)) {
+        return std::nullopt;
+    }
+    std::optional<Chain> chain;
+    chain.emplace(plan, budget.size());
+    chain->progression = std::move(*progression);
+    if (!compile_chain(plan, chain->progression, budget, chain->moves, chain->entries) ||
+        !share_levels(*chain, budget)) {
+        return std::nullopt;
+    }
+    return chain;
+}
+
+std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
+                                     const SolveProgress& progress, int lanes) {
+    ChainSize& size = chain.size;
+    const Progression& progression = chain.progression;
+    const std::size_t lane_bytes = progression.states.size() * sizeof(double) +
+                                   2 * progression.level_begin.size() * sizeof(std::size_t);
+    size.lanes = budget.lanes(lanes, lane_bytes);
+    std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
+    for (Workspace& work : workspaces) {
+        work.reached.assign(progression.states.size(), 0.0);
+        work.live_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
+        work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
+    }
+    std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
+    size.memory_bytes += workspaces.size() * lane_bytes + group.size() * sizeof(HighOutcome);
+    std::int64_t done = 0;
+    const bool finished = solve_in_groups(
+        size.highs, size.lanes,
+        [&](int lane, std::int64_t place, std::int64_t group_top) {
+            solve_high(chain, workspaces[static_cast<std::size_t>(lane)],
+                       group[static_cast<std::size_t>(place)], group_top - place, group_top);
+        },
+        [&](std::int64_t group_top, std::int64_t group_size) {
+            for (std::int64_t place = 0; place < group_size; ++place) {
+                const HighOutcome& outcome = group[static_cast<std::size_t>(place)];
+                settle_high(chain, outcome, group_top - place, group_top);
+                done += outcome.states;
+            }
+            return !progress || progress(done, size.states);
+        });
+    if (!finished) {
+        return std::nullopt;
+    }
+    return odds_from_start(chain.entries[0], chain.plan.initial_balance);
+}
+
+}  // namespace morandel::odds

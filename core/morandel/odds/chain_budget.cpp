@@ -1,0 +1,90 @@
+#include "chain_budget.hpp"
+
+#include "group_schedule.hpp"
+#include "progression.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <thread>
+
+namespace morandel::odds {
+
+namespace {
+
+// Below this many states a chain is solved on one thread: another would
+// cost more than it saves.
+constexpr std::int64_t states_worth_more_threads = 1'000'000;
+
+}  // namespace
+
+std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
+    // The denominator is a spacing of highs, a gcd of positive stakes.
+    return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
+}
+
+bool ChainBudget::refuse(std::string reason) {
+    refusal_ = std::move(reason);
+    return false;
+}
+
+bool ChainBudget::fits_in_memory(std::size_t bytes) {
+    size_.memory_bytes = std::max(size_.memory_bytes, bytes);
+    if (bytes <= limits_.max_memory_bytes) {
+        return true;
+    }
+    return refuse("solving it needs more than " + std::to_string(bytes) + " bytes");
+}
+
+bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
+    size_.progression_states = static_cast<std::int64_t>(progression.states.size());
+    std::int64_t states = 0;
+    for (const ProgressionState& state : progression.states) {
+        const std::int64_t lowest_balance = state.deficit + plan.levels[state.level].floor;
+        const std::int64_t first = ceil_div(lowest_balance - plan.initial_balance, size_.high_step);
+        states += std::max<std::int64_t>(size_.highs - first, 0);
+    }
+    size_.states = states;
+    return states <= limits_.max_states ||
+           refuse("the chain has " + std::to_string(states) + " states");
+}
+
+int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {
+    const int available = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    int threads = requested > 0                                ? requested
+                  : size_.states >= states_worth_more_threads ? available
+                                                               : 1;
+    threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
+    while (threads > 1 && size_.memory_bytes + static_cast<std::size_t>(threads) * lane_bytes >
+                              limits_.max_memory_bytes) {
+        --threads;
+    }
+    return threads;
+}
+
+PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit) {
+    PlayableLevels levels;
+    while (levels.count < table_limit.first_refused_level &&
+           plan.levels[levels.count].floor != CentsPlan::unplayable) {
+        ++levels.count;
+    }
+    levels.next_refused = table_limit.first_refused_level != TableLimit::none &&
+                          levels.count == table_limit.first_refused_level;
+    return levels;
+}
+
+bool size_highs(const CentsPlan& plan, PlayableLevels levels, ChainBudget& budget) {
+    std::int64_t step = 0;
+    for (int level = 0; level < levels.count; ++level) {
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            step = std::gcd(step, deficit_change(plan, level, kind));
+        }
+    }
+    ChainSize& size = budget.size();
+    size.high_step = step;
+    size.highs = ceil_div(plan.goal_line - plan.initial_balance, step);
+    return size.highs <= budget.limits().max_states ||
+           budget.refuse("the chain has at least " + std::to_string(size.highs) +
+                         " states (one per high)");
+}
+
+}  // namespace morandel::odds

@@ -1,0 +1,57 @@
+// Sizing the chain: its levels and highs, the states it plays, and what it
+// may hold, against the solver's limits.
+#pragma once
+
+#include <morandel/odds/exact_odds.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace morandel::odds {
+
+struct Progression;
+
+std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator);
+
+// The size found so far held against the limits; the refusal once one is
+// passed.
+class ChainBudget {
+public:
+    ChainBudget(const ExactOddsLimits& limits, ChainSize& size) : limits_(limits), size_(size) {}
+
+    const ExactOddsLimits& limits() const { return limits_; }
+    ChainSize& size() { return size_; }
+    const ChainSize& size() const { return size_; }
+    const std::string& refusal() const { return refusal_; }
+    // Always false.
+    bool refuse(std::string reason);
+    // Records a holding of `bytes`; false beyond the memory limit.
+    bool fits_in_memory(std::size_t bytes);
+    // Counts the states that play a spin, a state at every high from the
+    // first whose balance reaches its level's floor; false beyond the limit.
+    bool count_states(const CentsPlan& plan, const Progression& progression);
+    // Threads for the highs: `requested`, or (0) all of the machine's for a
+    // large chain; no more than the memory allows with `lane_bytes` each.
+    int lanes(int requested, std::size_t lane_bytes) const;
+
+private:
+    const ExactOddsLimits& limits_;
+    ChainSize& size_;
+    std::string refusal_;
+};
+
+// The levels the chain plays: up to the first that no balance below the
+// goal can play, or the first over the table limit.
+struct PlayableLevels {
+    int count = 0;
+    bool next_refused = false;  // the level after the last is over the table limit
+};
+PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit);
+
+// The spacing of the highs (every deficit, every gain and so every high
+// above the start is a sum of the levels' changes) and how many there are
+// below the goal line; false when they alone pass the limit of states.
+bool size_highs(const CentsPlan& plan, PlayableLevels levels, ChainBudget& budget);
+
+}  // namespace morandel::odds

@@ -1,0 +1,27 @@
+#include "entry_table.hpp"
+
+namespace morandel::odds {
+
+EntryTable::EntryTable(std::int64_t highs, std::int64_t farthest_gain_steps,
+                       std::int64_t deepest_stop_steps)
+    : highs_(highs),
+      deepest_stop_(deepest_stop_steps),
+      floor_ladder_(highs + farthest_gain_steps + 1),
+      limit_ladder_(floor_ladder_ + ladder_length()) {}
+
+std::vector<EqualEntries> EntryTable::equal_runs() const {
+    std::vector<EqualEntries> runs;
+    const auto count = static_cast<std::int64_t>(size());
+    for (std::int64_t begin = highs_; begin < count;) {
+        std::int64_t end = begin + 1;
+        const Expectations& answers = (*this)[begin];
+        while (end < count && (*this)[end] == answers) {
+            ++end;
+        }
+        runs.push_back({begin, end, answers});
+        begin = end;
+    }
+    return runs;
+}
+
+}  // namespace morandel::odds

@@ -1,0 +1,104 @@
+#include "high_solve.hpp"
+
+#include <algorithm>
+
+namespace morandel::odds {
+
+namespace {
+
+// Which states of each level play at `high`, none reached yet; counts them.
+void start_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::int64_t high) {
+    const Progression& progression = chain.progression;
+    const auto states = progression.states.begin();
+    for (int level = 0; level < progression.levels.count; ++level) {
+        const auto begin = states + static_cast<std::ptrdiff_t>(progression.level_begin[level]);
+        const auto end = states + static_cast<std::ptrdiff_t>(progression.level_begin[level + 1]);
+        const std::int64_t deepest_playing = high - chain.plan.levels[level].floor;
+        const auto live = std::partition_point(begin, end, [&](const ProgressionState& state) {
+            return state.deficit <= deepest_playing;
+        });
+        work.live_end[level] = static_cast<std::size_t>(live - states);
+        work.reached_end[level] = 0;
+        outcome.states += live - begin;
+    }
+}
+
+// The shared levels' play at this high: the highs they reach one by one,
+// those of the group for later; beyond them, runs of equal answers at once.
+void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work,
+                 HighOutcome& outcome, std::int64_t high_index, std::int64_t group_top) {
+    const int level = shared.level;
+    outcome.known = shared.known;
+    outcome.same_high = shared.same_high;
+    const std::int64_t highs_above = std::min(chain.size.highs - high_index, shared.highs_reached);
+    const std::int64_t in_group = std::min(group_top - high_index + 1, highs_above);
+    const double* const share_of = shared.to_entry.data();
+    for (std::int64_t above = 1; above < in_group; ++above) {
+        outcome.group_high[static_cast<std::size_t>(above)] += share_of[above];
+    }
+    Expectations known = outcome.known;
+    const Expectations* const answers_above = chain.entries.data() + high_index;
+    for (std::int64_t above = std::max<std::int64_t>(in_group, 1); above < highs_above; ++above) {
+        known.add(share_of[above], answers_above[above]);
+    }
+    const auto& sum = shared.to_entry_sum;
+    for (const EqualEntries& equal : chain.shared.equal_entries) {
+        known.add(static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
+                                      sum[static_cast<std::size_t>(equal.begin - high_index)]),
+                  equal.answers);
+    }
+    outcome.known = known;
+    const Progression& progression = chain.progression;
+    if (level < progression.levels.count) {
+        const auto level_begin = static_cast<std::ptrdiff_t>(progression.level_begin[level]);
+        std::copy(shared.entering.begin(), shared.entering.end(),
+                  work.reached.begin() + level_begin);
+        work.reached_end[level] = progression.level_begin[level + 1];
+    }
+}
+
+}  // namespace
+
+void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
+                std::int64_t high_index, std::int64_t group_top) {
+    const std::int64_t high = chain.plan.initial_balance + high_index * chain.size.high_step;
+    outcome.known = {};
+    outcome.same_high = 0;
+    outcome.states = 0;
+    std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
+    start_high(chain, work, outcome, high);
+    const auto to_entry = [&](std::int64_t entry, double share, Expectations& known) {
+        const std::int64_t to_high = entry + high_index;
+        if (to_high <= group_top) {
+            outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
+        } else {
+            known.add(share, chain.entries[to_high]);
+        }
+    };
+    int level = 0;
+    if (const SharedLevels* const shared = chain.shared.at_high(high_index)) {
+        level = shared->level;
+        play_shared(chain, *shared, work, outcome, high_index, group_top);
+    } else {
+        work.reached[0] = 1;
+    }
+    for (; level < chain.progression.levels.count; ++level) {
+        pass_level(chain, work, outcome, level, high, to_entry);
+    }
+}
+
+void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,
+                 std::int64_t group_top) {
+    Expectations start = outcome.known;
+    for (std::int64_t above = 1; above <= group_top - high_index; ++above) {
+        start.add(outcome.group_high[static_cast<std::size_t>(above)],
+                  chain.entries[high_index + above]);
+    }
+    // Coming back to exactly the high starts its progression again.
+    const double leaving = 1 - outcome.same_high;
+    Expectations& settled = chain.entries[high_index];
+    settled = {};
+    settled.add(1 / leaving, start);
+}
+
+}  // namespace morandel::odds

@@ -1,0 +1,118 @@
+#include "shared_levels.hpp"
+
+#include "level_pass.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace morandel::odds {
+
+namespace {
+
+// Levels below `levels` all play from from_high[levels] up.
+std::vector<std::int64_t> shared_from_high(const Chain& chain) {
+    const Progression& progression = chain.progression;
+    const int levels = progression.levels.count;
+    std::vector<std::int64_t> from_high(static_cast<std::size_t>(levels) + 1, 0);
+    for (int level = 0; level < levels; ++level) {
+        std::int64_t from = 0;
+        if (progression.level_begin[level + 1] > progression.level_begin[level]) {
+            const std::int64_t deepest =
+                progression.states[progression.level_begin[level + 1] - 1].deficit;
+            from = ceil_div(deepest + chain.plan.levels[level].floor - chain.plan.initial_balance,
+                            chain.size.high_step);
+        }
+        from_high[level + 1] = std::max(from_high[level], from);
+    }
+    return from_high;
+}
+
+// The numbers of levels that some high shares: the most that a high
+// shares, for every high that shares some.
+std::vector<int> wanted_levels(const std::vector<std::int64_t>& from_high, std::int64_t highs) {
+    const auto levels = static_cast<int>(from_high.size()) - 1;
+    std::vector<int> wanted;
+    for (int shared = 1; shared <= levels; ++shared) {
+        const bool last = shared == levels || from_high[shared + 1] > from_high[shared];
+        if (last && from_high[shared] < highs) {
+            wanted.push_back(shared);
+        }
+    }
+    return wanted;
+}
+
+// What the top high passes on up to each of the `wanted` levels, where
+// every state plays.
+std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector<int>& wanted) {
+    const Progression& progression = chain.progression;
+    const int levels = progression.levels.count;
+    const std::size_t entry_count = chain.entries.size();
+    Workspace work;
+    work.reached.assign(progression.states.size(), 0.0);
+    work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
+    work.reached_end.assign(static_cast<std::size_t>(levels), 0);
+    work.reached[0] = 1;
+    HighOutcome outcome;
+    std::vector<double> to_entry(entry_count, 0.0);
+    std::vector<SharedLevels> all_shared;
+    std::size_t next = 0;
+    for (int level = 0; level < levels && next < wanted.size(); ++level) {
+        pass_level(chain, work, outcome, level, progression.top_high,
+                   [&](std::int64_t entry, double share, Expectations& /*known*/) {
+                       to_entry[static_cast<std::size_t>(entry)] += share;
+                   });
+        if (level + 1 != wanted[next]) {
+            continue;
+        }
+        SharedLevels& shared = all_shared.emplace_back();
+        shared.level = level + 1;
+        shared.known = outcome.known;
+        shared.same_high = outcome.same_high;
+        shared.to_entry = to_entry;
+        for (std::int64_t high_index = 0; high_index < chain.size.highs; ++high_index) {
+            if (to_entry[static_cast<std::size_t>(high_index)] != 0) {
+                shared.highs_reached = high_index + 1;
+            }
+        }
+        shared.to_entry_sum.assign(entry_count + 1, 0.0L);
+        std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
+        if (level + 1 < levels) {
+            const auto states = work.reached.begin();
+            shared.entering.assign(
+                states + static_cast<std::ptrdiff_t>(progression.level_begin[level + 1]),
+                states + static_cast<std::ptrdiff_t>(progression.level_begin[level + 2]));
+        }
+        ++next;
+    }
+    return all_shared;
+}
+
+}  // namespace
+
+const SharedLevels* SharedPlay::at_high(std::int64_t high_index) const {
+    const auto shared =
+        std::find_if(levels.rbegin(), levels.rend(), [&](const SharedLevels& played) {
+            return from_high[static_cast<std::size_t>(played.level)] <= high_index;
+        });
+    return shared == levels.rend() ? nullptr : &*shared;
+}
+
+bool share_levels(Chain& chain, ChainBudget& budget) {
+    SharedPlay& shared = chain.shared;
+    shared.from_high = shared_from_high(chain);
+    const std::vector<int> wanted = wanted_levels(shared.from_high, chain.size.highs);
+    if (wanted.empty()) {
+        return true;
+    }
+    const std::size_t entry_count = chain.entries.size();
+    const std::size_t bytes =
+        wanted.size() * (entry_count * sizeof(double) + (entry_count + 1) * sizeof(long double));
+    if (!budget.fits_in_memory(budget.size().memory_bytes + bytes)) {
+        return false;
+    }
+    shared.equal_entries = chain.entries.equal_runs();
+    shared.levels = play_at_top_high(chain, wanted);
+    return true;
+}
+
+}  // namespace morandel::odds

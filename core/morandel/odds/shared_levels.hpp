@@ -1,0 +1,44 @@
+// What the levels below some level do at every high at which all their
+// states play: the same chances, passed on to the same entries relative to
+// the high, and the same chances of entering the next level. Such a high
+// starts from these and follows only the levels from there up. Found once,
+// at the top high.
+#pragma once
+
+#include "entry_table.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace morandel::odds {
+
+struct Chain;
+class ChainBudget;
+
+struct SharedLevels {
+    int level = 0;       // the levels below it
+    Expectations known;  // the spins and the gains
+    double same_high = 0;
+    std::int64_t highs_reached = 0;  // no high from this one up is reached
+    std::vector<double> to_entry;    // by entry, as seen from the first high
+    // [e]: the chances of the entries before e, in extended precision: a
+    // run's chance is a difference of two of them.
+    std::vector<long double> to_entry_sum;
+    std::vector<double> entering;  // by state of `level`
+};
+
+struct SharedPlay {
+    // By number of levels: from which high the levels below it all play.
+    std::vector<std::int64_t> from_high;
+    // For the numbers of levels that some high plays in full, fewest first.
+    std::vector<SharedLevels> levels;
+    std::vector<EqualEntries> equal_entries;  // beyond the highs
+
+    // The most levels that the high `high_index` plays alike; null for none.
+    const SharedLevels* at_high(std::int64_t high_index) const;
+};
+
+// Fills `chain.shared`; false when it passes the budget's memory.
+bool share_levels(Chain& chain, ChainBudget& budget);
+
+}  // namespace morandel::odds

@@ -1,0 +1,126 @@
+// The parallel schedule of the exact odds: every high solved once, the
+// groups settled from the top down, and an exception on any lane, in the
+// settling or in the progress report ending the solve with that error,
+// every helper thread joined (a lost join would end the test program, a
+// lane left at the barrier would hang it).
+#include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/group_schedule.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace morandel::odds {
+namespace {
+
+constexpr std::int64_t highs = 3 * highs_per_group + 7;
+
+TEST(GroupSchedule, SolvesEveryHighOnceAndSettlesTheGroupsFromTheTop) {
+    for (const int lanes : {1, 2, 5}) {
+        std::vector<std::atomic<int>> solved(highs);
+        std::vector<std::int64_t> tops;
+        const bool finished = solve_in_groups(
+            highs, lanes,
+            [&](int /*lane*/, std::int64_t place, std::int64_t group_top) {
+                ++solved[static_cast<std::size_t>(group_top - place)];
+            },
+            [&](std::int64_t group_top, std::int64_t group_size) {
+                for (std::int64_t high = group_top - group_size + 1; high <= group_top; ++high) {
+                    EXPECT_EQ(solved[static_cast<std::size_t>(high)], 1) << high;
+                }
+                tops.push_back(group_top);
+                return true;
+            });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(tops, (std::vector<std::int64_t>{highs - 1, highs - 1 - highs_per_group,
+                                                   highs - 1 - 2 * highs_per_group, 6}));
+    }
+}
+
+TEST(GroupSchedule, SettlingThatSaysStopEndsAfterItsGroup) {
+    int groups = 0;
+    EXPECT_FALSE(solve_in_groups(
+        highs, 3, [](int, std::int64_t, std::int64_t) {},
+        [&](std::int64_t, std::int64_t) { return ++groups < 2; }));
+    EXPECT_EQ(groups, 2);
+}
+
+// The calling thread waits (a while at most) until a helper lane has
+// thrown, so that the error surely comes from another thread.
+TEST(GroupSchedule, AnErrorOnAHelperLaneEndsTheSolveWithIt) {
+    std::atomic<bool> thrown{false};
+    const auto solve = [&](int lane, std::int64_t, std::int64_t) {
+        if (lane != 0) {
+            if (!thrown.exchange(true)) {
+                throw std::runtime_error("lane " + std::to_string(lane));
+            }
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!thrown && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+    };
+    int settled = 0;
+    try {
+        solve_in_groups(highs, 4, solve,
+                        [&](std::int64_t, std::int64_t) { return ++settled > 0; });
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()), "lane 0");
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(settled, 0);  // the group with the error is not settled
+}
+
+TEST(GroupSchedule, AnErrorOnTheCallingLaneOrInTheSettlingEndsTheSolveWithIt) {
+    EXPECT_THROW(solve_in_groups(
+                     highs, 4,
+                     [](int lane, std::int64_t, std::int64_t) {
+                         if (lane == 0) {
+                             throw std::length_error("calling lane");
+                         }
+                         // Slow, so that the calling lane surely takes a high.
+                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     },
+                     [](std::int64_t, std::int64_t) { return true; }),
+                 std::length_error);
+    EXPECT_THROW(solve_in_groups(
+                     highs, 4, [](int, std::int64_t, std::int64_t) {},
+                     [](std::int64_t group_top, std::int64_t) {
+                         if (group_top < highs - 1) {
+                             throw std::domain_error("second group");
+                         }
+                         return true;
+                     }),
+                 std::domain_error);
+}
+
+// Through the solver: a progress report that throws on the second group
+// of a chain solved on four lanes.
+TEST(GroupSchedule, AProgressReportThatThrowsEndsTheExactSolve) {
+    const auto plan = plan_in_cents(
+        {Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
+    ASSERT_TRUE(plan);
+    int reports = 0;
+    const auto throwing = [&](std::int64_t, std::int64_t) {
+        if (++reports == 2) {
+            throw std::runtime_error("progress");
+        }
+        return true;
+    };
+    EXPECT_THROW(solve_exact_odds(*plan, {.lanes = 4}, {}, throwing), std::runtime_error);
+    EXPECT_EQ(reports, 2);
+    const ExactSolution again = solve_exact_odds(*plan, {.lanes = 4});
+    ASSERT_TRUE(again.odds);
+    EXPECT_EQ(again.odds->goal_probability,
+              solve_exact_odds(*plan, {.lanes = 1}).odds->goal_probability);
+}
+
+}  // namespace
+}  // namespace morandel::odds
