@@ -11,7 +11,7 @@ Records go to the data folder, APPDATA/Ostrivel_Roulette: the SQLite file RECORD
 the "outbox" maildir for reports (or an SMTP server, see tessivar_records.smtp_server).
 
 For demos and tests only: configure, reset, queue_results, table_state, events, watch,
-unwatch, tables, data_folder. The operations are meant to be driven from one thread.
+unwatch, tables, data_folder, stored_sessions. The operations are meant to be driven from one thread.
 """
 import json
 import os
@@ -90,6 +90,12 @@ def tables():
     """The tables that can be played, none of them opened: casino -> table -> its "chips"
     (currency -> chip values) and "max_bets"."""
     return json.loads(json.dumps(_configuration()))
+
+
+def stored_sessions():
+    """The sessions stored in the data folder's records, oldest first: dicts of the row's
+    values (tessivar_records.ROW_COLUMNS) with the "spins" and "balances" series."""
+    return records.read_sessions(os.path.join(data_folder(), RECORDS_FILE))
 
 
 def data_folder():

@@ -76,6 +76,20 @@ def save_session(path, row):
     series.clear()
 
 
+def read_sessions(path):
+    """Every stored session, oldest first: a dict of its row's values under ROW_COLUMNS,
+    and its "spins" and "balances" series (None for a series not saved)."""
+    if not os.path.exists(path):
+        return []
+    columns = (*ROW_COLUMNS, "spins", "balances")
+    with closing(_connect(path)) as db:
+        rows = db.execute(f"SELECT {', '.join(columns)} FROM sessions ORDER BY id").fetchall()
+    return [{**dict(zip(ROW_COLUMNS, row)),
+             **{name: None if series is None else json.loads(series)
+                for name, series in zip(("spins", "balances"), row[len(ROW_COLUMNS):])}}
+            for row in rows]
+
+
 def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, initial_balance,
            balance, goal, total_time, system_name):
     message = EmailMessage()

@@ -3,5 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-export MORANDEL_COMMAND="${MORANDEL_COMMAND:-$PWD/build/cli/morandel}"
-exec bash scripts/python.sh host/demo.py "$@"
+exec bash scripts/python.sh demo/demo.py "$@"

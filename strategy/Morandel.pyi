@@ -76,6 +76,11 @@ def Morandel_Optimal_Base_Unit(
 ) -> tuple[_Money, float]:
     """The table's chip value with the best estimate, and that estimate."""
 
+class _EstimateBand(TypedDict):
+    low: float
+    high: float
+    coverage: float
+
 # "Table Limit" is not an identifier: the functional form of TypedDict.
 _ExactOutcomes = TypedDict(
     "_ExactOutcomes",
@@ -86,6 +91,7 @@ _ExactOutcomes = TypedDict(
         "Tied": float,
         "expected_spins": float,
         "expected_final_balance": float,
+        "estimate_band": _EstimateBand,
     },
 )
 
@@ -96,7 +102,8 @@ def Morandel_Exact_Outcomes(
     max_loss: _Money,
     max_corner: _Money | None = None,
 ) -> _ExactOutcomes:
-    """The exact per cent of each outcome, the expected spins and final balance."""
+    """The exact per cent of each outcome, the expected spins and final balance, and
+    the band of a 1000-session estimate."""
 
 def Morandel_Exact_Optimal_Base_Unit(
     casino: str,
@@ -107,3 +114,18 @@ def Morandel_Exact_Optimal_Base_Unit(
     max_loss: _Money,
 ) -> tuple[_Money, float]:
     """The table's chip value with the best exact chance of "Won" there, and that chance."""
+
+class _SessionRules(TypedDict):
+    goal_balance: _Money
+    loss_floor: _Money
+    covered_numbers: list[int]
+    uncovered_numbers: list[int]
+    stakes: list[_Money]
+
+def Morandel_Session_Rules(
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    base_unit: _Money | None = None,
+) -> _SessionRules:
+    """The goal balance, the loss floor, the bet's numbers and the stake of each level."""

@@ -5,6 +5,7 @@
 #include "evaluation/evaluation_callables.hpp"
 #include "evaluation/exact_callables.hpp"
 #include "evaluation/generator_checks.hpp"
+#include "evaluation/session_rules.hpp"
 #include "module_state.hpp"
 #include "observation/observation_callables.hpp"
 #include "session/strategy_callable.hpp"
@@ -32,6 +33,7 @@ PyMethodDef callables[] = {
     pyapi::method<morandel_optimal_base_unit_callable>(),
     pyapi::method<morandel_exact_outcomes_callable>(),
     pyapi::method<morandel_exact_optimal_base_unit_callable>(),
+    pyapi::method<morandel_session_rules_callable>(),
     pyapi::end_of_methods,
 };
 

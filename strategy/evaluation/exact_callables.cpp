@@ -5,6 +5,8 @@
 #include "evaluation_rules.hpp"
 #include "exact_solve.hpp"
 
+#include <morandel/simulation/estimate_band.hpp>
+
 #include <pyapi/call.hpp>
 #include <pyapi/containers.hpp>
 #include <pyapi/values.hpp>
@@ -30,6 +32,17 @@ void set_item(pyapi::handle dict, const char* key, double value) {
     pyapi::set_key(dict, key, pyapi::real(value));
 }
 
+// Where a 1000-session estimate of this session falls 95 % of the time, as
+// per cent: the band of Morandel_Percentage for the simulator's session.
+pyapi::object estimate_band_of(double goal_probability) {
+    const EstimateBand band = estimate_band(goal_probability);
+    pyapi::object figures = pyapi::new_dict();
+    set_item(figures, "low", estimate_for_count(band.low_count));
+    set_item(figures, "high", estimate_for_count(band.high_count));
+    set_item(figures, "coverage", per_cent(band.coverage));
+    return figures;
+}
+
 }  // namespace
 
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
@@ -43,6 +56,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     }
     set_item(result, "expected_spins", odds.expected_spins);
     set_item(result, "expected_final_balance", odds.expected_final_cents / 100);
+    pyapi::set_key(result, "estimate_band", estimate_band_of(odds.goal_probability));
     return result;
 }
 

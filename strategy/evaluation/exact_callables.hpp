@@ -22,8 +22,11 @@ inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     "The exact odds of one live session with these amounts at a table whose\n"
     "corner-bet limit is max_corner (None: no table limit, the simulator's\n"
     "session): a dict of the per cent of sessions that end \"Won\", \"Lost\",\n"
-    "\"Table Limit\" and \"Tied\", the \"expected_spins\" and the\n"
-    "\"expected_final_balance\". ValueError when the chain is too large.",
+    "\"Table Limit\" and \"Tied\", the \"expected_spins\", the\n"
+    "\"expected_final_balance\" and the \"estimate_band\" (\"low\", \"high\",\n"
+    "\"coverage\", in per cent) in which an estimate from 1000 of these\n"
+    "sessions falls 95 % of the time (without max_corner, the band of\n"
+    "Morandel_Percentage). ValueError when the chain is too large.",
     &morandel_exact_outcomes};
 
 inline constexpr pyapi::callable morandel_exact_optimal_base_unit_callable{

@@ -162,6 +162,13 @@ SCENARIOS = [
     Scenario("Morandel_Exact_Outcomes", "a chain too large",
              (amount("0.01"), amount("1e8"), amount("5e7"), LOSS), raises=ValueError),
 
+    Scenario("Morandel_Session_Rules", "without a base unit", (BALANCE, GOAL, LOSS)),
+    Scenario("Morandel_Session_Rules", "with a base unit", (BALANCE, GOAL, LOSS, UNIT)),
+    Scenario("Morandel_Session_Rules", "a string amount", (BAD_TEXT, GOAL, LOSS, UNIT),
+             raises=TypeError),
+    Scenario("Morandel_Session_Rules", "a zero first stake", (BALANCE, GOAL, LOSS, amount("0.0")),
+             raises=ValueError),
+
     Scenario("Morandel_Exact_Optimal_Base_Unit", "a table", EXACT_TABLE_CALL,
              environment=table_limits(LIMITS)),
     Scenario("Morandel_Exact_Optimal_Base_Unit", "the host raises", EXACT_TABLE_CALL,

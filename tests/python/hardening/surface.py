@@ -19,6 +19,7 @@ from models import evaluation as model
 from models import installer as installer_model
 from models import live_outcomes
 from models import live_session
+from models import session_rules
 
 
 @dataclass(frozen=True)
@@ -127,6 +128,10 @@ def Morandel_Exact_Optimal_Base_Unit(casino, table, currency, initial_balance, g
     return base_units[percentages.index(best)], best
 
 
+def Morandel_Session_Rules(initial_balance, goal, max_loss, base_unit=None):
+    return session_rules.session_rules(initial_balance, goal, max_loss, base_unit)
+
+
 # The live session's readings reach the host, the clock and the form file
 # through the module's own bindings, as the module does.
 def read_data_from_file(file_path):
@@ -152,6 +157,7 @@ CALLABLES = {entry.name: entry for entry in [
     Callable("Morandel", "Morandel_Optimal_Base_Unit", Morandel_Optimal_Base_Unit),
     Callable("Morandel", "Morandel_Exact_Outcomes", Morandel_Exact_Outcomes),
     Callable("Morandel", "Morandel_Exact_Optimal_Base_Unit", Morandel_Exact_Optimal_Base_Unit),
+    Callable("Morandel", "Morandel_Session_Rules", Morandel_Session_Rules),
     Callable("Morandel", "read_data_from_file", read_data_from_file),
     Callable("Morandel", "process_data", live_session.process_data),
     Callable("Morandel", "scan_n_numbers", scan_n_numbers),

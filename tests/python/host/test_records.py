@@ -28,6 +28,17 @@ def test_each_session_is_one_row_with_its_two_series(host, data_dir):
                           " FROM sessions ORDER BY id").fetchall()
     assert [(*row[:9], json.loads(row[9]), json.loads(row[10])) for row in rows] == [
         (*won, [0, 1, 2], [100, 92, 121]), (*tied, [0], [50.5])]
+    # The host's own reading gives the same rows, with the series as lists.
+    columns = ("date", "casino", "system", "base_unit", "initial_balance", "goal",
+               "final_balance", "outcome", "total_time")
+    assert host.stored_sessions() == [
+        {**dict(zip(columns, row)), "spins": spins, "balances": balances}
+        for row, spins, balances in [(won, [0, 1, 2], [100, 92, 121]), (tied, [0], [50.5])]]
+
+
+def test_no_records_yet_is_no_stored_session(host, data_dir):
+    assert host.stored_sessions() == []
+    assert not (data_dir / host.RECORDS_FILE).exists()
 
 
 def test_report_is_filed_in_the_outbox(host, data_dir, monkeypatch):

@@ -4,7 +4,9 @@ live sessions at the stand-in host's simulated table, and on a scripted
 host (their threads: tests/python/strategy/test_threads.py)."""
 import contextlib
 import io
+import itertools
 import math
+from fractions import Fraction
 
 import pytest
 
@@ -32,7 +34,8 @@ OUTCOMES = ["Won", "Lost", "Table Limit", "Tied"]
 def test_outcomes_agree_with_the_brute_force_model(amounts, max_corner):
     exact = Morandel.Morandel_Exact_Outcomes(*amounts, max_corner)
     model = outcome_odds(*amounts, max_corner)
-    assert list(exact) == OUTCOMES + ["expected_spins", "expected_final_balance"]
+    assert list(exact) == OUTCOMES + ["expected_spins", "expected_final_balance",
+                                      "estimate_band"]
     for outcome in OUTCOMES:
         assert exact[outcome] == pytest.approx(100 * model[outcome], abs=1e-10)
     assert math.fsum(exact[outcome] for outcome in OUTCOMES) == pytest.approx(100, abs=1e-10)
@@ -200,3 +203,29 @@ def test_a_chain_beyond_the_limit_is_refused_with_its_size():
                                          r"4000000000 states") as refused:
         Morandel.Morandel_Exact_Outcomes(0.01, 10000, 2000, 5000)
     assert int(refused.value.args[0].split("the chain has ")[1].split()[0]) > 4_000_000_000
+
+
+def binomial_band(p, sessions=1000, tail=Fraction(1, 40)):
+    """The central band of Binomial(sessions, p) in exact integers: the smallest count
+    below which at most `tail` of the mass lies, the largest above which at most `tail`
+    lies, and the mass between them."""
+    numerator, denominator = Fraction(p).as_integer_ratio()
+    # Each mass times denominator ** sessions, a whole number.
+    masses = [math.comb(sessions, k) * numerator ** k
+              * (denominator - numerator) ** (sessions - k) for k in range(sessions + 1)]
+    bound = tail * denominator ** sessions
+    below = list(itertools.accumulate(masses))
+    above = list(itertools.accumulate(reversed(masses)))[::-1]
+    low = next(k for k in range(sessions + 1) if below[k] > bound)
+    high = next(k for k in reversed(range(sessions + 1)) if above[k] > bound)
+    return low, high, float(Fraction(sum(masses[low:high + 1]), denominator ** sessions))
+
+
+@pytest.mark.parametrize("amounts", [(0.2, 1000, 100, 400), (1, 100, 20, 50),
+                                     (1, 100, 20, 8), (5, 100, 0, 39), (5, 100, 50, 39)])
+def test_the_estimate_band_is_the_central_band_of_1000_sessions(amounts):
+    exact = Morandel.Morandel_Exact_Outcomes(*amounts)
+    low, high, coverage = binomial_band(exact["Won"] / 100)
+    assert exact["estimate_band"] == {"low": round(low * 100 / 1000, 2),
+                                      "high": round(high * 100 / 1000, 2),
+                                      "coverage": pytest.approx(100 * coverage, abs=1e-9)}

@@ -23,9 +23,10 @@ SIGNATURES = {
                                 "max_corner"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
                                          "goal", "max_loss"],
+    "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
-DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner"]}
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner"], "Morandel_Session_Rules": ["base_unit"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():

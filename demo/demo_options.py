@@ -4,7 +4,6 @@ import argparse
 import math
 
 import Tessivar
-from tessivar_chips import to_cents
 
 FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
 # The search for the best base unit takes about a second per million of the amounts at a
@@ -133,11 +132,16 @@ def table_mistake(options, default):
     return None
 
 
+def cents(amount):
+    """A whole-cent amount (a base unit or a chip value) as its count of cents."""
+    return round(amount * 100)
+
+
 def base_unit_mistake(options):
     """Why the table cannot lay the chosen base unit's stakes exactly, or None."""
     chips = Tessivar.get_base_units(options.casino, options.table, options.currency)
     smallest = min(chips)
-    if options.base_unit is None or to_cents(options.base_unit) % to_cents(smallest) == 0:
+    if options.base_unit is None or cents(options.base_unit) % cents(smallest) == 0:
         return None
     return (f"--base-unit {options.base_unit:g} cannot be laid with the chips of "
             f"{options.table} ({', '.join(f'{chip:g}' for chip in chips)} {options.currency}):"

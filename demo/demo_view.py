@@ -1,8 +1,6 @@
 """The live session as the player follows it: a line per spin played, from the table's
 events and the chart's updates; the numbers seen while waiting for a run of uncovered
 numbers; and every bet the table refused."""
-import math
-
 BET_EVENTS = ("bet repeated", "bet doubled")
 NUMBERS_A_LINE = 20
 # The columns of a spin line and their widths. A balance can pass 10,000,000.00 (the
@@ -21,8 +19,11 @@ HEADER = spin_line(*COLUMNS)
 
 
 class SessionView:
-    def __init__(self, base_unit, wait, print_line=print):
-        self.first_stake = round(8 * base_unit, 2)
+    """`stakes`: the stake of each level, level 1 first (Morandel_Session_Rules)."""
+
+    def __init__(self, stakes, wait, print_line=print):
+        self.first_stake = stakes[0]
+        self.levels = {stake: level for level, stake in enumerate(stakes, 1)}
         self.wait = wait
         self.print_line = print_line
         self.bet_placed = False    # in the current pass, before its spin lands
@@ -31,6 +32,8 @@ class SessionView:
         self.spins_waited = 0
         self.settled_spins = 0     # the session's own count, from the chart
         self.started = False       # the session's first point was shown
+        self.row_saved = False     # the host has stored the session's row
+        self.report_via = None     # where the host sent the e-mail report
 
     def show(self, line):
         self.end_waiting_line()
@@ -53,6 +56,10 @@ class SessionView:
             self.show(f"{'':>5}  the table refused: {event['action']} ({event['reason']})")
         elif kind == "sending report":
             self.show(f"Sending the e-mail report to {event['to_addr']} via {event['server']}")
+        elif kind == "session saved":
+            self.row_saved = True
+        elif kind == "report sent":
+            self.report_via = event["via"]
 
     def spin_landed(self, event):
         if self.bet_placed or event["staked"]:
@@ -89,7 +96,7 @@ class SessionView:
             staked = f"{played['staked']:,.2f}"
             result = f"{played['returned'] - played['staked']:+,.2f}"
         next_stake, level = ("end", "") if not stake else (
-            f"{stake:,.2f}", 1 + round(math.log2(stake / self.first_stake)))
+            f"{stake:,.2f}", self.levels[stake])
         line = spin_line(spin, number, staked, result, f"{balance:,.2f}", next_stake, level)
         if played is not None and played["balance"] != balance:
             line += f"  (the table's account: {played['balance']:,.2f})"

@@ -1,4 +1,4 @@
-"""The stand-in host's main job: ask the Morandel module for the probability
+"""The main job on the stand-in host: ask the Morandel module for the probability
 of reaching the goal at a table of the stand-in host and for the base unit it
 recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
@@ -19,8 +19,6 @@ try:  # Ctrl+C while the modules load is one line as well
     import json
     import os
     import shutil
-    import sqlite3
-    import subprocess
     import tempfile
 
     import Live_Graph
@@ -33,8 +31,6 @@ try:  # Ctrl+C while the modules load is one line as well
     from demo_view import HEADER, SessionView
 except KeyboardInterrupt:
     sys.exit(interrupted("the start", "nothing was stored"))
-
-REFUSED_CHAIN = 3  # the morandel command's status for a chain beyond its limits
 
 
 class DataFolder:
@@ -85,15 +81,9 @@ def save_settings_form(wait):
         json.dump({"wait": str(wait)}, form)
 
 
-def stored_session(records_path):
-    with contextlib.closing(sqlite3.connect(records_path)) as db:
-        return db.execute("SELECT final_balance, outcome, total_time, spins FROM sessions"
-                          " ORDER BY id DESC LIMIT 1").fetchone()
-
-
-def end_failure(error):
+def end_failure(view, error):
     """The line for an error at the session's end, after its records were stored."""
-    if not Tessivar.events("report sent"):
+    if view.report_via is None:
         return f"The e-mail report was not sent: {type(error).__name__}: {error}"
     return f"The balance chart was not finished: {type(error).__name__}: {error}"
 
@@ -105,12 +95,12 @@ def finish_chart(folder):
         Live_Graph.finish(folder)
 
 
-def left_by_a_stopped_session(folder):
+def left_by_a_stopped_session(view, folder):
     """What a session stopped part way has stored, and where."""
-    if Tessivar.events("session saved"):
+    if view.row_saved:
         finish_chart(folder)
         where = (f"the session's row is stored in {os.path.join(folder, Tessivar.RECORDS_FILE)}"
-                 f"{'' if Tessivar.events('report sent') else ', its e-mail report was not sent'}")
+                 f"{'' if view.report_via else ', its e-mail report was not sent'}")
     else:
         where = "no session row was stored"
     chart = os.path.join(folder, Live_Graph.FILE_NAME)
@@ -121,7 +111,9 @@ def play_session(options, base_unit, wait, stage):
     """Play the session; return the error that ended it after its records were stored."""
     if options.wait == 0:
         save_settings_form(FORM_WAIT)
-    view = SessionView(base_unit, wait)
+    rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
+                                            base_unit)
+    view = SessionView(rules["stakes"], wait)
     clock = contextlib.nullcontext() if options.real_time else sim_clock.accelerated()
     print(f"\nLive session at {options.casino} / {options.table}, base unit {base_unit:g}"
           f" ({'real time' if options.real_time else 'accelerated clock'}):")
@@ -136,7 +128,7 @@ def play_session(options, base_unit, wait, stage):
                                        options.max_loss, options.wait, options.to_addr,
                                        "demo", True)
     except Exception as error:  # noqa: BLE001 - reported below, after the outcome
-        if not Tessivar.events("session saved"):
+        if not view.row_saved:
             raise
         return view, error
     finally:
@@ -149,49 +141,39 @@ def play_session(options, base_unit, wait, stage):
 def report_session(options, view, failure, data):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
-    final_balance, outcome, total_time, spins = stored_session(records)
+    stored = Tessivar.stored_sessions()[-1]
+    final_balance, outcome, total_time = (stored[name] for name in
+                                          ("final_balance", "outcome", "total_time"))
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
     print(f"Outcome: {outcome}")
     print(f"Final balance: {final_balance:,.2f} {options.currency} "
           f"(the table's own account: {table_balance:,.2f})")
-    played = json.loads(spins)[-1]
+    played = stored["spins"][-1]
     print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
           f"({played + view.spins_waited} spins in all), session time {total_time}")
-    reports = Tessivar.events("report sent")
     if data.removed_at_end():
         print(f"Records, e-mail report and balance chart: {data.where()}")
     else:
         print(f"Records: {records}")
-        print(f"E-mail report: {reports[-1]['via'] if reports else 'not sent'}")
+        print(f"E-mail report: {view.report_via or 'not sent'}")
         print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
     if failure is not None:
-        print(end_failure(failure))
+        print(end_failure(view, failure))
 
 
-def exact_odds_line(base_unit, balance, goal, max_loss, at_table=()):
-    """The exact odds beside the estimate, from the `morandel` command
-    ($MORANDEL_COMMAND, else on PATH); `at_table` (casino, table) adds its limit."""
-    command = os.environ.get("MORANDEL_COMMAND") or shutil.which("morandel")
-    if not command:
-        return "  (exact odds: the morandel command was not found)"
+def exact_odds_line(base_unit, balance, goal, max_loss, max_corner=None):
+    """The exact odds beside the estimate, at a table with this corner-bet limit when one is
+    given; and the band of the host's 1000-session estimate, which samples the simulator's
+    session, without the table limit."""
     try:
-        answer = subprocess.run(
-            [command, "odds", "--base-unit", repr(base_unit), "--balance", repr(balance),
-             "--goal", repr(goal), "--max-loss", repr(max_loss), "--json",
-             *(option for pair in zip(["--casino", "--table"], at_table) for option in pair)],
-            capture_output=True, text=True)
-    except OSError as error:
-        return f"  (exact odds: the morandel command does not run: {error})"
-    if answer.returncode == REFUSED_CHAIN:
-        states = json.loads(answer.stdout)["chain"]["states"]
-        return f"  (exact odds: not solved, the chain of these amounts has {states:,} states)"
-    if answer.returncode != 0:
-        return f"  (exact odds: {answer.stderr.strip()})"
-    report = json.loads(answer.stdout)
-    band = report["host_estimate_band"]
-    return (f"  exactly {100 * report['exact']['goal_probability']:.2f} %; the 1000-session "
-            f"estimate falls in {100 * band['low']:.1f} to {100 * band['high']:.1f} % "
-            f"{100 * band['coverage']:.0f} % of the time")
+        free = Morandel.Morandel_Exact_Outcomes(base_unit, balance, goal, max_loss)
+        at_table = free if max_corner is None else Morandel.Morandel_Exact_Outcomes(
+            base_unit, balance, goal, max_loss, max_corner)
+    except ValueError as refused:
+        return f"  (no exact odds: {refused})"
+    band = free["estimate_band"]
+    return (f"  exactly {at_table['Won']:.2f} %; the 1000-session estimate falls in "
+            f"{band['low']:.1f} to {band['high']:.1f} % {band['coverage']:.0f} % of the time")
 
 
 def session_base_unit(options, stage):
@@ -221,7 +203,7 @@ def session_base_unit(options, stage):
     if best_figure == 0:
         print("  (0 % for every base unit of the table, so the first: one above the goal, "
               "the balance or the max loss counts 0 %)")
-    print(exact_odds_line(best_unit, *amounts, at_table=table[:2]))
+    print(exact_odds_line(best_unit, *amounts, demo_plan.table_limit(options)))
     return best_unit if options.base_unit is None else options.base_unit
 
 
@@ -229,11 +211,11 @@ def run(options, data, stage):
     Tessivar.configure(seed=options.seed, table_balance=options.balance)
     wait, source = ((options.wait, "--wait") if options.wait else
                     (FORM_WAIT, "--wait 0: from the saved settings form, which the demo saves"))
-    for line in demo_plan.amount_lines(options, wait, source):
+    rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss)
+    for line in demo_plan.amount_lines(options, rules, wait, source):
         print(line)
-    Live_Graph.configure(currency=options.currency,
-                         goal_line=demo_plan.goal_balance(options.balance, options.goal),
-                         loss_floor=demo_plan.loss_floor(options.balance, options.max_loss))
+    Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
+                         loss_floor=rules["loss_floor"])
     base_unit = session_base_unit(options, stage)
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
@@ -261,7 +243,7 @@ def main():
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            where = left_by_a_stopped_session(data.path())
+            where = left_by_a_stopped_session(stage.view, data.path())
         else:
             where = "nothing was stored"
         if isinstance(error, KeyboardInterrupt):

@@ -1,15 +1,12 @@
 """The README's main job: every mistake in its options is one line and exit status 2,
 before any work; a played session's lines add up to the table's own account; an error at
 the end and Ctrl+C are one line each; temporary data folders go unless kept."""
-import contextlib
-import json
 import math
 import os
 import random
 import re
 import signal
 import socket
-import sqlite3
 import statistics
 import subprocess
 import sys
@@ -27,7 +24,6 @@ import demo_view
 import tessivar_records
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
-BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
 SPIN_LINE = re.compile(r" *(\d+) +(\d+) +([\d,.]+) +([+-][\d,.]+) +([\d,.]+) +(end|[\d,.]+) *(\d*)")
 SMALL_SESSION = ["--balance", "200", "--goal", "20", "--max-loss", "100", "--seed", "4"]
 
@@ -37,7 +33,6 @@ def main_job(tmp_path, monkeypatch, capsys):
     """Run the main job in this process with these options; (status, stdout lines, stderr)."""
     monkeypatch.setenv("APPDATA", str(tmp_path))
     monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
-    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
 
     def run(*options):
         monkeypatch.setattr(sys, "argv", ["demo.py", *options])
@@ -53,6 +48,15 @@ def main_job(tmp_path, monkeypatch, capsys):
         return status, said.out.splitlines(), said.err
 
     return run
+
+
+def stored_sessions(appdata):
+    """The rows that the host stored in this data folder, through its own reading."""
+    Tessivar.configure(data_dir=str(appdata / "Ostrivel_Roulette"))
+    try:
+        return Tessivar.stored_sessions()
+    finally:
+        Tessivar.reset()
 
 
 def told(lines):
@@ -77,7 +81,8 @@ def told(lines):
     (["--balance", "-100"], "--balance: '-100' is negative"), (["--goal", "-inf"], "--goal"),
     (["--max-loss", "ten"], "--max-loss: 'ten' is not a number"),
     (["--balance", "1,000"], r"--balance: '1,000' is not a number \(no commas"),
-    (["--wait", "-1"], "--wait"), (["--wait", "1001"], "--wait"), (["--wait", "2.5"], "--wait"),
+    (["--wait", "-1"], "--wait"), (["--wait", "2.5"], "--wait"),
+    (["--wait", "1001"], "--wait: 1001 is not a wait count from 0 to 1000"),
     (["--seed", "x"], "--seed"),
     (["--to-addr", ""], "--to-addr: '' is not an e-mail address"),
     (["--to-addr", "player.example.org"], "--to-addr"), (["--to-addr", "player@"], "--to-addr"),
@@ -143,6 +148,33 @@ def test_a_session_adds_up_to_the_table_and_its_records(main_job, tmp_path):
         assert said[name].startswith(str(tmp_path))
 
 
+def test_a_max_loss_above_the_balance_makes_a_floor_of_0_in_the_lines_and_the_chart(
+        main_job, tmp_path):
+    """The session never stakes money it does not have: the floor is 0.00, not -50.00."""
+    status, lines, _ = main_job("--balance", "100", "--goal", "30", "--max-loss", "150",
+                                "--base-unit", "1", "--seed", "3")
+    assert status == 0
+    assert "max loss       150.00: the loss floor is 0.00 (" in lines[3]
+    chart = ElementTree.parse(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME).getroot()
+    svg = "{http://www.w3.org/2000/svg}"
+    assert chart.find(f"{svg}text[@id='floor-label']").text == "loss floor 0.00 USD"
+    # Seed 3 loses: 55.00 is left, short of the stake 64.00.
+    assert told(lines)["Outcome"] == "Lost"
+    assert chart.find(f"{svg}text[@id='standing']").text.endswith(
+        " and 55.00 USD above the loss floor")
+
+
+@pytest.mark.parametrize("wait, accepted", [(1000, True), (1001, False)])
+def test_the_wait_count_goes_up_to_1000(wait, accepted, capsys):
+    if accepted:
+        assert demo.demo_options.parse_arguments("", ["--wait", str(wait)]).wait == wait
+    else:
+        with pytest.raises(SystemExit) as refused:
+            demo.demo_options.parse_arguments("", ["--wait", str(wait)])
+        assert refused.value.code == 2
+        assert f"--wait: {wait} is not a wait count from 0 to 1000" in capsys.readouterr().err
+
+
 def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
     # The first stake, 200.00, does not fit in a balance of 100.00.
     status, lines, _ = main_job("--balance", "100", "--base-unit", "25")
@@ -183,15 +215,13 @@ def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
     assert lines[sending + 1].startswith("Outcome: ")
     assert lines[-1].startswith(f"The e-mail report was not sent: {failure}")
     folder = tmp_path / "Ostrivel_Roulette"
-    with contextlib.closing(sqlite3.connect(folder / Tessivar.RECORDS_FILE)) as db:
-        [(outcome, final_balance, spins)] = db.execute(
-            "SELECT outcome, final_balance, spins FROM sessions").fetchall()
-    assert outcome == said["Outcome"]
+    [stored] = stored_sessions(tmp_path)
+    assert stored["outcome"] == said["Outcome"]
     # The session stopped before it ran its chart; the caption has the outcome all the same.
     caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
         "{http://www.w3.org/2000/svg}text[@id='caption']").text
-    assert caption == (f"Session finished: {outcome}, final balance {final_balance:,.2f} USD"
-                       f" · Spins: {json.loads(spins)[-1]}")
+    assert caption == (f"Session finished: {stored['outcome']}, final balance "
+                       f"{stored['final_balance']:,.2f} USD · Spins: {stored['spins'][-1]}")
 
 
 def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, monkeypatch,
@@ -208,11 +238,10 @@ def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, m
         rf"the session's row is stored in {re.escape(str(folder / Tessivar.RECORDS_FILE))}, its "
         rf"e-mail report was not sent; the balance chart so far is "
         rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
-    with contextlib.closing(sqlite3.connect(folder / Tessivar.RECORDS_FILE)) as db:
-        [(outcome,)] = db.execute("SELECT outcome FROM sessions").fetchall()
+    [stored] = stored_sessions(tmp_path)
     caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
         "{http://www.w3.org/2000/svg}text[@id='caption']").text
-    assert caption.startswith(f"Session finished: {outcome}, final balance ")
+    assert caption.startswith(f"Session finished: {stored['outcome']}, final balance ")
 
 
 @pytest.mark.parametrize("keep", [False, True])
@@ -240,18 +269,10 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
     assert "exactly 100.00 %" in lines[at + 2] and told(lines)["Outcome"] == "Won"
 
 
-def test_exact_odds_too_large_to_solve_are_one_short_line(monkeypatch):
-    monkeypatch.setenv("MORANDEL_COMMAND", os.path.join(BUILD, "cli", "morandel"))
+def test_exact_odds_too_large_to_solve_are_one_short_line():
     line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
-    assert re.fullmatch(r"  \(exact odds: not solved, the chain of these amounts has "
-                        r"[\d,]{13,} states\)", line), line
-
-
-def test_a_morandel_command_that_does_not_run_is_one_line(monkeypatch, tmp_path):
-    monkeypatch.setenv("MORANDEL_COMMAND", str(tmp_path / "morandel"))
-    assert demo.exact_odds_line(1, 100, 20, 50) == (
-        f"  (exact odds: the morandel command does not run: [Errno 2] No such file or "
-        f"directory: {str(tmp_path / 'morandel')!r})")
+    assert re.fullmatch(r"  \(no exact odds: the exact odds are not computed: .* states .*\)",
+                        line), line
 
 
 def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_job, tmp_path):
@@ -289,11 +310,10 @@ def test_an_empty_appdata_counts_as_unset(main_job, monkeypatch, tmp_path):
 
 def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path):
     """A wait that never ends in practice, interrupted once the waiting shows."""
-    environment = dict(os.environ, TMPDIR=str(tmp_path),
-                       MORANDEL_COMMAND=os.path.join(BUILD, "cli", "morandel"))
+    environment = dict(os.environ, TMPDIR=str(tmp_path))
     environment.pop("APPDATA", None)
     job = subprocess.Popen(
-        ["bash", os.path.join(ROOT, "scripts", "python.sh"), os.path.join(ROOT, "host", "demo.py"),
+        ["bash", os.path.join(ROOT, "scripts", "python.sh"), os.path.join(ROOT, "demo", "demo.py"),
          "--wait", "50"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
         env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     seen = ""
@@ -318,7 +338,9 @@ def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path
     monkeypatch.setenv("APPDATA", str(tmp_path))
     monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
     shown = []
-    view = demo_view.SessionView(1, 0, print_line=lambda *parts, **_: shown.append("".join(parts)))
+    stakes = Morandel.Morandel_Session_Rules(100, 50, 90, 1)["stakes"]
+    view = demo_view.SessionView(stakes, 0,
+                                 print_line=lambda *parts, **_: shown.append("".join(parts)))
     Tessivar.reset()
     Tessivar.configure(seed=3, table_balance=10)
     Tessivar.queue_results("Demo_Casino", "Demo Table", [4] * 6)  # uncovered: the stake doubles
@@ -343,10 +365,11 @@ def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path
 def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins():
     # One more spin, then the run either goes on (17/37) or starts again from nothing:
     # E(n) = (E(n - 1) + 1) * 37 / 17, counted exactly.
+    rules = Morandel.Morandel_Session_Rules(100, 20, 50)
     expected = Fraction(0)
     for run in range(1, 200):
         expected = (expected + 1) * Fraction(37, 17)
-        assert demo_plan.expected_wait_log10(run) == pytest.approx(
+        assert demo_plan.expected_wait_log10(run, rules) == pytest.approx(
             math.log10(expected.numerator) - math.log10(expected.denominator), abs=1e-12)
     wheel, covered = random.Random(5), set(range(20))  # any 20 of the 37 numbers
     waits = []
@@ -357,13 +380,13 @@ def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins
             run = 0 if wheel.randrange(37) in covered else run + 1
         waits.append(spins)
     mean, spread = statistics.fmean(waits), statistics.stdev(waits) / math.sqrt(len(waits))
-    assert abs(mean - 10 ** demo_plan.expected_wait_log10(3)) < 4 * spread
+    assert abs(mean - 10 ** demo_plan.expected_wait_log10(3, rules)) < 4 * spread
 
 
 def test_spin_lines_keep_their_columns_at_the_largest_balances():
     """Twice the largest balance the options allow, and the largest stake a table lets."""
     shown = []
-    view = demo_view.SessionView(3000, 2,
+    view = demo_view.SessionView([24_000, 48_000], 2,
                                  print_line=lambda *parts, **_: shown.append("".join(parts)))
     view.chart_updated([0], [20_000_000], 24_000)
     view.table_event({"event": "chip placed", "positions": ["corner"]})
@@ -435,7 +458,7 @@ def test_ctrl_c_while_the_modules_load_is_one_line(tmp_path):
     environment = dict(os.environ, APPDATA=str(tmp_path))
     job = subprocess.run(
         ["bash", os.path.join(ROOT, "scripts", "python.sh"), "-c", INTERRUPTING_AN_IMPORT,
-         os.path.join(ROOT, "host", "demo.py"), "Morandel"], capture_output=True, text=True,
+         os.path.join(ROOT, "demo", "demo.py"), "Morandel"], capture_output=True, text=True,
         env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     assert (job.returncode, job.stdout, job.stderr) == (
         demo.INTERRUPTED, "Interrupted during the start: nothing was stored\n", "")
