@@ -1,22 +1,11 @@
 #include "evaluation_rules.hpp"
 
-#include "../money_arguments.hpp"
-
 #include <morandel/best_choice.hpp>
 
 #include <pyapi/call.hpp>
 #include <pyapi/values.hpp>
 
 namespace morandel {
-
-SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_balance,
-                               pyapi::handle goal, pyapi::handle max_loss) {
-    const Money initial = rounded_amount(initial_balance);
-    const Money loss = rounded_amount(max_loss);
-    const Money profit = rounded_amount(goal);
-    const Money unit = playable_base_unit(base_unit);
-    return {unit, initial, profit, loss};
-}
 
 bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
                 pyapi::handle max_loss) {
@@ -25,11 +14,13 @@ bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::h
            pyapi::compare(base_unit, max_loss, Py_LE);
 }
 
-std::size_t best_percentage(const std::vector<double>& percentages) {
+pyapi::object best_candidate(pyapi::handle base_units, const std::vector<double>& percentages) {
     if (percentages.empty()) {
         pyapi::raise(PyExc_ValueError, "max() iterable argument is empty");
     }
-    return first_of_best(percentages, [](double per_cent) { return per_cent; });
+    const std::size_t best = first_of_best(percentages, [](double per_cent) { return per_cent; });
+    const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
+    return pyapi::pair_of(chosen, pyapi::real(percentages[best]));
 }
 
 }  // namespace morandel

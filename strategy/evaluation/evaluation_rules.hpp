@@ -1,28 +1,36 @@
-// What the estimate and the exact odds share: the simulator's reading of
-// its amounts, the admissibility of a table's candidate base unit, and the
-// first-of-best choice among the candidates.
+// What the estimate and the exact odds share: the admissibility of a
+// table's candidate base unit, and the first-of-best choice among the
+// candidates.
 #pragma once
 
-#include <morandel/simulation/simulated_session.hpp>
-
+#include <pyapi/containers.hpp>
 #include <pyapi/object.hpp>
 
-#include <cstddef>
 #include <vector>
 
 namespace morandel {
-
-// The simulator's rounding of its inputs, in its order, and the refusal of
-// a base unit whose first stake is not above 0.
-SessionAmounts session_amounts(pyapi::handle base_unit, pyapi::handle initial_balance,
-                               pyapi::handle goal, pyapi::handle max_loss);
 
 // `base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss`.
 bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
                 pyapi::handle max_loss);
 
-// The position of the first of the largest per-cent figures; the
-// interpreter's ValueError of max() when there is none.
-std::size_t best_percentage(const std::vector<double>& percentages);
+// One per-cent figure per candidate of the host's table, walked once in
+// its order: `estimate(base_unit)` for an admissible one, 0.0 otherwise.
+template <class Estimate>
+std::vector<double> candidate_percentages(pyapi::handle base_units,
+                                          pyapi::handle initial_balance, pyapi::handle goal,
+                                          pyapi::handle max_loss, Estimate&& estimate) {
+    std::vector<double> percentages;
+    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
+        percentages.push_back(admissible(base_unit, initial_balance, goal, max_loss)
+                                  ? estimate(base_unit)
+                                  : 0.0);
+    });
+    return percentages;
+}
+
+// (base_units[index], percentages[index]) for the first of the largest
+// figures; the interpreter's ValueError of max() when there is none.
+pyapi::object best_candidate(pyapi::handle base_units, const std::vector<double>& percentages);
 
 }  // namespace morandel

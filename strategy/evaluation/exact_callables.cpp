@@ -23,7 +23,7 @@ std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
     if (max_corner.is(pyapi::none())) {
         return std::nullopt;
     }
-    return money_of(max_corner);
+    return amount_as_given(max_corner);
 }
 
 double per_cent(double probability) { return 100 * probability; }
@@ -48,7 +48,8 @@ pyapi::object estimate_band_of(double goal_probability) {
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner) {
-    const SessionAmounts amounts = session_amounts(base_unit, initial_balance, goal, max_loss);
+    const SessionAmounts amounts =
+        SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
     const ExactOdds odds = solve_exact_session(amounts, table_limit_amount(max_corner));
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
@@ -66,20 +67,14 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
                                                pyapi::handle max_loss) {
     const pyapi::object base_units = tessivar(module, "get_base_units", casino, table, currency);
     const pyapi::object max_bets = tessivar(module, "max_bets", casino, table);
-    const std::optional<Money> max_corner = money_of(pyapi::item(max_bets, 3));
-    std::vector<double> percentages;
-    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
-        percentages.push_back(
-            admissible(base_unit, initial_balance, goal, max_loss)
-                ? per_cent(solve_exact_session(
-                               session_amounts(base_unit, initial_balance, goal, max_loss),
-                               max_corner)
-                               .goal_probability)
-                : 0.0);
-    });
-    const std::size_t best = best_percentage(percentages);
-    const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
-    return pyapi::pair_of(chosen, pyapi::real(percentages[best]));
+    const std::optional<Money> max_corner = amount_as_given(pyapi::item(max_bets, 3));
+    const auto exact_per_cent = [&](pyapi::handle base_unit) {
+        const SessionAmounts amounts =
+            SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
+        return per_cent(solve_exact_session(amounts, max_corner).goal_probability);
+    };
+    return best_candidate(base_units, candidate_percentages(base_units, initial_balance, goal,
+                                                            max_loss, exact_per_cent));
 }
 
 }  // namespace morandel

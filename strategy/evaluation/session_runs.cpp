@@ -68,6 +68,22 @@ std::int64_t SimulatedSessions::reaching_goal(const SessionAmounts& amounts,
     return sessions_with_native_draws(generator_->draws(), amounts, sessions);
 }
 
+std::int64_t SimulatedSessions::reaching_goal(SessionArguments& arguments,
+                                              std::int64_t sessions) {
+    if (!arguments.per_session()) {
+        return reaching_goal(arguments.amounts(), sessions);
+    }
+    std::int64_t reached = 0;
+    for (std::int64_t session = 0; session < sessions; ++session) {
+        if (session > 0) {
+            finish();
+            arguments.convert_again();
+        }
+        reached += reaching_goal(arguments.amounts(), 1);
+    }
+    return reached;
+}
+
 void SimulatedSessions::finish() {
     if (generator_) {
         generator_->write_back();

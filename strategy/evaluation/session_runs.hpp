@@ -1,6 +1,7 @@
 // Simulated sessions on the interpreter's shared generator.
 #pragma once
 
+#include "../money_arguments.hpp"
 #include "shared_generator.hpp"
 #include <morandel/simulation/simulated_session.hpp>
 
@@ -24,6 +25,12 @@ public:
     // Plays `sessions` sessions one after another and counts those that
     // reached the goal.
     std::int64_t reaching_goal(const SessionAmounts& amounts, std::int64_t sessions);
+
+    // The same from the simulator's arguments: one conversion for all the
+    // sessions when the arguments compute natively; else each session after
+    // the first converts them afresh, with the generator's state written
+    // back first, since their own Python code may draw.
+    std::int64_t reaching_goal(SessionArguments& arguments, std::int64_t sessions);
 
     // Writes the generator's state back; a pending Python error is kept.
     // Called before Python code that may draw runs: the next native draw

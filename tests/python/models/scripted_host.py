@@ -1,6 +1,6 @@
 """A scripted host: fake Tessivar and Live_Graph modules, clock and date that
 record every call with its arguments, and every pause, in one trace, and
-answer from a script."""
+answer from a script, up to a limit on the number of calls."""
 import datetime
 import types
 
@@ -15,6 +15,17 @@ SESSION_DATE = datetime.datetime(2025, 3, 5, 21, 30)
 
 class ScriptEnd(Exception):
     """The script has no winning number left: ends a session that would go on."""
+
+
+class CallLimit(BaseException):
+    """The host was called more often than any scripted session needs: a
+    session that would never end fails at once instead of filling the
+    memory with its trace. Not an Exception, so that no `except Exception`
+    of a test or of the code under test can take it for an outcome."""
+
+
+# The longest scripted session of the suite makes about 200 calls.
+CALL_LIMIT = 10_000
 
 
 class SessionDate(datetime.datetime):
@@ -84,6 +95,9 @@ class FakeHost:
         self.live_graph = types.SimpleNamespace(LiveGraph=self._new_chart)
 
     def record(self, name, args, kwargs=None):
+        if len(self.trace) >= CALL_LIMIT:
+            raise CallLimit(f"{name} would be call {len(self.trace) + 1} of the scripted host, "
+                            f"beyond its limit of {CALL_LIMIT}")
         self.received.append((name, args))
         entry = (name, *[list(arg) if isinstance(arg, list) else arg for arg in args])
         self.trace.append(entry + ((dict(kwargs),) if kwargs else ()))

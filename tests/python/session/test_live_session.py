@@ -1,12 +1,13 @@
 """Morandel_Strategy against a scripted host: every call, argument (with its
 kind), pause and record equal to those of the plain Python model, for a
 table of scenarios; the worked examples checked by hand as well."""
+import itertools
 import math
 
 import pytest
 
 import Morandel
-from models.scripted_host import Script, ScriptEnd, typed
+from models.scripted_host import CallLimit, Script, ScriptEnd, typed
 
 CASINO, TABLE, CURRENCY, TO_ADDR, VERSION = "c", "t", "EUR", "p@x.org", "v1"
 
@@ -236,3 +237,52 @@ def test_all_arguments_by_keyword_in_any_order_behave_as_by_position(play):
                           script_of=lambda: Script(**WORKED_EXAMPLE["script"]))
     assert [typed(entry) for entry in by_keyword.trace] == [
         typed(entry) for entry in by_position.trace]
+
+
+def bets_by_pass(host):
+    """What each pass put on the table, a pass ending with its 1-second pause:
+    "fresh", "repeat", "repeat double" or "" (no bet phase)."""
+    passes, placed = [], []
+    for name, *args in host.trace:
+        if name == "find_best_combination" and "fresh" not in placed:
+            placed.append("fresh")
+        elif name in ("click_at_repeat", "click_at_double"):
+            placed.append(name.removeprefix("click_at_"))
+        elif name == "sleep" and args == [1]:
+            passes.append(" ".join(placed))
+            placed = []
+    return passes
+
+
+# 5 loses; 2 wins below the high, so the next bet repeats alone; that pass is
+# not settled; 13 twice brings the balance back above the high; 8 wins.
+UNSETTLED_AFTER_A_WIN = dict(args=strategy_args(number=-1), results=[5, 2, 13, 13, 8])
+
+
+@pytest.mark.parametrize("answers, bets", [
+    # The repeat alone is placed and clears the flag: with no settlement
+    # since, the next bet at level 2 is the losing number's repeat and double.
+    (dict(bet_time_closed=[True, True, False]),
+     ["fresh", "repeat double", "repeat", "repeat double", "repeat", "fresh"]),
+    # No bet phase in the unsettled pass: the repeat is still due.
+    (dict(can_I_bet=[True, True, True, True, False], bet_time_closed=[True, True, False]),
+     ["fresh", "repeat double", "", "repeat", "repeat", "fresh"]),
+], ids=["repeat placed", "no bet phase"])
+def test_an_unsettled_pass_after_a_win_below_the_high(play_against_model, answers, bets):
+    host, error = play_against_model(
+        "Morandel_Strategy", *UNSETTLED_AFTER_A_WIN["args"],
+        script_of=lambda: Script(results=UNSETTLED_AFTER_A_WIN["results"], **answers))
+    assert error is None
+    assert bets_by_pass(host) == bets
+    [(row,)] = host.calls("save_data")
+    assert (row[7], row[6]) == ("Won", 128)
+
+
+def test_a_session_that_would_not_end_stops_at_the_hosts_call_limit(play):
+    # Betting never closes: every pass pays 0.08 of a million and settles
+    # nothing, for some ten million passes: the host's call limit ends it
+    # within milliseconds.
+    with pytest.raises(CallLimit):
+        play(Morandel.Morandel_Strategy,
+             *strategy_args(base_unit=0.01, initial_balance=10**6, max_loss=10**6, number=-1),
+             script_of=lambda: Script(bet_time_closed=itertools.repeat(False)))
