@@ -5,17 +5,27 @@
 # and the static analysers. The arguments go to pytest. Ends with one line
 # per gate and the overall verdict; the exit status is 0 only when every
 # gate passed.
+#   bash scripts/test.sh [PYTEST_ARGS...]          # every gate (CI runs this)
+#   bash scripts/test.sh --quick [PYTEST_ARGS...]  # the C++ unit tests and the
+#       Python tests under 3.12 only, for a quick answer while working
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+if [ "${1:-}" = "--quick" ]; then
+    quick=true
+    shift
+fi
 bash scripts/setup.sh
 
 summary=()
 failed=0
+ran=0
 # gate NAME COMMAND...: runs one gate and notes its verdict and its time.
 gate() {
     local name="$1" started verdict=passed
     shift
     started=$(date +%s)
+    ran=$((ran + 1))
     "$@" || { verdict=FAILED; failed=$((failed + 1)); }
     summary+=("$(printf '%-7s %s (%d s)' "$verdict" "$name" $(($(date +%s) - started)))")
 }
@@ -25,26 +35,30 @@ gate "C++ unit tests" ctest --test-dir build --output-on-failure -j "$(nproc)"
 export MORANDEL_BUILD_DIR="$PWD/build"
 gate "Python tests under 3.12" bash scripts/pytest.sh "$@"
 
-# The modules use the stable ABI: the same binaries must pass under 3.13
-# (all but the hostile-input hunt, which the 3.12 and sanitizer runs make).
-later="$(bash scripts/find_python.sh 3.13 || true)"
-if [ -n "$later" ]; then
-    echo "--- the same build under $("$later" --version)"
-    gate "Python tests under 3.13, same build" env MORANDEL_INTERPRETER="$later" \
-        bash scripts/pytest.sh --ignore=tests/python/hardening "$@"
+if $quick; then
+    summary+=("skipped Python tests under 3.13, sanitizers, valgrind, static analysis (--quick)")
 else
-    summary+=("skipped Python tests under 3.13 (no Python 3.13 found)")
-fi
+    # The modules use the stable ABI: the same binaries must pass under 3.13
+    # (all but the hostile-input hunt, which the 3.12 and sanitizer runs make).
+    later="$(bash scripts/find_python.sh 3.13 || true)"
+    if [ -n "$later" ]; then
+        echo "--- the same build under $("$later" --version)"
+        gate "Python tests under 3.13, same build" env MORANDEL_INTERPRETER="$later" \
+            bash scripts/pytest.sh --ignore=tests/python/hardening "$@"
+    else
+        summary+=("skipped Python tests under 3.13 (no Python 3.13 found)")
+    fi
 
-gate "sanitizers (scripts/sanitize.sh)" bash scripts/sanitize.sh "$@"
-gate "valgrind (scripts/valgrind.sh)" bash scripts/valgrind.sh
-gate "static analysis (scripts/static_analysis.sh)" bash scripts/static_analysis.sh
+    gate "sanitizers (scripts/sanitize.sh)" bash scripts/sanitize.sh "$@"
+    gate "valgrind (scripts/valgrind.sh)" bash scripts/valgrind.sh
+    gate "static analysis (scripts/static_analysis.sh)" bash scripts/static_analysis.sh
+fi
 
 echo "--- summary"
 printf '%s\n' "${summary[@]}"
 if [ "$failed" -eq 0 ]; then
     echo "All gates passed."
 else
-    echo "FAILED: $failed of ${#summary[@]} gates."
+    echo "FAILED: $failed of $ran gates."
 fi
 exit $((failed > 0))
