@@ -241,7 +241,7 @@ SCENARIOS += [
              surroundings=scripted_session(results=[4, 13]), raises=ScriptEnd),
     Scenario("Morandel_Strategy", "no combination", session(),
              surroundings=scripted_session(results=[4], combination=lambda amount: None),
-             raises=AttributeError),
+             raises=TypeError),
     Scenario("Morandel_Strategy", "a string amount", (*session()[:4], BAD_TEXT, *session()[5:]),
              surroundings=WON_AT_ONCE, raises=TypeError),
 ]

@@ -65,7 +65,8 @@ def test_spin_cycle_with_repeat_and_double_on_the_accelerated_clock(host):
     time.sleep(1)
     assert host.bet_time_closed(*DEMO) is True
     assert time.time() - opened == pytest.approx(15, abs=0.01)
-    host.click_on_square(*DEMO, 0)  # too late: refused
+    with pytest.raises(host.BetRefused, match="refused chip placed: bets closed"):
+        host.click_on_square(*DEMO, 0)  # too late
     assert host.table_state(*DEMO)["layout"] == [("square 0-1-2-3", 1.0), ("cheval 8/11", 1.0)]
 
     assert host.can_I_bet(*DEMO) is True
