@@ -70,7 +70,7 @@ struct CombinationAnswer {
 // One entry of a combination as (chip, count), checked; `total` gains its
 // chips' value.
 ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, double& total) {
-    if (!pyapi::is_sequence(entry) || pyapi::is_str(entry) || pyapi::size(entry) != 2) {
+    if (!pyapi::is_sequence(entry) || pyapi::size(entry) != 2) {
         given.refuse(PyExc_TypeError, pyapi::text_format("item %R is not a (chip, count) pair",
                                                          entry));
     }
@@ -161,7 +161,7 @@ pyapi::object winning_number(const TableHost& host, long long position) {
 pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
     pyapi::object answer = host.call("get_base_units", currency);
     const pyapi::object asked = pyapi::text_format(" for currency %R", currency);
-    if (!pyapi::is_sequence(answer) || pyapi::is_str(answer)) {
+    if (!pyapi::is_sequence(answer)) {
         refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
                       pyapi::text("not a sequence of chip values"));
     }
@@ -184,8 +184,7 @@ std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle cur
     const CombinationAnswer given{
         host.call("find_best_combination", currency, amount_value, version),
         pyapi::text_format(" for amount %R", amount_value)};
-    const pyapi::object items =
-        pyapi::is_str(given.answer) ? pyapi::object{} : pyapi::attr_if_present(given.answer, "items");
+    const pyapi::object items = pyapi::attr_if_present(given.answer, "items");
     if (!items || !pyapi::is_callable(items)) {
         given.refuse(PyExc_TypeError, pyapi::text("not a mapping of chip value to count"));
     }

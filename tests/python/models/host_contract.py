@@ -25,7 +25,7 @@ def _is_amount(value):
 
 
 def _is_sequence(value):
-    return hasattr(type(value), "__getitem__") and not isinstance(value, (dict, str))
+    return hasattr(type(value), "__getitem__") and not isinstance(value, dict)
 
 
 def require_bet_laid_exactly(base_unit):
@@ -78,7 +78,7 @@ def chip_values(host, casino, table, currency):
 
 def chip_combination(host, casino, table, currency, amount, version):
     answer = host.find_best_combination(casino, table, currency, amount, version)
-    items = None if isinstance(answer, str) else getattr(answer, "items", None)
+    items = getattr(answer, "items", None)
     if not callable(items):
         raise _refused(TypeError, "Tessivar.find_best_combination")
     chips, total = [], 0.0
