@@ -3,7 +3,7 @@
 #include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 
-#include <pyapi/containers.hpp>
+#include <pyapi/values.hpp>
 
 namespace morandel {
 
