@@ -10,6 +10,10 @@ speak_message, format_time, save_balance and save_data.
 Records go to the data folder, APPDATA/Ostrivel_Roulette: the SQLite file RECORDS_FILE and
 the "outbox" maildir for reports (or an SMTP server, see tessivar_records.smtp_server).
 
+A click or button that the table cannot carry out (bets closed, the account too low, no
+chip to withdraw) raises BetRefused: the strategy keeps its own account and never reads
+the table's, so a refused chip must end the session rather than be counted as laid.
+
 For demos and tests only: configure, reset, queue_results, table_state, events, watch,
 unwatch, tables, data_folder, stored_sessions. The operations are meant to be driven from one thread.
 """
@@ -20,7 +24,7 @@ import time
 import tessivar_records as records
 from host_settings import Settings
 from tessivar_chips import fewest_chips, to_cents
-from tessivar_table import BLACK_BET, RouletteTable, cheval, six_line, square
+from tessivar_table import BLACK_BET, BetRefused, RouletteTable, cheval, six_line, square
 
 TABLES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables.json")
 RECORDS_FILE = "Tessivar_records.sqlite3"

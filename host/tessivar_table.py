@@ -48,6 +48,12 @@ def six_line(index):
 BLACK_BET = ("black", BLACK)
 
 
+class BetRefused(RuntimeError):
+    """The table could not take a chip (bets closed, the account too low) or withdraw one.
+    Raised from the click itself: a player who keeps their own account, as the strategy does,
+    must not go on as if the table held the chip."""
+
+
 class RouletteTable:
     def __init__(self, casino, name, config, *, seed, balance, open_seconds, closed_seconds,
                  light_calls, log):
@@ -149,24 +155,28 @@ class RouletteTable:
     def undo(self):
         reason = "no chip" if not self.layout else None if self.bets_open() else "bets closed"
         if reason:
-            self.log("refused", action="undo", reason=reason)
-            return
+            self._refuse("undo", reason)
         position, stake = self.layout.pop()
         self.balance_cents += stake
         self.log("chip withdrawn", position=position[0], stake=from_cents(stake))
 
     def _place(self, bets, event):
-        """Put all the bets on the layout, or none: the table refuses what it cannot take."""
+        """Put all the bets on the layout, or none: what the table cannot take raises."""
         bets = list(bets)
         total = sum(stake for _, stake in bets)
         reason = ("bets closed" if not self.bets_open()
                   else "balance too low" if total > self.balance_cents else None)
         if reason:
-            self.log("refused", action=event, reason=reason)
-            return
+            self._refuse(event, reason)
         self.balance_cents -= total
         self.layout.extend(bets)
         self.log(event, positions=[position[0] for position, _ in bets], stake=from_cents(total))
+
+    def _refuse(self, action, reason):
+        """The refusal goes to the table's log, then raises from the click."""
+        self.log("refused", action=action, reason=reason)
+        raise BetRefused(f"{self.casino} / {self.name} refused {action}: {reason} "
+                         f"(the table's account: {from_cents(self.balance_cents):,.2f})")
 
     def state(self):
         self.catch_up()

@@ -19,6 +19,15 @@ Money six_line_amount(Money bet_amount) {
     return group_chips(*payout_group(Hit::six_line), bet_amount);
 }
 
+Money chips_laid(Money bet_amount) {
+    const auto unit_positions = static_cast<std::int64_t>(1 + cheval_pairs.size());
+    return unit_amount(bet_amount).times(unit_positions) + six_line_amount(bet_amount);
+}
+
+bool bet_laid_exactly(Money bet_amount) {
+    return round2(chips_laid(bet_amount)) == round2(bet_amount);
+}
+
 Money corner_share(Money bet_amount) { return round2(bet_amount.ratio(1, 6)); }
 
 bool first_stake_positive(Money base_unit) {

@@ -32,6 +32,14 @@ Money unit_amount(Money bet_amount);
 // The six-line's chips: round2(2 * bet_amount / 8).
 Money six_line_amount(Money bet_amount);
 
+// What the chips of the bet make up: the unit amount on the square and on
+// each cheval, and the six-line amount.
+Money chips_laid(Money bet_amount);
+
+// The chips make up round2(bet_amount) to the cent, so the table holds the
+// stake that the session pays (always so for a whole number of cents).
+bool bet_laid_exactly(Money bet_amount);
+
 // What a table's corner-bet limit is held against: round2(bet_amount / 6).
 Money corner_share(Money bet_amount);
 

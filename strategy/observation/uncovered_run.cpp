@@ -1,6 +1,7 @@
 #include "uncovered_run.hpp"
 
 #include "../host_calls.hpp"
+#include "../host_contract.hpp"
 #include "../module_state.hpp"
 #include "../winning_number.hpp"
 
@@ -46,7 +47,7 @@ void read_shown_results(const TableHost& host, pyapi::handle scan_times, Uncover
     const long long end = pyapi::count_of(
         pyapi::add(scan_times, pyapi::integer(1)));
     for (long long position = 1; position < end; ++position) {
-        if (!run.add(host.call("result_check", pyapi::integer(position)))) {
+        if (!run.add(winning_number(host, position))) {
             return;
         }
     }
@@ -54,7 +55,7 @@ void read_shown_results(const TableHost& host, pyapi::handle scan_times, Uncover
 
 // A chip of the smallest value on black, withdrawn a tenth of a second later.
 void touch_black(const TableHost& host, const ScanArguments& given) {
-    const pyapi::object chips = host.call("get_base_units", given.currency);
+    const pyapi::object chips = chip_values(host, given.currency);
     const pyapi::object smallest = pyapi::call(pyapi::module_global(host.module(), "min"), chips);
     host.call("click_at_base_unit", given.currency, smallest, given.balance,
               given.initial_balance, given.version);
@@ -83,7 +84,7 @@ void wait_for_uncovered_run(pyapi::handle module, const ScanArguments& given) {
         if (starting && !at_stake_us) {
             read_shown_results(host, given.scan_times, run);
         } else if (starting || changed || !at_stake_us) {
-            run.add(host.call("result_check", pyapi::integer(1)));
+            run.add(winning_number(host, 1));
         }
         if (starting) {
             just_start = pyapi::object::borrow(Py_False);

@@ -1,8 +1,9 @@
 #include "bet_placement.hpp"
 
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 
-#include <pyapi/containers.hpp>
+#include <pyapi/values.hpp>
 
 namespace morandel {
 
@@ -11,23 +12,23 @@ namespace {
 // For each (chip, count) of the host's combination, in its order: select
 // the chip, then click `count` times, pausing 0.01 s after each click.
 template <class Click>
-void lay_chips(const LiveSession& session, pyapi::handle combination, Click&& click) {
+void lay_chips(const LiveSession& session, const std::vector<ChipCount>& combination,
+               Click&& click) {
     const StrategyArguments& given = session.given;
-    pyapi::for_each(pyapi::call_method(combination, "items"), [&](pyapi::handle entry) {
-        const auto [chip, count] = pyapi::unpack_pair(entry);
+    for (const auto& [chip, count] : combination) {
         session.host.call("click_at_base_unit", given.currency, chip,
                           to_python(session.betting.balance), to_python(session.initial_balance),
                           given.version);
-        for (long long clicks = pyapi::count_of(count); clicks > 0; --clicks) {
+        for (long long clicks = count; clicks > 0; --clicks) {
             click();
             pause(session.module(), pyapi::real(0.01));
         }
-    });
+    }
 }
 
-pyapi::object chips_for(const LiveSession& session, Money amount) {
-    return session.host.call("find_best_combination", session.given.currency,
-                             to_python(amount), session.given.version);
+// The host's chips for `amount`, checked before any of them is laid.
+std::vector<ChipCount> chips_for(const LiveSession& session, Money amount) {
+    return chip_combination(session.host, session.given.currency, amount, session.given.version);
 }
 
 // Square, the five chevals in their order, then the six-line.
@@ -36,7 +37,7 @@ void lay_fresh_bet(const LiveSession& session) {
     const TableHost& host = session.host;
     lay_chips(session, chips_for(session, unit),
               [&] { host.call("click_on_square", pyapi::integer(0)); });
-    const pyapi::object cheval_chips = chips_for(session, unit);
+    const std::vector<ChipCount> cheval_chips = chips_for(session, unit);
     for (const auto& pair : cheval_pairs) {
         const int split1 = pair.first;
         const int split2 = pair.second;

@@ -1,5 +1,6 @@
 #include "betting_cycle.hpp"
 
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "../winning_number.hpp"
 #include "bet_placement.hpp"
@@ -74,7 +75,7 @@ void play_pass(LiveSession& session) {
         return;
     }
     session.spin += 1;
-    settle(session, session.host.call("result_check", pyapi::integer(1)));
+    settle(session, winning_number(session.host, 1));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "session_start.hpp"
 
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "../observation/saved_settings.hpp"
 
@@ -42,6 +43,8 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     // Refused before anything is done: with no positive stake the session
     // would never end.
     const Money base_unit = playable_base_unit(given.base_unit);
+    require_bet_laid_exactly(base_unit, given.base_unit);
+    require_host_operations(module, pyapi::truth(given.liveStats));
     pyapi::object number = pyapi::object::borrow(given.number.ptr());
     if (pyapi::equals(number, pyapi::integer(0))) {
         number = wait_count_from_form(module);
@@ -51,7 +54,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     const Money max_loss = rounded_amount(given.max_loss);
     const Money goal = rounded_amount(given.goal);
     const TableHost host(module, given.casino, given.table);
-    const pyapi::object max_bets = host.call("max_bets");
+    pyapi::object max_corner = corner_limit(host);
     LiveSession session{
         .given = given,
         .host = host,
@@ -63,7 +66,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
         .max_loss = max_loss,
         .goal = goal,
         .betting = opening_state(initial_balance, base_unit),
-        .max_corner = pyapi::item(max_bets, 3),
+        .max_corner = std::move(max_corner),
         .spins = pyapi::new_list(),
         .balances = pyapi::new_list(),
     };

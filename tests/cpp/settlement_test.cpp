@@ -103,6 +103,23 @@ TEST(Settlement, EighthOfACentUnitRoundsToEven) {
     EXPECT_EQ(six_line_amount(Money::real(1.0)).as_double(), 0.25);
 }
 
+TEST(Settlement, AStakeOfWholeCentsIsLaidExactlyAndAFractionOfACentIsNot) {
+    // Every base unit of whole cents up to 1000.00, as the host passes it
+    // (the double nearest the decimal), at its first stake and doubled.
+    for (std::int64_t cents = 1; cents <= 100000; ++cents) {
+        const Money unit = Money::real(static_cast<double>(cents) / 100);
+        for (const std::int64_t level : {1, 2, 5}) {
+            ASSERT_TRUE(bet_laid_exactly(stake_for_level(level, unit))) << cents << " " << level;
+        }
+    }
+    EXPECT_TRUE(bet_laid_exactly(stake_for_level(1, Money::whole(3))));
+    // 0.125: a stake of 1.00 laid as six chips of 0.12 and a six-line of 0.25.
+    EXPECT_EQ(round2(chips_laid(Money::real(1.0))).as_double(), 0.97);
+    for (const double unit : {0.125, 0.005, 0.0625, 1.001}) {
+        EXPECT_FALSE(bet_laid_exactly(stake_for_level(1, Money::real(unit)))) << unit;
+    }
+}
+
 TEST(Settlement, TenCentUnitStakesDoubleFromEightyCents) {
     const double expected[] = {0.8, 1.6, 3.2, 6.4, 12.8, 25.6, 51.2};
     for (int level = 1; level <= 7; ++level) {

@@ -52,6 +52,22 @@ inline object item(handle container, Py_ssize_t index) {
     return subscript(container, integer(index));
 }
 
+// `container[index]`, or an empty object when the container cannot be
+// indexed (TypeError) or holds no such element (IndexError, KeyError); any
+// other error goes on.
+inline object item_if_present(handle container, Py_ssize_t index) {
+    const object key = integer(index);
+    object value = object::steal(PyObject_GetItem(container.ptr(), key.ptr()));
+    if (!value) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) == 0 &&
+            PyErr_ExceptionMatches(PyExc_LookupError) == 0) {
+            throw error_already_set{};
+        }
+        PyErr_Clear();
+    }
+    return value;
+}
+
 // `list[index] = value` of a list.
 inline void set_item(handle list, Py_ssize_t index, handle value) {
     check_status(PyList_SetItem(list.ptr(), index, object::borrow(value.ptr()).release()));

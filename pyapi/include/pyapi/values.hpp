@@ -91,6 +91,10 @@ inline bool is_exact_list(handle value) { return PyList_CheckExact(value.ptr()) 
 inline bool is_exact_tuple(handle value) { return PyTuple_CheckExact(value.ptr()) != 0; }
 inline bool is_str(handle value) { return PyUnicode_Check(value.ptr()) != 0; }
 inline bool is_type(handle value) { return PyType_Check(value.ptr()) != 0; }
+// `callable(value)`.
+inline bool is_callable(handle value) { return PyCallable_Check(value.ptr()) != 0; }
+// A sequence by the interpreter's protocol (indexable by position, not a dict).
+inline bool is_sequence(handle value) { return PySequence_Check(value.ptr()) != 0; }
 
 // `issubclass(derived, base)`.
 inline bool is_subclass(handle derived, handle base) {

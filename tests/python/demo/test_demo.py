@@ -333,8 +333,9 @@ def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path)
 
 
 def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path, monkeypatch):
-    """A table holding less than the session believes it has: each refused chip gets its
-    line, and a spin line whose balance is not the table's says what the table holds."""
+    """A table holding less than the session believes it has: the refused chip gets its
+    line and ends the session (the strict table raises from the click), and a spin line
+    whose balance is not the table's says what the table holds."""
     monkeypatch.setenv("APPDATA", str(tmp_path))
     monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
     shown = []
@@ -347,7 +348,7 @@ def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path
     Tessivar.watch(view.table_event)
     Live_Graph.watch(view.chart_updated)
     try:
-        with demo.sim_clock.accelerated():
+        with demo.sim_clock.accelerated(), pytest.raises(Tessivar.BetRefused):
             Morandel.Morandel_Strategy("Demo_Casino", "Demo Table", "USD", 1, 100, 50, 90, -1,
                                        "player@example.org", "demo", True)
         refusals = [event for event in Tessivar.events() if event["event"] == "refused"]
@@ -357,7 +358,7 @@ def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path
         Live_Graph.unwatch(view.chart_updated)
         Tessivar.reset()
     refused_lines = [line for line in shown if "the table refused:" in line]
-    assert refusals and len(refused_lines) == len(refusals)
+    assert len(refusals) == 1 and len(refused_lines) == 1
     assert refused_lines[0].endswith(f"{refusals[0]['action']} (balance too low)")
     assert any(line.endswith(f"(the table's account: {table_balance:,.2f})") for line in shown)
 

@@ -15,7 +15,11 @@ hostile-input oracle expects exactly what the module documents:
   amounts allow it, the call is marked so that the comparison accepts it.
 
 The loss floor that never lies below 0 is the models' own rule
-(models.settlement.loss_floor), in the reading itself.
+(models.settlement.loss_floor), in the reading itself; so is the host's
+contract of the live session (models.host_contract): the operations looked
+up first, a first stake the chips make up to the cent, and the answers of
+find_best_combination, result_check, max_bets and get_base_units checked
+before use, each breach a documented error.
 
 Errors raised here carry `documented = True`: their messages are the
 module's own and are not compared.

@@ -248,9 +248,19 @@ SCENARIOS += [
              surroundings=scripted_session(results=[4, 13]), raises=ScriptEnd),
     Scenario("Morandel_Strategy", "no combination", session(),
              surroundings=scripted_session(results=[4], combination=lambda amount: None),
-             raises=AttributeError),
+             raises=TypeError),
     Scenario("Morandel_Strategy", "a string amount", (*session()[:4], BAD_TEXT, *session()[5:]),
              surroundings=WON_AT_ONCE, raises=TypeError),
+    Scenario("Morandel_Strategy", "chips short of the amount", session(),
+             surroundings=scripted_session(results=[4], combination=lambda amount: {0.5: 1}),
+             raises=ValueError),
+    Scenario("Morandel_Strategy", "a winning number that is text", session(),
+             surroundings=scripted_session(results=["8"]), raises=ValueError),
+    Scenario("Morandel_Strategy", "too few table limits", session(),
+             surroundings=scripted_session(max_bets=[1, 2]), raises=TypeError),
+    Scenario("Morandel_Strategy", "a first stake the chips cannot make up",
+             (*session()[:3], amount("0.125"), *session()[4:]), surroundings=WON_AT_ONCE,
+             raises=ValueError),
 ]
 
 # The installer's operations on a small file, put back before every call.

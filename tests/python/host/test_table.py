@@ -65,7 +65,8 @@ def test_spin_cycle_with_repeat_and_double_on_the_accelerated_clock(host):
     time.sleep(1)
     assert host.bet_time_closed(*DEMO) is True
     assert time.time() - opened == pytest.approx(15, abs=0.01)
-    host.click_on_square(*DEMO, 0)  # too late: refused
+    with pytest.raises(host.BetRefused, match="refused chip placed: bets closed"):
+        host.click_on_square(*DEMO, 0)  # too late
     assert host.table_state(*DEMO)["layout"] == [("square 0-1-2-3", 1.0), ("cheval 8/11", 1.0)]
 
     assert host.can_I_bet(*DEMO) is True
@@ -85,6 +86,24 @@ def test_spin_cycle_with_repeat_and_double_on_the_accelerated_clock(host):
     host.click_at_repeat(*DEMO, 100, "v")  # the doubled bet, as the last spin had it
     assert len(host.table_state(*DEMO)["layout"]) == 4 and balance(host) == 1008
     assert random.getstate() == shared_generator
+
+
+def test_what_the_table_cannot_carry_out_raises_and_changes_nothing(host):
+    host.configure(table_balance=1.5)
+    host.can_I_bet(*DEMO)
+    with pytest.raises(host.BetRefused, match="refused undo: no chip"):
+        host.click_at_undo(*DEMO, 100, 100)
+    host.click_at_base_unit(*DEMO, "USD", 1, 100, 100, "v")
+    host.click_on_square(*DEMO, 0)
+    too_low = r"balance too low \(the table's account: 0.50\)"
+    for click in (lambda: host.click_on_cheval(*DEMO, 8, 11), lambda: host.click_on_black(*DEMO),
+                  lambda: host.click_at_double(*DEMO, 100, "v")):
+        with pytest.raises(host.BetRefused, match=too_low):
+            click()
+    assert host.table_state(*DEMO)["layout"] == [("square 0-1-2-3", 1.0)]
+    assert balance(host) == 0.5
+    reasons = [event["reason"] for event in host.events("refused")]
+    assert reasons == ["no chip"] + ["balance too low"] * 3
 
 
 def test_stake_us_reading_rule_reads_each_landed_number_once(host):

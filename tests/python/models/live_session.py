@@ -4,6 +4,7 @@ exactly (names, arguments, their kinds, order). Everything outside is reached
 through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
+from models import host_contract as contract
 from models.settlement import WINNING_NUMBERS, loss_floor, paid_balance
 
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
@@ -46,7 +47,7 @@ def scan_n_numbers(ns, casino, table, currency, balance, initial_balance, versio
 
     def read(position):
         nonlocal numbers
-        result = host.result_check(casino, table, position)
+        result = contract.winning_number(host, casino, table, position)
         if result in WINNING_NUMBERS:
             numbers = []
             return False
@@ -76,7 +77,7 @@ def scan_n_numbers(ns, casino, table, currency, balance, initial_balance, versio
         if len(numbers) == scan_times:
             return None
         if casino != "Stake_us":
-            base_units_available = host.get_base_units(casino, table, currency)
+            base_units_available = contract.chip_values(host, casino, table, currency)
             host.click_at_base_unit(casino, table, currency, min(base_units_available), balance,
                                     initial_balance, version)
             host.click_on_black(casino, table)
@@ -89,8 +90,11 @@ def place_bet(ns, casino, table, currency, version, initial_balance, balance, le
               should_I_repeat):
     host = ns.Tessivar
 
+    def chips_for(amount):
+        return contract.chip_combination(host, casino, table, currency, amount, version)
+
     def lay(unit_counts_dict, click):
-        for base_unit_1, count in unit_counts_dict.items():
+        for base_unit_1, count in unit_counts_dict:
             host.click_at_base_unit(casino, table, currency, base_unit_1, balance,
                                     initial_balance, version)
             for _ in range(count):
@@ -99,13 +103,13 @@ def place_bet(ns, casino, table, currency, version, initial_balance, balance, le
 
     if level == 1:
         unit = round(bet_amount / 8, 2)
-        lay(host.find_best_combination(casino, table, currency, unit, version),
+        lay(chips_for(unit),
             lambda: host.click_on_square(casino, table, 0))
-        unit_counts_dict = host.find_best_combination(casino, table, currency, unit, version)
+        unit_counts_dict = chips_for(unit)
         for split1, split2 in CHEVAL_PAIRS:
             lay(unit_counts_dict, lambda: host.click_on_cheval(casino, table, split1, split2))
         six = round(2 * bet_amount / 8, 2)
-        lay(host.find_best_combination(casino, table, currency, six, version),
+        lay(chips_for(six),
             lambda: host.click_on_six(casino, table, 11))
     elif should_I_repeat == 1:
         host.click_at_repeat(casino, table, initial_balance, version)
@@ -124,6 +128,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
     host = ns.Tessivar
     if not round(8 * base_unit, 2) > 0:
         raise ValueError("base_unit gives no positive first stake")
+    contract.require_bet_laid_exactly(base_unit)
+    contract.require_host_operations(ns, liveStats)
     if number == 0:
         number = wait_count_from_form(ns)
     start = ns.time.time()
@@ -131,7 +137,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
     last_balance = balance = initial_balance
     max_loss = round(max_loss, 2)
     goal = round(goal, 2)
-    max_corner = host.max_bets(casino, table)[3]
+    max_corner = contract.corner_limit(host, casino, table)
     level, bet_amount, should_I_repeat = 1, round(8 * base_unit, 2), 0
     scan_due, just_start, spin = 1, 1, 1
     spins, balances = [], []
@@ -175,7 +181,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         if not host.can_I_bet(casino, table):
             continue
         spin += 1
-        result = host.result_check(casino, table, 1)
+        result = contract.winning_number(host, casino, table, 1)
         if result in WINNING_NUMBERS:
             balance = paid_balance(balance, bet_amount, result)
             if balance >= round(last_balance, 2):

@@ -14,13 +14,16 @@ def _run(function, args, kwargs):
 
 @pytest.fixture
 def play(monkeypatch, tmp_path):
-    """play(callable, *args, script=Script(...), **kwargs) -> (host, error): runs the
-    callable against a fresh scripted host; error is what it raised, or None."""
+    """play(callable, *args, script_of=Script, removed=(), **kwargs) -> (host, error):
+    runs the callable against a fresh scripted host, without the operations named in
+    `removed` (LiveGraph: the chart's); error is what it raised, or None."""
     monkeypatch.setenv("APPDATA", str(tmp_path / "appdata"))
     monkeypatch.delenv("MORANDEL_FROM_ADDR", raising=False)
 
-    def run(function, *args, script_of=None, **kwargs):
+    def run(function, *args, script_of=None, removed=(), **kwargs):
         host = scripted_host.FakeHost(script_of() if script_of else scripted_host.Script())
+        for name in removed:
+            delattr(host.live_graph if name == "LiveGraph" else host.tessivar, name)
         scripted_host.install(monkeypatch, Morandel, host)
         return host, _run(function, args, kwargs)
 

@@ -61,12 +61,12 @@ SCENARIOS = {
     "a win landing exactly on the high": dict(args=strategy_args(goal=20, number=-1),
                                               script=dict(results=[5, 31, 8, 13])),
     "fractional amounts": dict(
-        args=strategy_args(base_unit=0.125, initial_balance=10.005, goal=3, max_loss=9.999,
+        args=strategy_args(base_unit=0.15, initial_balance=10.005, goal=3, max_loss=9.999,
                            number=1),
         script=dict(results=[4, 0, 31, 5, 2, 5, 5, 5, 5, 5])),
     "winning numbers of other kinds": dict(
         args=strategy_args(goal=60, max_loss=90, number=1),
-        script=dict(results=[4, 8.0, "8", True, 5, 31, 33.0, 5, 5, 5, 5])),
+        script=dict(results=[4, 8.0, True, 5, 31, 33.0, 5, 5, 5, 5])),
     "several chips per amount": dict(
         args=strategy_args(goal=5, number=1),
         script=dict(results=[4, 5, 8], combination=lambda amount: {0.5: 2, 0.25: 0})),

@@ -1,0 +1,204 @@
+#include "host_contract.hpp"
+
+#include "money_arguments.hpp"
+
+#include <morandel/settlement.hpp>
+
+#include <pyapi/containers.hpp>
+#include <pyapi/imports.hpp>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace morandel {
+
+namespace {
+
+// The operations of Tessivar that a session calls, its wait for a run of
+// uncovered numbers included.
+constexpr std::array<const char*, 23> session_operations = {
+    "max_bets",          "is_light",           "mute",
+    "speak_message",     "can_I_bet",          "bet_time_closed",
+    "save_last_results", "is_there_a_difference", "result_check",
+    "get_base_units",    "find_best_combination", "click_at_base_unit",
+    "click_on_square",   "click_on_cheval",    "click_on_six",
+    "click_on_black",    "click_at_undo",      "click_at_repeat",
+    "click_at_double",   "format_time",        "save_balance",
+    "save_data",         "send_email"};
+
+constexpr long long highest_number = 36;
+
+// A number as the host gives an amount: an int or a float (subclasses
+// included), not a truth value.
+bool is_amount(pyapi::handle value) {
+    return (pyapi::is_int(value) || pyapi::is_float(value)) && !pyapi::is_bool(value);
+}
+
+// reprlib.repr(value): the answer shortened, whatever its own repr does.
+pyapi::object shortened(pyapi::handle value) {
+    return pyapi::call_method(pyapi::import("reprlib"), "repr", value);
+}
+
+// "Tessivar.<operation> answered <answer><asked>: <reason>".
+[[noreturn]] void refuse_answer(PyObject* type, const char* operation, pyapi::handle asked,
+                                pyapi::handle answer, pyapi::handle reason) {
+    pyapi::raise_format(type, "Tessivar.%s answered %U%U: %U", operation, shortened(answer),
+                        asked, reason);
+}
+
+void check_operation(pyapi::handle owner, const char* owner_name, const char* name,
+                     std::string& missing) {
+    const pyapi::object operation = pyapi::attr_if_present(owner, name);
+    if (operation && pyapi::is_callable(operation)) {
+        return;
+    }
+    missing += missing.empty() ? "" : ", ";
+    missing += std::string(owner_name) + "." + name;
+}
+
+// What find_best_combination was asked and answered.
+struct CombinationAnswer {
+    pyapi::object answer;
+    pyapi::object asked;  // " for amount <amount>"
+
+    [[noreturn]] void refuse(PyObject* type, pyapi::handle reason) const {
+        refuse_answer(type, "find_best_combination", asked, answer, reason);
+    }
+};
+
+// One entry of a combination as (chip, count), checked; `total` gains its
+// chips' value.
+ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, double& total) {
+    if (!pyapi::is_sequence(entry) || pyapi::size(entry) != 2) {
+        given.refuse(PyExc_TypeError, pyapi::text_format("item %R is not a (chip, count) pair",
+                                                         entry));
+    }
+    auto [chip, count] = pyapi::unpack_pair(entry);
+    if (!is_amount(chip)) {
+        given.refuse(PyExc_TypeError, pyapi::text_format("chip value %R is not a number", chip));
+    }
+    const double value = pyapi::real_value(chip);
+    if (!(value > 0) || !std::isfinite(value)) {
+        given.refuse(PyExc_ValueError, pyapi::text_format("chip value %R is not above 0", chip));
+    }
+    if (!pyapi::is_int(count) || pyapi::is_bool(count)) {
+        given.refuse(PyExc_TypeError,
+                     pyapi::text_format("count %R of chip %R is not a whole number", count, chip));
+    }
+    long whole = 0;
+    if (!pyapi::fits_long(count, whole) || whole < 0) {
+        given.refuse(PyExc_ValueError,
+                     pyapi::text_format("count %R of chip %R is not from 0 to any amount", count,
+                                        chip));
+    }
+    total += value * static_cast<double>(whole);
+    return {std::move(chip), whole};
+}
+
+}  // namespace
+
+void require_bet_laid_exactly(Money base_unit, pyapi::handle given) {
+    const Money stake = round2(base_unit.times(8));
+    if (!bet_laid_exactly(stake)) {
+        pyapi::raise_format(PyExc_ValueError,
+                            "base_unit %R gives a first stake of %R that the table cannot lay "
+                            "exactly: six chips of %R and a six-line of %R make up %R; use a "
+                            "base unit of whole cents",
+                            given, to_python(stake), to_python(unit_amount(stake)),
+                            to_python(six_line_amount(stake)),
+                            to_python(round2(chips_laid(stake))));
+    }
+}
+
+void require_host_operations(pyapi::handle module, bool with_chart) {
+    std::string missing;
+    const pyapi::object tessivar = pyapi::attr(module, "Tessivar");
+    for (const char* name : session_operations) {
+        check_operation(tessivar, "Tessivar", name, missing);
+    }
+    if (with_chart) {
+        check_operation(pyapi::attr(module, "Live_Graph"), "Live_Graph", "LiveGraph", missing);
+    }
+    if (!missing.empty()) {
+        pyapi::raise_format(PyExc_AttributeError,
+                            "the host lacks operations that the session calls (missing or not "
+                            "callable): %s",
+                            missing.c_str());
+    }
+}
+
+pyapi::object corner_limit(const TableHost& host) {
+    const pyapi::object answer = host.call("max_bets");
+    pyapi::object limit = pyapi::item_if_present(answer, 3);
+    if (!limit || !is_amount(limit)) {
+        refuse_answer(PyExc_TypeError, "max_bets", pyapi::text(""), answer,
+                      pyapi::text("its element 3, the corner-bet limit, is not a number"));
+    }
+    return limit;
+}
+
+pyapi::object winning_number(const TableHost& host, long long position) {
+    const pyapi::object position_value = pyapi::integer(position);
+    pyapi::object answer = host.call("result_check", position_value);
+    long plain = 0;
+    if (pyapi::is_exact_int(answer) && pyapi::fits_long(answer, plain)) {
+        if (plain >= 0 && plain <= highest_number) {
+            return answer;
+        }
+    } else {
+        for (long long number = 0; number <= highest_number; ++number) {
+            if (pyapi::equals(answer, pyapi::integer(number))) {
+                return answer;
+            }
+        }
+    }
+    refuse_answer(PyExc_ValueError, "result_check",
+                  pyapi::text_format(" for position %R", position_value), answer,
+                  pyapi::text("not a winning number from 0 to 36"));
+}
+
+pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
+    pyapi::object answer = host.call("get_base_units", currency);
+    const pyapi::object asked = pyapi::text_format(" for currency %R", currency);
+    if (!pyapi::is_sequence(answer)) {
+        refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
+                      pyapi::text("not a sequence of chip values"));
+    }
+    if (pyapi::size(answer) == 0) {
+        refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
+                      pyapi::text("no chip values"));
+    }
+    pyapi::for_each(answer, [&](pyapi::handle chip) {
+        if (!is_amount(chip)) {
+            refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
+                          pyapi::text_format("chip value %R is not a number", chip));
+        }
+    });
+    return answer;
+}
+
+std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle currency,
+                                        Money amount, pyapi::handle version) {
+    const pyapi::object amount_value = to_python(amount);
+    const CombinationAnswer given{
+        host.call("find_best_combination", currency, amount_value, version),
+        pyapi::text_format(" for amount %R", amount_value)};
+    const pyapi::object items = pyapi::attr_if_present(given.answer, "items");
+    if (!items || !pyapi::is_callable(items)) {
+        given.refuse(PyExc_TypeError, pyapi::text("not a mapping of chip value to count"));
+    }
+    std::vector<ChipCount> chips;
+    double total = 0;
+    pyapi::for_each(pyapi::call(items), [&](pyapi::handle entry) {
+        chips.push_back(checked_entry(given, entry, total));
+    });
+    const Money laid = round2(Money::real(total));
+    if (!(laid == round2(amount))) {
+        given.refuse(PyExc_ValueError, pyapi::text_format("its chips make up %R, not %R",
+                                                          to_python(laid), amount_value));
+    }
+    return chips;
+}
+
+}  // namespace morandel

@@ -1,0 +1,146 @@
+"""The host's contract as Morandel_Strategy checks it, on the scripted host: each
+breach ends the session with an error that names the host operation, what was asked
+and the answer, before the answer is used; where the case requires it, nothing
+reached the table at all. Answers inside the contract, and the host's own errors,
+keep working as before."""
+import pytest
+
+import Morandel
+from models.scripted_host import Script
+
+CASINO, TABLE, CURRENCY = "c", "t", "EUR"
+
+
+def strategy_args(base_unit=1, number=-1, live_stats=False, goal=20):
+    return (CASINO, TABLE, CURRENCY, base_unit, 100, goal, 50, number, "p@x.org", "v1",
+            live_stats)
+
+
+class Number(int):
+    """A host's own whole-number type."""
+
+
+class AnswerAsGiven(Script):
+    """A script whose max_bets answer is given as it is, not as a list."""
+
+    def __init__(self, max_bets_answer, **script):
+        super().__init__(**script)
+        self.max_bets_answer = max_bets_answer
+
+    def answer(self, operation, args):
+        if operation == "max_bets":
+            return self.max_bets_answer
+        return super().answer(operation, args)
+
+
+def script_of(script):
+    if "max_bets_answer" in script:
+        return lambda: AnswerAsGiven(**script)
+    return lambda: Script(**script)
+
+
+HOST_ERROR = OSError("the screen could not be read")
+NOTHING = None  # no call of any kind reached the host
+
+# name: (arguments, script, operations removed from the host, error type, words of the
+# message, operations that must not have been called (NOTHING: no call at all)).
+BREACHES = {
+    "no chips for the amount": (
+        strategy_args(), dict(combination=lambda amount: {}), (), ValueError,
+        ["Tessivar.find_best_combination", "{}", "for amount 1.0", "make up 0.0, not 1.0"],
+        ["click_at_base_unit"]),
+    "chips short of the amount": (
+        strategy_args(), dict(combination=lambda amount: {0.5: 1}), (), ValueError,
+        ["Tessivar.find_best_combination", "{0.5: 1}", "make up 0.5, not 1.0"],
+        ["click_at_base_unit"]),
+    "chips over the amount": (
+        strategy_args(), dict(combination=lambda amount: {1: 2}), (), ValueError,
+        ["Tessivar.find_best_combination", "{1: 2}", "make up 2.0, not 1.0"],
+        ["click_at_base_unit"]),
+    "the six-line short, after the square and chevals": (
+        strategy_args(), dict(combination=lambda amount: {amount: 1} if amount == 1 else {1: 1}),
+        (), ValueError, ["Tessivar.find_best_combination", "for amount 2.0"], ["click_on_six"]),
+    "no mapping": (
+        strategy_args(), dict(combination=lambda amount: None), (), TypeError,
+        ["Tessivar.find_best_combination", "None", "not a mapping"], ["click_at_base_unit"]),
+    "a count that is not whole": (
+        strategy_args(), dict(combination=lambda amount: {0.5: 2.0}), (), TypeError,
+        ["Tessivar.find_best_combination", "count 2.0"], ["click_at_base_unit"]),
+    "a chip of 0": (
+        strategy_args(), dict(combination=lambda amount: {0: 3, amount: 1}), (), ValueError,
+        ["Tessivar.find_best_combination", "chip value 0"], ["click_at_base_unit"]),
+    "a long answer, shortened": (
+        strategy_args(), dict(combination=lambda amount: {chip: 0 for chip in range(1, 60)}),
+        (), ValueError, ["Tessivar.find_best_combination", "..."], ["click_at_base_unit"]),
+    **{f"result_check answering {answer!r}": (
+        strategy_args(), dict(results=[answer]), (), ValueError,
+        ["Tessivar.result_check", repr(answer), "for position 1", "0 to 36"], ["save_data"])
+       for answer in (None, "17", 99, -1, 17.5)},
+    "result_check in the wait, answering '17'": (
+        strategy_args(number=2), dict(results=["17"]), (), ValueError,
+        ["Tessivar.result_check", "'17'", "for position 1"], ["find_best_combination"]),
+    "a base unit of an eighth of a cent": (
+        strategy_args(base_unit=0.125), dict(), (), ValueError,
+        ["base_unit 0.125", "1.0", "0.12", "0.25", "0.97"], NOTHING),
+    "max_bets answering None": (
+        strategy_args(), dict(max_bets_answer=None), (), TypeError,
+        ["Tessivar.max_bets", "None", "element 3"], ["is_light"]),
+    "max_bets answering two items": (
+        strategy_args(), dict(max_bets_answer=[10, 20]), (), TypeError,
+        ["Tessivar.max_bets", "[10, 20]", "element 3"], ["is_light"]),
+    "max_bets answering a text limit": (
+        strategy_args(), dict(max_bets_answer=[10, 20, 30, "100"]), (), TypeError,
+        ["Tessivar.max_bets", "'100'"], ["is_light"]),
+    "get_base_units answering []": (
+        strategy_args(number=1), dict(results=[8, 4], base_units=[]), (), ValueError,
+        ["Tessivar.get_base_units", "[]", "for currency 'EUR'"], ["click_at_base_unit"]),
+    "click_on_cheval missing": (
+        strategy_args(), dict(), ("click_on_cheval",), AttributeError,
+        ["Tessivar.click_on_cheval"], NOTHING),
+    "operations and the chart missing": (
+        strategy_args(live_stats=True), dict(), ("send_email", "LiveGraph"), AttributeError,
+        ["Tessivar.send_email", "Live_Graph.LiveGraph"], NOTHING),
+}
+
+
+@pytest.mark.parametrize("name", BREACHES)
+def test_a_breach_of_the_contract_ends_the_session_naming_the_operation(play, name):
+    args, script, removed, error_type, words, untouched = BREACHES[name]
+    host, error = play(Morandel.Morandel_Strategy, *args, script_of=script_of(script),
+                       removed=removed)
+    assert type(error) is error_type, error
+    message = str(error)
+    assert all(word in message for word in words), message
+    assert len(message) < 300
+    if untouched is NOTHING:
+        assert host.trace == []
+    else:
+        assert not set(untouched) & set(host.names())
+
+
+# Answers inside the contract: the session ends normally with its row stored.
+KEPT = {
+    "an int subclass as the winning number": dict(results=[Number(8)]),
+    "a float equal to a whole number": dict(results=[8.0]),
+    "True, equal to 1": dict(results=[True, 8]),
+    "chips that make up the amount": dict(results=[8],
+                                           combination=lambda amount: {amount / 2: 2, 5: 0}),
+    "a tuple of table limits": dict(results=[8], max_bets_answer=(10, 20, 30, Number(100))),
+}
+
+
+@pytest.mark.parametrize("name", KEPT)
+def test_answers_inside_the_contract_keep_working(play, name):
+    host, error = play(Morandel.Morandel_Strategy, *strategy_args(goal=5),
+                       script_of=script_of(KEPT[name]))
+    assert error is None
+    [(row,)] = host.calls("save_data")
+    assert row[7] in ("Won", "Lost", "Tied")
+
+
+@pytest.mark.parametrize("operation", ["max_bets", "result_check", "find_best_combination",
+                                       "get_base_units"])
+def test_an_error_of_the_host_itself_reaches_it_unchanged(play, operation):
+    _, error = play(Morandel.Morandel_Strategy, *strategy_args(number=1),
+                    script_of=lambda: Script(results=[8, 4], failing={operation: HOST_ERROR}))
+    assert error is HOST_ERROR
