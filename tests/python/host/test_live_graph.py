@@ -213,3 +213,29 @@ def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_di
     gaps = [lower - upper for upper, lower in zip(heights, heights[1:])]
     assert all(gap >= balance_picture.LABEL_GAP for gap in gaps), heights
     assert balance_picture.TOP <= heights[0] and heights[-1] <= balance_picture.BOTTOM + 8
+
+
+def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
+    def texts():
+        root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+        return {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
+
+    Live_Graph.configure(currency="USD", goal_line=120, loss_floor=50)
+    stopped = new_graph()
+    stopped.update_graph("Morandel", [0, 1], [100, 92], 16)
+    Live_Graph.interrupt(str(data_dir), "SIGTERM")
+    assert texts()["caption"] == "Session interrupted · Balance: 92.00 USD · Spins: 1"
+    assert texts()["reason"] == ("Why: interrupted (SIGTERM) before the session's end, with the "
+                                 "next stake, 16.00 USD, to play")
+    assert texts()["end-mark-label"] == "Interrupted at spin 1"
+    assert texts()["standing"] == "Stopped 28.00 USD below the goal and 42.00 USD above the loss floor"
+    Live_Graph.finish(str(data_dir))  # an interrupted chart has no outcome to state
+    assert texts()["caption"].startswith("Session interrupted")
+
+    ended = new_graph()
+    ended.update_graph("Morandel", [0, 1], [100, 121.5], 0)
+    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
+    ended.run()
+    Live_Graph.interrupt(str(data_dir))  # a session that ran its chart had its end
+    assert texts()["caption"] == "Session finished: Won, final balance 121.50 USD · Spins: 1"
+    assert texts()["end-mark-label"] == "Won at spin 1"
