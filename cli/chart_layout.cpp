@@ -113,6 +113,9 @@ Scale round_scale(double low, double high, int intervals) {
 }
 
 std::string grouped(double value, int decimals) {
+    if (std::fabs(value) < 0.5 * std::pow(10, -decimals)) {
+        value = 0;  // a tick at 0 off by a rounding error is not "-0"
+    }
     return grouped(format("%.*f", decimals, value));
 }
 

@@ -48,6 +48,11 @@ struct Mark {
     std::optional<double> error;
 };
 
+// A standard error in pixels, at `pixels` a unit; nothing for an exact figure.
+std::optional<double> in_pixels(const std::optional<double>& error, double pixels) {
+    return error ? std::optional(*error * pixels) : std::nullopt;
+}
+
 std::string title_text(const std::vector<ChartPoint>& points, const ChartHeading& heading) {
     const auto simulated = static_cast<std::size_t>(std::count_if(
         points.begin(), points.end(), [](const ChartPoint& point) { return point.goal_error; }));
@@ -83,8 +88,9 @@ std::string series(const std::vector<Mark>& marks, const char* colour, Obstacles
         if (!mark.error) {
             svg += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.0f\" fill=\"%s\"/>\n", mark.x,
                           mark.y, marker, colour);
+            const double reach = marker + 1;
             obstacles.boxes.push_back(
-                {mark.x - marker - 1, mark.y - marker - 1, mark.x + marker + 1, mark.y + marker + 1});
+                {mark.x - reach, mark.y - reach, mark.x + reach, mark.y + reach});
             continue;
         }
         const double low = std::min(mark.y + *mark.error, bottom_y);
@@ -112,8 +118,8 @@ std::string series(const std::vector<Mark>& marks, const char* colour, Obstacles
 std::string best_label(const std::string& content, double x, double y,
                        const Obstacles& obstacles) {
     std::vector<TextPlace> offered;
-    for (double step = 0; step < plot_height; step += 16) {
-        for (const double rise : {14 + step, -(24 + step)}) {
+    for (int row = 0; row * 16 < plot_height; ++row) {
+        for (const double rise : {14.0 + row * 16, -(24.0 + row * 16)}) {
             offered.push_back({x, y - rise, "middle"});
             offered.push_back({x + 10, y - rise, "start"});
             offered.push_back({x - 10, y - rise, "end"});
@@ -159,39 +165,12 @@ std::string legend(bool any_simulated, const std::string& currency) {
     return svg;
 }
 
-}  // namespace
-
-std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHeading& heading) {
-    double lowest_loss = 0;
-    double highest_loss = 0;
-    bool any_simulated = false;
-    for (const ChartPoint& point : points) {
-        any_simulated = any_simulated || point.goal_error.has_value();
-        if (point.expected_loss) {
-            const double error = point.loss_error.value_or(0);
-            lowest_loss = std::min(lowest_loss, *point.expected_loss - error);
-            highest_loss = std::max(highest_loss, *point.expected_loss + error);
-        }
-    }
-    const Scale loss_scale = round_scale(lowest_loss, highest_loss, intervals);
-    const int loss_decimals = std::max(0, -static_cast<int>(std::floor(std::log10(loss_scale.step))));
-    const auto x_of = [&](std::size_t index) {
-        return left + (static_cast<double>(index) + 0.5) * plot_width /
-                          static_cast<double>(points.size());
-    };
-    const auto loss_y = [&](double loss) {
-        return bottom_y - plot_height * (loss - loss_scale.low) / (loss_scale.high() - loss_scale.low);
-    };
-    std::string svg = format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
-        "viewBox=\"0 0 %.0f %.0f\" font-family=\"sans-serif\" font-size=\"%.0f\">\n"
-        "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-        width, height, width, height, font);
-    svg += text(width / 2, 24, title_text(points, heading),
-                "id=\"title\" text-anchor=\"middle\" font-size=\"15\"");
-    svg += text(width / 2, 44, amounts_text(heading), "id=\"amounts\" text-anchor=\"middle\"");
-    svg += legend(any_simulated, heading.currency);
-    Obstacles obstacles;
+// The grid (which labels keep clear of), the two scales with their labels,
+// the plot's frame and the axes' titles.
+std::string scales(const Scale& loss_scale, const std::string& currency, Obstacles& obstacles) {
+    const int loss_decimals =
+        std::max(0, -static_cast<int>(std::floor(std::log10(loss_scale.step))));
+    std::string svg;
     for (int tick = 0; tick <= intervals; ++tick) {
         const double y = bottom_y - plot_height * tick / intervals;
         svg += format("<line class=\"grid\" x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" "
@@ -210,7 +189,7 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
                 format("text-anchor=\"middle\" fill=\"%s\" transform=\"rotate(-90 22 %.1f)\"",
                        goal_colour, top + plot_height / 2));
     const std::string loss_title =
-        "expected loss" + (heading.currency.empty() ? "" : " (" + heading.currency + ")");
+        "expected loss" + (currency.empty() ? "" : " (" + currency + ")");
     // Beside the widest of the loss scale's labels.
     double widest_tick = 0;
     for (int tick = 0; tick <= intervals; ++tick) {
@@ -223,6 +202,43 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
                        "transform=\"rotate(-90 %.1f %.1f)\"",
                        loss_colour, loss_title_x, top + plot_height / 2));
     svg += text(left + plot_width / 2, bottom_y + 46, "base unit", "text-anchor=\"middle\"");
+    return svg;
+}
+
+}  // namespace
+
+std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHeading& heading) {
+    double lowest_loss = 0;
+    double highest_loss = 0;
+    bool any_simulated = false;
+    for (const ChartPoint& point : points) {
+        any_simulated = any_simulated || point.goal_error.has_value();
+        if (point.expected_loss) {
+            const double error = point.loss_error.value_or(0);
+            lowest_loss = std::min(lowest_loss, *point.expected_loss - error);
+            highest_loss = std::max(highest_loss, *point.expected_loss + error);
+        }
+    }
+    const Scale loss_scale = round_scale(lowest_loss, highest_loss, intervals);
+    const auto x_of = [&](std::size_t index) {
+        return left + (static_cast<double>(index) + 0.5) * plot_width /
+                          static_cast<double>(points.size());
+    };
+    const auto loss_y = [&](double loss) {
+        return bottom_y -
+               plot_height * (loss - loss_scale.low) / (loss_scale.high() - loss_scale.low);
+    };
+    std::string svg = format(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+        "viewBox=\"0 0 %.0f %.0f\" font-family=\"sans-serif\" font-size=\"%.0f\">\n"
+        "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+        width, height, width, height, font);
+    svg += text(width / 2, 24, title_text(points, heading),
+                "id=\"title\" text-anchor=\"middle\" font-size=\"15\"");
+    svg += text(width / 2, 44, amounts_text(heading), "id=\"amounts\" text-anchor=\"middle\"");
+    svg += legend(any_simulated, heading.currency);
+    Obstacles obstacles;
+    svg += scales(loss_scale, heading.currency, obstacles);
     std::size_t best = 0;
     for (std::size_t index = 0; index < points.size(); ++index) {
         best = points[index].best ? index : best;
@@ -243,14 +259,12 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
         }
         const double percent = std::clamp(point.goal_percent, 0.0, 100.0);
         goal_marks.push_back({x, bottom_y - plot_height * percent / 100,
-                              point.goal_error ? std::optional(plot_height * *point.goal_error / 100)
-                                               : std::nullopt});
+                              in_pixels(point.goal_error, plot_height / 100)});
         if (point.expected_loss) {
             loss_marks.push_back(
                 {x, loss_y(*point.expected_loss),
-                 point.loss_error ? std::optional(plot_height * *point.loss_error /
-                                                  (loss_scale.high() - loss_scale.low))
-                                  : std::nullopt});
+                 in_pixels(point.loss_error,
+                           plot_height / (loss_scale.high() - loss_scale.low))});
         }
     }
     svg += series(loss_marks, loss_colour, obstacles) + series(goal_marks, goal_colour, obstacles);

@@ -80,7 +80,8 @@ def shapes(svg):
         if tag == "line":
             found.append((name, [(number("x1"), number("y1"), number("x2"), number("y2"))], None))
         elif tag in ("polyline", "polygon"):
-            points = [tuple(map(float, point.split(","))) for point in element.get("points").split()]
+            points = [tuple(map(float, point.split(",")))
+                      for point in element.get("points").split()]
             if tag == "polyline":
                 found.append((name, [(*a, *b) for a, b in zip(points, points[1:])], None))
             else:

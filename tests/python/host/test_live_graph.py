@@ -228,7 +228,8 @@ def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
     assert texts()["reason"] == ("Why: interrupted (SIGTERM) before the session's end, with the "
                                  "next stake, 16.00 USD, to play")
     assert texts()["end-mark-label"] == "Interrupted at spin 1"
-    assert texts()["standing"] == "Stopped 28.00 USD below the goal and 42.00 USD above the loss floor"
+    assert texts()["standing"] == ("Stopped 28.00 USD below the goal and 42.00 USD above the "
+                                   "loss floor")
     Live_Graph.finish(str(data_dir))  # an interrupted chart has no outcome to state
     assert texts()["caption"].startswith("Session interrupted")
 
