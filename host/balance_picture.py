@@ -38,16 +38,18 @@ def spread(wanted, low, high):
     return placed
 
 
-def text(x, y, content, **attributes):
-    extra = "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
-                    for key, value in attributes.items())
-    return f'<text x="{x}" y="{y}"{extra}>{escape(str(content))}</text>'
+def attributes(named):
+    """SVG attributes from keywords: class_ is class, font_size is font-size."""
+    return "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
+                   for key, value in named.items())
 
 
-def line(x1, y1, x2, y2, colour, **attributes):
-    extra = "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
-                    for key, value in attributes.items())
-    return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}"{extra}/>'
+def text(x, y, content, **named):
+    return f'<text x="{x}" y="{y}"{attributes(named)}>{escape(str(content))}</text>'
+
+
+def line(x1, y1, x2, y2, colour, **named):
+    return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}"{attributes(named)}/>'
 
 
 def scale(low, high, top, bottom):
