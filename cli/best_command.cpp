@@ -176,19 +176,34 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
 
 void write_chart(const std::string& file, const GivenAmounts& amounts,
                  const std::vector<Candidate>& candidates, std::size_t best,
-                 const std::string& where) {
+                 const Options& options, const std::optional<Money>& max_corner) {
     std::vector<ChartPoint> points;
     points.reserve(candidates.size());
     for (const Candidate& candidate : candidates) {
-        points.push_back({amount_text(candidate.base_unit), 100 * candidate.goal_probability(),
-                          expected_loss(amounts, candidate), points.size() == best});
+        ChartPoint& point = points.emplace_back();
+        point.base_unit = amount_text(candidate.base_unit);
+        point.goal_percent = 100 * candidate.goal_probability();
+        point.expected_loss = expected_loss(amounts, candidate);
+        point.best = points.size() - 1 == best;
+        if (candidate.fallback) {
+            const SimulatedEstimate& estimate = candidate.fallback->estimate;
+            point.goal_error = 100 * estimate.goal_standard_error();
+            point.loss_error = estimate.final_standard_error() / 100;  // cents to money
+        }
     }
-    const std::string title = "Exact odds per base unit: balance " +
-                              amount_text(amounts.initial_balance) + ", goal " +
-                              amount_text(amounts.goal) + ", max loss " +
-                              amount_text(amounts.max_loss) + where;
+    ChartHeading heading;
+    heading.balance = amount_text(amounts.initial_balance);
+    heading.goal = amount_text(amounts.goal);
+    heading.max_loss = amount_text(amounts.max_loss);
+    if (options.has("casino")) {
+        heading.table = options.required("casino") + " / " + options.required("table");
+        heading.currency = options.required("currency");
+    }
+    if (max_corner) {
+        heading.max_corner = amount_text(*max_corner);
+    }
     std::ofstream out(file);
-    out << odds_chart_svg(points, title);
+    out << odds_chart_svg(points, heading);
     if (!out.flush()) {
         throw UsageError("cannot write the chart to " + file);
     }
@@ -245,7 +260,7 @@ int run_best(const std::vector<std::string>& arguments) {
         candidates, [](const Candidate& candidate) { return candidate.goal_probability(); });
     const std::string where = where_text(options, max_corner);
     if (const auto file = options.value("svg")) {
-        write_chart(*file, amounts, candidates, best, where);
+        write_chart(*file, amounts, candidates, best, options, max_corner);
     }
     if (options.has("json")) {
         const nlohmann::json report = {

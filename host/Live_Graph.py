@@ -1,31 +1,29 @@
 """The host's live chart, standing in for the desktop window: the session's balance drawn
-as an SVG picture, live_stats.svg in the data folder, which any browser can show.
+as an SVG picture, live_stats.svg in the data folder, which any browser can show (drawn by
+balance_picture).
 
 The picture has a balance axis with its scale, the start line, and (when the player's
 session settings are given with configure) the currency and the lines of the goal and the
-loss floor. Their labels stand in a column right of the plot, each at its line's height,
-beside one for the balance where the line ends, so that no label hides the balance line.
-Once the session has run the chart, the caption states the outcome that the session
-stored with Tessivar.save_data, and a line under it how far the balance ended from the
-goal and the floor.
+loss floor. Once the session has run the chart, the caption states the outcome that the
+session stored with Tessivar.save_data, a line under it why the session ended (the table's
+limit named, when configured, for a session that ended there), and one how far the balance
+ended from the goal and the floor; the outcome is marked at the last spin. A chart whose
+session was stopped before its end is marked as interrupted where it stopped (interrupt).
 """
 import os
 import tempfile
-from xml.sax.saxutils import escape, quoteattr
 
 import Tessivar
-from chart_scale import axis_ticks, tick_label
+from balance_picture import Picture
 from host_settings import Settings
 from tessivar_records import ROW_COLUMNS
 
 FILE_NAME = "live_stats.svg"
-WIDTH, HEIGHT = 960, 440
-LEFT, RIGHT, TOP, BOTTOM = 100, WIDTH - 230, 50, HEIGHT - 80
-LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
 DEFAULT_SETTINGS = {
-    "currency": None,    # shown on the balance axis and in the caption
-    "goal_line": None,   # the balance that reaches the goal
-    "loss_floor": None,  # the balance below which the next stake is not played
+    "currency": None,     # shown on the balance axis and in the caption
+    "goal_line": None,    # the balance that reaches the goal
+    "loss_floor": None,   # the balance below which the next stake is not played
+    "table_limit": None,  # the table's corner-bet limit, which a stake's sixth may not pass
 }
 
 _settings = Settings(DEFAULT_SETTINGS)
@@ -64,16 +62,15 @@ def finish(folder):
         chart.run()
 
 
-def spread(wanted, low, high):
-    """Heights for labels wanted at these heights (top first): each as near its own as
-    can be, at least LABEL_GAP below the one above it, all from low to high."""
-    placed = []
-    for height in wanted:
-        placed.append(max(height, placed[-1] + LABEL_GAP if placed else low))
-    for index in reversed(range(len(placed))):
-        ceiling = placed[index + 1] - LABEL_GAP if index + 1 < len(placed) else high
-        placed[index] = round(min(placed[index], ceiling), 1)
-    return placed
+def interrupt(folder, cause="Ctrl+C"):
+    """For demos: mark the chart whose picture is in this folder, if its session has not
+    run it, as interrupted (by `cause`) where it stopped. A session that stored its row has
+    an outcome: its chart is finished with finish(folder), which states it."""
+    chart = _unfinished.pop(os.path.join(folder, FILE_NAME), None)
+    if chart is not None and not chart.finished:
+        chart.interruption = cause
+        chart.finished = True
+        chart._draw()
 
 
 class LiveGraph:
@@ -84,7 +81,9 @@ class LiveGraph:
         self.initial_balance = float(initial_balance)
         self.points = []
         self.stake = 0.0
+        self.last_stake = None  # the last stake the session played
         self.outcome = None
+        self.interruption = None  # what stopped the session before its end
         self.finished = False
         self.settings = dict(_settings)
         self.path = os.path.join(Tessivar.data_folder(), FILE_NAME)
@@ -94,6 +93,8 @@ class LiveGraph:
         self.system_name = system_name
         self.points = [(float(x), float(y)) for x, y in zip(xs, ys)]
         self.stake = float(stake)
+        if self.stake:
+            self.last_stake = self.stake
         self._draw()
         for watcher in list(_watchers):
             watcher(list(xs), list(ys), stake)
@@ -133,6 +134,8 @@ class LiveGraph:
     def caption(self):
         balance = self.balance()
         spins = f"Spins: {max(len(self.points) - 1, 0)}"
+        if self.interruption is not None:
+            return f"Session interrupted · Balance: {self.money(balance)} · {spins}"
         if not self.finished:
             # The session's last point carries no stake; so does its first.
             if self.stake:
@@ -159,88 +162,46 @@ class LiveGraph:
                              f"{self.money(abs(gap))} {'above' if gap > 0 else 'below'} the {name}")
         if not distances:
             return ""
-        return f"{'Ended' if self.finished else 'Now'} " + " and ".join(distances)
+        verb = "Stopped" if self.interruption else "Ended" if self.finished else "Now"
+        return f"{verb} " + " and ".join(distances)
+
+    def end_mark(self):
+        """(how the session ended, the text of its mark at the last spin), once it has."""
+        spin = max(len(self.points) - 1, 0)
+        if self.interruption is not None:
+            return "Interrupted", f"Interrupted at spin {spin}"
+        if self.finished and self.outcome:
+            return self.outcome, f"{self.outcome} at spin {spin}"
+        return None
+
+    def reason(self):
+        """Why the session ended, in words, once it has."""
+        if self.interruption is not None:
+            if self.stake:
+                where = f"with the next stake, {self.money(self.stake)}, to play"
+            else:
+                where = "before its first stake" if len(self.points) < 2 else "at its last spin"
+            return f"Why: interrupted ({self.interruption}) before the session's end, {where}"
+        if not self.finished:
+            return ""
+        goal, floor, limit = (self.settings[name]
+                              for name in ("goal_line", "loss_floor", "table_limit"))
+        floor_text = f" of {self.money(floor)}" if floor is not None else ""
+        played = (f"; the last stake played was {self.money(self.last_stake)}"
+                  if self.last_stake else "")
+        if self.outcome == "Won":
+            return "Why: the balance reached the goal" + (
+                f" of {self.money(goal)}" if goal is not None else "")
+        if self.outcome == "Lost":
+            return f"Why: the next stake no longer fitted above the loss floor{floor_text}{played}"
+        if self.outcome == "Tied":
+            return (f"Why: the next stake no longer fitted above the loss floor{floor_text}, "
+                    f"with the balance at its start")
+        if self.outcome == "Table Limit":
+            table = "" if limit is None else (
+                f": its sixth, the corner bet, would pass the table's {self.money(limit)}")
+            return f"Why: the next stake was beyond the table limit{table}{played}"
+        return ""
 
     def svg(self):
-        xs = [x for x, _ in self.points] or [0.0]
-        levels = {"start": self.initial_balance, "goal": self.settings["goal_line"],
-                  "floor": self.settings["loss_floor"]}
-        levels = {name: float(value) for name, value in levels.items() if value is not None}
-        x_ticks = axis_ticks(min(xs), max(xs), whole=True)
-        balances = [y for _, y in self.points] + list(levels.values())
-        y_ticks = axis_ticks(min(balances), max(balances))
-        x_low, x_high = x_ticks[0], x_ticks[-1]
-        y_low, y_high = y_ticks[0], y_ticks[-1]
-
-        def left(x):
-            return round(LEFT + (x - x_low) / (x_high - x_low) * (RIGHT - LEFT), 1)
-
-        def top(y):
-            return round(BOTTOM - (y - y_low) / (y_high - y_low) * (BOTTOM - TOP), 1)
-
-        def text(x, y, content, **attributes):
-            extra = "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
-                            for key, value in attributes.items())
-            return f'<text x="{x}" y="{y}"{extra}>{escape(str(content))}</text>'
-
-        # Each level: its line under the balance; its label in the column right of the plot.
-        level_lines, labelled = [], []
-        for name, label, colour in (("goal", "goal", "green"), ("start", "start", "gray"),
-                                    ("balance", "balance", "steelblue"),
-                                    ("floor", "loss floor", "firebrick")):
-            if name == "balance" and self.points:
-                x, y = self.points[-1]
-                level_lines.append(f'<line id="balance-end-line" x1="{left(x)}" y1="{top(y)}" '
-                                   f'x2="{RIGHT}" y2="{top(y)}" stroke="{colour}" '
-                                   f'stroke-dasharray="1 3"/>')
-                labelled.append((name, f"{label} {self.money(y)}", colour, top(y)))
-            elif name in levels:
-                y = top(levels[name])
-                level_lines.append(f'<line id="{name}-line" x1="{LEFT}" y1="{y}" x2="{RIGHT}" '
-                                   f'y2="{y}" stroke="{colour}" stroke-dasharray="6 4"/>')
-                labelled.append((name, f"{label} {self.money(levels[name])}", colour, y))
-        level_labels = []
-        labelled.sort(key=lambda label: label[3])  # stable: ties keep the order above
-        for (name, content, colour, y), placed in zip(
-                labelled, spread([y for *_, y in labelled], TOP - 4, BOTTOM + 4)):
-            level_labels += [f'<line class="leader" x1="{RIGHT}" y1="{y}" x2="{RIGHT + 8}" '
-                             f'y2="{placed}" stroke="{colour}"/>',
-                             text(RIGHT + 10, placed + 4, content, id=f"{name}-label",
-                                  fill=colour)]
-
-        heading = f"{self.title}: {self.system_name}"
-        currency = self.settings["currency"]
-        lines = [
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
-            f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="13">',
-            f"<title>{escape(heading)}</title>",
-            f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
-            text(LEFT, 30, heading, font_size=18),
-            f'<line id="x-axis" x1="{LEFT}" y1="{BOTTOM}" x2="{RIGHT}" y2="{BOTTOM}" '
-            f'stroke="black"/>',
-            f'<line id="y-axis" x1="{LEFT}" y1="{TOP}" x2="{LEFT}" y2="{BOTTOM}" stroke="black"/>',
-            text(18, (TOP + BOTTOM) / 2, "balance" + (f" ({currency})" if currency else ""),
-                 id="y-axis-title", text_anchor="middle",
-                 transform=f"rotate(-90 18 {(TOP + BOTTOM) / 2})"),
-            text((LEFT + RIGHT) / 2, BOTTOM + 36, "spin", id="x-axis-title", text_anchor="middle"),
-        ]
-        for y in y_ticks:
-            lines += [f'<line class="y-tick" x1="{LEFT - 5}" y1="{top(y)}" x2="{LEFT}" '
-                      f'y2="{top(y)}" stroke="black"/>',
-                      text(LEFT - 8, top(y) + 4, tick_label(y, y_ticks), class_="y-tick-label",
-                           text_anchor="end")]
-        for x in x_ticks:
-            lines += [f'<line class="x-tick" x1="{left(x)}" y1="{BOTTOM}" x2="{left(x)}" '
-                      f'y2="{BOTTOM + 5}" stroke="black"/>',
-                      text(left(x), BOTTOM + 18, tick_label(x, x_ticks), class_="x-tick-label",
-                           text_anchor="middle")]
-        lines += level_lines
-        lines.append(f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" '
-                     f'points="{" ".join(f"{left(x)},{top(y)}" for x, y in self.points)}"/>')
-        if self.points:
-            x, y = self.points[-1]
-            lines.append(f'<circle cx="{left(x)}" cy="{top(y)}" r="3" fill="steelblue"/>')
-        lines += level_labels
-        lines += [text(LEFT, HEIGHT - 26, self.caption(), id="caption"),
-                  text(LEFT, HEIGHT - 8, self.standing(), id="standing"), "</svg>", ""]
-        return "\n".join(lines)
+        return Picture(self).svg()

@@ -2,6 +2,7 @@
 import math
 
 TICKS_WANTED = 5
+ZOOM = 4  # the most that the plot of a balance chart spans, in spans of the balance
 
 
 def axis_ticks(low, high, *, whole=False):
@@ -35,3 +36,21 @@ def tick_label(value, ticks):
         return f"{value:.{min(digits, 17)}g}"
     decimals = max(0, -math.floor(math.log10(step) + 1e-9))
     return f"{value:,.{decimals}f}"
+
+
+def balance_window(own, levels):
+    """The span of balances that the main plot shows: the balance's own values (`own`,
+    the start among them) and the levels (a name -> balance mapping) near enough that
+    the balance still spans a quarter of the plot or more, the nearest first. Returns
+    (low, high, names of the levels left out): those are far, shown on a strip instead."""
+    low, high = min(own), max(own)
+    span = high - low
+    if span == 0:  # nothing moved: there is no movement to enlarge
+        return min([low, *levels.values()]), max([high, *levels.values()]), []
+    far = []
+    for name, level in sorted(levels.items(), key=lambda item: max(low - item[1], item[1] - high)):
+        if max(high, level) - min(low, level) <= ZOOM * span:
+            low, high = min(low, level), max(high, level)
+        else:
+            far.append(name)
+    return low, high, far

@@ -1,88 +1,81 @@
-"""The balance chart as a browser shows it: headless Chromium (Debian's chromium) reads the
-picture, and lays it out inside a page that measures where each label landed."""
-import contextlib
-import json
-import os
-import re
-import shutil
-import signal
-import subprocess
+"""The balance chart as a browser shows it (picture_layout): every text inside the picture,
+apart from the others and crossed by no line or marker, and each way a session ends marked
+with how and why, at small amounts and at the main job's largest."""
 import xml.etree.ElementTree as ElementTree
 
 import pytest
 
+import balance_picture
 import Live_Graph
+from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chromium, outside,
+                            overlapping_texts)
 
-CHROMIUM = shutil.which("chromium")
-pytestmark = pytest.mark.skipif(CHROMIUM is None,
-                                reason="Debian's chromium is missing (scripts/setup.sh installs it)")
-LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "standing",
-          "y-axis-title")
+pytestmark = needs_chromium
+LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "reason",
+          "standing", "y-axis-title")
 COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
-# Run inside the page once the picture is in it: the rendered box of every text, relative
-# to the picture, written into the page for --dump-dom to show.
-MEASURE = """
-const picture = document.querySelector("svg").getBoundingClientRect();
-const texts = [...document.querySelectorAll("svg text")].map(text => {
-  const box = text.getBoundingClientRect();
-  return {id: text.id, cls: text.getAttribute("class"), text: text.textContent,
-          left: box.left - picture.left, top: box.top - picture.top,
-          right: box.right - picture.left, bottom: box.bottom - picture.top};
-});
-const out = document.createElement("pre");
-out.id = "measured";
-out.textContent = JSON.stringify({width: picture.width, height: picture.height, texts});
-document.body.appendChild(out);
-"""
 
 
-def dump_dom(url, profile):
-    command = [CHROMIUM, "--headless", "--disable-gpu", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               f"--user-data-dir={profile}", "--dump-dom", url]
-    if os.geteuid() == 0:
-        command.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
-    # The browser is not under test: it runs without the sanitizer's runtime that the
-    # sanitizer run preloads into the interpreter, and all its processes end with it.
-    environment = {name: value for name, value in os.environ.items()
-                   if name not in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
-    browser = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                               text=True, env=environment, start_new_session=True)
-    try:
-        dom, _ = browser.communicate(timeout=120)
-    finally:
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(browser.pid, signal.SIGKILL)
-    assert browser.returncode == 0
-    return dom
-
-
-WON = ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], 1100, 600, "Won")
-# The main job's largest amounts: a balance and a goal of ten million, no floor.
-LARGEST = ([1e7, 1e7 - 800, 1e7 + 200, 2e7 - 1.99], 2e7, 0, "Lost")
-
-
-def draw_finished(host, data_dir, balances, goal_line, floor, outcome):
-    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor)
+def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limit=None):
+    """A session's chart as the session draws it: a point with the stake to come at every
+    pass, the last one without; then its row stored and the chart run. Without an outcome,
+    the session is interrupted at its last point instead (as the main job does on Ctrl+C)."""
+    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor,
+                         table_limit=table_limit)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
-    graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
-    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, balances[0],
-                    goal_line - balances[0], balances[-1], outcome, "00:02:40"])
-    graph.run()
+    for count, stake in enumerate(stakes, start=1):
+        graph.update_graph("Morandel", list(range(count)), balances[:count], stake)
+    if outcome is None:
+        Live_Graph.interrupt(str(data_dir))
+    else:
+        graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
+        host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, balances[0],
+                        goal_line - balances[0], balances[-1], outcome, "00:02:40"])
+        graph.run()
     return data_dir / Live_Graph.FILE_NAME
 
 
-@pytest.fixture
-def finished_chart(host, data_dir):
-    return draw_finished(host, data_dir, *WON)
+WON = ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], [8, 16, 8, 8, 16, 8, 8], 1100, 600,
+       "Won")
+# Each case: the session, then its end mark and the reason the chart gives.
+ENDINGS = {
+    "won": (WON, "Won at spin 7", "Why: the balance reached the goal of 1,100.00 USD"),
+    "lost": (([1000, 992, 976, 944, 880, 752, 624], [8, 16, 32, 64, 128, 256], 1100, 600,
+              "Lost"), "Lost at spin 6",
+             "Why: the next stake no longer fitted above the loss floor of 600.00 USD; "
+             "the last stake played was 256.00 USD"),
+    # The floor at the empty purse, far below the balance: it is on the strip.
+    "table limit": (([1000, 992, 1008, 992, 976, 944, 880, 752], [8, 8, 8, 16, 32, 64, 128],
+                     1100, 0, "Table Limit", 20), "Table Limit at spin 7",
+                    "Why: the next stake was beyond the table limit: its sixth, the corner "
+                    "bet, would pass the table's 20.00 USD; the last stake played was "
+                    "128.00 USD"),
+    "interrupted": (([1000, 992, 1008, 992, 976], [8, 8, 8, 16, 32], 1100, 0, None),
+                    "Interrupted at spin 4",
+                    "Why: interrupted (Ctrl+C) before the session's end, with the next "
+                    "stake, 32.00 USD, to play"),
+    "interrupted at once": (([1000], [0], 1100, 0, None), "Interrupted at spin 0",
+                            "Why: interrupted (Ctrl+C) before the session's end, before its "
+                            "first stake"),
+    # The main job's largest amounts: a balance and a goal of ten million, no floor.
+    "largest": (([1e7, 1e7 - 800, 1e7 + 200, 1e7 - 600, 1e7 - 2200, 1e7 - 5400],
+                 [800, 1600, 800, 1600, 3200], 2e7, 0, "Table Limit", 400),
+                "Table Limit at spin 5",
+                "Why: the next stake was beyond the table limit: its sixth, the corner bet, "
+                "would pass the table's 400.00 USD; the last stake played was 3,200.00 USD"),
+    "largest won": (([1e7, 1e7 - 800, 1e7 + 200, 2e7 + 0.4], [800, 1600, 800], 2e7, 0, "Won"),
+                    "Won at spin 3", "Why: the balance reached the goal of 20,000,000.00 USD"),
+}
 
 
-def test_the_browser_reads_the_picture_with_its_labelled_lines(finished_chart, tmp_path):
-    dom = dump_dom(finished_chart.as_uri(), tmp_path / "profile")
+def test_the_browser_reads_the_picture_with_its_labelled_lines(host, data_dir, tmp_path):
+    chart = draw(host, data_dir, *WON)
+    dom = dump_dom(chart.as_uri(), tmp_path / "profile")
     assert "parsererror" not in dom
     root = ElementTree.fromstring(dom)
     found = {element.get("id"): element for element in root.iter() if element.get("id")}
-    for name in ("goal-line", "floor-line", "start-line", "y-axis", "balance", *LABELS):
+    for name in ("goal-line", "floor-line", "start-line", "y-axis", "balance", "end-mark",
+                 *LABELS):
         assert name in found, name
     assert found["caption"].text == "Session finished: Won, final balance 1,100.40 USD · Spins: 7"
     assert found["goal-label"].text == "goal 1,100.00 USD"
@@ -92,38 +85,33 @@ def test_the_browser_reads_the_picture_with_its_labelled_lines(finished_chart, t
     assert found["standing"].text == "Ended 0.40 USD above the goal"
 
 
-@pytest.mark.parametrize("session", [WON, LARGEST], ids=["won", "largest"])
-def test_every_label_is_drawn_inside_the_picture_and_apart(host, data_dir, tmp_path, session):
-    balances, goal_line, floor, _ = session
-    chart = draw_finished(host, data_dir, *session)
-    page = tmp_path / "page.html"
-    page.write_text(f"<!DOCTYPE html><html><body>{chart.read_text()}"
-                    f"<script>{MEASURE}</script></body></html>", encoding="utf-8")
-    dom = dump_dom(page.as_uri(), tmp_path / "profile")
-    measured = json.loads(re.search(r'<pre id="measured">(.*?)</pre>', dom, re.S)[1]
-                          .replace("&quot;", '"').replace("&amp;", "&"))
-    assert (measured["width"], measured["height"]) == (Live_Graph.WIDTH, Live_Graph.HEIGHT)
-    texts = measured["texts"]
-    for text in texts:
-        assert text["right"] > text["left"] and text["bottom"] > text["top"], text
-        assert 0 <= text["left"] and text["right"] <= measured["width"], text
-        assert 0 <= text["top"] and text["bottom"] <= measured["height"], text
-    tick_values = [float(text["text"].replace(",", "")) for text in texts
+@pytest.mark.parametrize("ending", ENDINGS.values(), ids=ENDINGS.keys())
+def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, data_dir, tmp_path,
+                                                                        ending):
+    session, mark, reason = ending
+    balances, _, goal_line, floor, *_ = session
+    svg = draw(host, data_dir, *session).read_text()
+    measured = measured_texts(svg, tmp_path)
+    assert (measured["width"], measured["height"]) == (balance_picture.WIDTH,
+                                                       balance_picture.HEIGHT)
+    assert outside(measured) == []
+    assert overlapping_texts(measured) == []
+    assert crossings(measured, svg) == []
+    texts = {text["id"]: text for text in measured["texts"] if text["id"]}
+    assert texts["end-mark-label"]["text"] == mark
+    assert texts["reason"]["text"] == reason
+    assert all(name in texts for name in LABELS)
+    # The plot's scale spans the balance; the levels it leaves out are on the strip.
+    tick_values = [float(text["text"].replace(",", "")) for text in measured["texts"]
                    if text["cls"] == "y-tick-label"]
-    levels = [*balances, goal_line, floor]
-    assert min(tick_values) <= min(levels) and max(tick_values) >= max(levels)  # spans them all
-    labels = [text for text in texts if text["id"] in LABELS]
-    assert len(labels) == len(LABELS)
-    for index, one in enumerate(labels):
-        for other in labels[index + 1:]:
-            apart = (one["right"] <= other["left"] or other["right"] <= one["left"]
-                     or one["bottom"] <= other["top"] or other["bottom"] <= one["top"])
-            assert apart, (one, other)
-    # The level labels stand right of the plot, clear of the balance line, the highest
-    # level on top.
-    column = [text for text in texts if text["id"] in COLUMN]
-    assert len(column) == len(COLUMN)
-    assert all(text["left"] > Live_Graph.RIGHT for text in column)
+    assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
+    root = ElementTree.fromstring(svg)
+    in_plot = {line.get("id") for line in root.iter(f"{SVG}line")}
+    for name, level in (("goal", goal_line), ("floor", floor)):
+        assert (f"{name}-line" in in_plot) == (min(tick_values) <= level <= max(tick_values))
+    # The level labels stand right of the plot, the highest level on top.
+    column = [texts[name] for name in COLUMN]
+    assert all(text["left"] > balance_picture.RIGHT for text in column)
     by_height = sorted(column, key=lambda text: text["top"])
     by_level = sorted(column, key=lambda text: -float(text["text"].split()[-2].replace(",", "")))
     assert by_height == by_level

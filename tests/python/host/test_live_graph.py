@@ -3,6 +3,7 @@ import xml.etree.ElementTree as ElementTree
 
 import pytest
 
+import balance_picture
 import Live_Graph
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -81,27 +82,42 @@ def axis_scale(root):
     return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
 
 
-@pytest.mark.parametrize("balances, goal_line, floor", [
-    ([1000, 992, 1017.6, 1100.4], 1100, 600),
-    ([100, 100], 100, 0),                  # goal 0: the goal line is the start line
-    ([22, 0.8], 150, 0),                   # a floor at the empty purse
-    ([1e9, 1e9 + 0.01], 1e9 + 5, 1e9 - 4e8),
-    ([1e30, 1e30], 1e30, 1e30),            # all on one line, at a magnitude beyond cents
+@pytest.mark.parametrize("balances, goal_line, floor, far", [
+    ([1000, 992, 1017.6, 1100.4], 1100, 600, {"floor"}),
+    ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], 1100, 600, set()),
+    ([100, 100], 100, 0, set()),           # goal 0: the goal line is the start line
+    ([22, 0.8], 150, 0, {"goal"}),         # a floor at the empty purse
+    ([1e9, 1e9 + 0.01], 1e9 + 5, 1e9 - 4e8, {"goal", "floor"}),
+    ([1e30, 1e30], 1e30, 1e30, set()),     # all on one line, at a magnitude beyond cents
 ])
 def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balances, goal_line,
-                                                         floor):
+                                                         floor, far):
+    """The plot spans the balance's own movement and the levels near it; a far level is
+    drawn on the strip of the whole span, in its order there."""
     Live_Graph.configure(currency="EUR", goal_line=goal_line, loss_floor=floor)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
     root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
     balance_at = axis_scale(root)
-    tolerance = 0.3 / 250 * (max(balances + [goal_line, floor]) - min(balances + [goal_line, floor])
-                             or abs(balances[0]) * 1e-9)
-    for name, value in (("start", balances[0]), ("goal", goal_line), ("floor", floor)):
+    near = balances + [level for name, level in (("goal", goal_line), ("floor", floor))
+                       if name not in far]
+    # The scale spans a billionth of the balance at least (chart_scale.axis_ticks).
+    tolerance = 0.3 / 250 * max(max(near) - min(near), abs(balances[0]) * 1e-9)
+    levels = (("start", balances[0]), ("goal", goal_line), ("floor", floor))
+    for name, value in levels:
         line = root.find(f"{SVG}line[@id='{name}-line']")
-        assert balance_at(float(line.get("y1"))) == pytest.approx(value, abs=tolerance * 2)
+        if name in far:
+            assert line is None
+        else:
+            assert balance_at(float(line.get("y1"))) == pytest.approx(value, abs=tolerance * 2)
         label = root.find(f"{SVG}text[@id='{name}-label']").text
         assert label.endswith(f"{value:,.2f} EUR")
+    strip = [float(line.get("y1")) for line in root.iter(f"{SVG}line")
+             if line.get("class") == "strip-level"]
+    if far:  # goal, start, floor from the top
+        assert strip == sorted(strip) and len(strip) == 3
+    else:
+        assert strip == [] and root.find(f"{SVG}rect[@id='whole-span']") is None
     heights = [float(point.split(",")[1])
                for point in root.find(f"{SVG}polyline[@id='balance']").get("points").split()]
     assert [balance_at(y) for y in heights] == pytest.approx(balances, abs=tolerance * 2)
@@ -195,5 +211,32 @@ def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_di
     names = ("goal", "start", "balance", "floor")
     heights = [float(root.find(f"{SVG}text[@id='{name}-label']").get("y")) for name in names]
     gaps = [lower - upper for upper, lower in zip(heights, heights[1:])]
-    assert all(gap >= Live_Graph.LABEL_GAP for gap in gaps), heights
-    assert Live_Graph.TOP <= heights[0] and heights[-1] <= Live_Graph.BOTTOM + 8
+    assert all(gap >= balance_picture.LABEL_GAP for gap in gaps), heights
+    assert balance_picture.TOP <= heights[0] and heights[-1] <= balance_picture.BOTTOM + 8
+
+
+def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
+    def texts():
+        root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+        return {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
+
+    Live_Graph.configure(currency="USD", goal_line=120, loss_floor=50)
+    stopped = new_graph()
+    stopped.update_graph("Morandel", [0, 1], [100, 92], 16)
+    Live_Graph.interrupt(str(data_dir), "SIGTERM")
+    assert texts()["caption"] == "Session interrupted · Balance: 92.00 USD · Spins: 1"
+    assert texts()["reason"] == ("Why: interrupted (SIGTERM) before the session's end, with the "
+                                 "next stake, 16.00 USD, to play")
+    assert texts()["end-mark-label"] == "Interrupted at spin 1"
+    assert texts()["standing"] == ("Stopped 28.00 USD below the goal and 42.00 USD above the "
+                                   "loss floor")
+    Live_Graph.finish(str(data_dir))  # an interrupted chart has no outcome to state
+    assert texts()["caption"].startswith("Session interrupted")
+
+    ended = new_graph()
+    ended.update_graph("Morandel", [0, 1], [100, 121.5], 0)
+    host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
+    ended.run()
+    Live_Graph.interrupt(str(data_dir))  # a session that ran its chart had its end
+    assert texts()["caption"] == "Session finished: Won, final balance 121.50 USD · Spins: 1"
+    assert texts()["end-mark-label"] == "Won at spin 1"

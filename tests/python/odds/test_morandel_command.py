@@ -156,7 +156,8 @@ def test_the_chart_shows_every_candidate_and_the_best(tmp_path):
     assert f"Chart written to {chart}" in finished.stdout
     root = ElementTree.parse(chart).getroot()
     texts = [element.text for element in root.iter("{http://www.w3.org/2000/svg}text")]
-    assert "Exact odds per base unit: balance 1000, goal 100, max loss 400" in texts
+    assert "Exact odds per base unit" in texts
+    assert "balance 1,000, goal 100, max loss 400" in texts
     assert {"0.5", "1", "2", "5000"} <= set(texts)
     assert sum(text.startswith("best ") for text in texts) == 1
     markers = list(root.iter("{http://www.w3.org/2000/svg}circle"))

@@ -1,0 +1,209 @@
+"""The balance chart's picture, an SVG document drawn from a LiveGraph (Live_Graph).
+
+The main plot shows the balance's own movement: its scale spans the balances, the start and
+the levels (goal, loss floor) near them. A level far from them (the floor at the empty purse
+while the balance moves by a few stakes, say) is left out of the plot and shown on a narrow
+strip right of it that spans everything, with the plot's span as a band on it. The labels
+of the levels stand in a column right of both, each at its line's height, beside one for the
+balance where the line ends, so that no label hides the balance line. The x axis stands a
+little below the plot, so that a level at the plot's lowest balance is never drawn on it.
+How the session ended is marked at its last spin, with the mark's name above the plot.
+"""
+from xml.sax.saxutils import escape, quoteattr
+
+from chart_scale import axis_ticks, balance_window, tick_label
+
+WIDTH, HEIGHT = 1000, 470
+LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340
+AXIS_GAP = 8  # between the plot's lowest balance and the x axis
+STRIP_LEFT, STRIP_RIGHT = 744, 762
+BAND_LEAST = 4  # the least height of the plot's span on the strip
+COLUMN = 780  # where the labels of the levels start
+LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
+LEVELS = (("goal", "goal", "green"), ("start", "start", "gray"),
+          ("balance", "balance", "steelblue"), ("floor", "loss floor", "firebrick"))
+MARK_COLOURS = {"Won": "green", "Lost": "firebrick", "Table Limit": "darkorange",
+                "Tied": "gray", "Interrupted": "purple"}
+
+
+def spread(wanted, low, high):
+    """Heights for labels wanted at these heights (top first): each as near its own as
+    can be, at least LABEL_GAP below the one above it, all from low to high."""
+    placed = []
+    for height in wanted:
+        placed.append(max(height, placed[-1] + LABEL_GAP if placed else low))
+    for index in reversed(range(len(placed))):
+        ceiling = placed[index + 1] - LABEL_GAP if index + 1 < len(placed) else high
+        placed[index] = round(min(placed[index], ceiling), 1)
+    return placed
+
+
+def attributes(named):
+    """SVG attributes from keywords: class_ is class, font_size is font-size."""
+    return "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
+                   for key, value in named.items())
+
+
+def text(x, y, content, **named):
+    return f'<text x="{x}" y="{y}"{attributes(named)}>{escape(str(content))}</text>'
+
+
+def line(x1, y1, x2, y2, colour, **named):
+    return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}"{attributes(named)}/>'
+
+
+def scale(low, high, top, bottom):
+    """Height from balance: low at the bottom, high at the top."""
+    return lambda y: round(bottom - (y - low) / (high - low) * (bottom - top), 1)
+
+
+class Picture:
+    def __init__(self, graph):
+        self.graph = graph
+        points = graph.points
+        self.levels = {name: float(value) for name, value in (
+            ("start", graph.initial_balance), ("goal", graph.settings["goal_line"]),
+            ("floor", graph.settings["loss_floor"])) if value is not None}
+        xs = [x for x, _ in points] or [0.0]
+        self.x_ticks = axis_ticks(min(xs), max(xs), whole=True)
+        own = [y for _, y in points] + [self.levels["start"]]
+        low, high, far = balance_window(own, self.levels)
+        self.y_ticks = axis_ticks(low, high)
+        # The far levels that the plot's rounded scale takes in after all are drawn in it.
+        self.far = [name for name in far
+                    if not self.y_ticks[0] <= self.levels[name] <= self.y_ticks[-1]]
+        self.top = scale(self.y_ticks[0], self.y_ticks[-1], TOP, BOTTOM)
+        everything = own + list(self.levels.values())
+        self.strip = scale(min(everything), max(everything), TOP + 3, BOTTOM - 3)
+
+    def left(self, x):
+        x_low, x_high = self.x_ticks[0], self.x_ticks[-1]
+        return round(LEFT + (x - x_low) / (x_high - x_low) * (RIGHT - LEFT), 1)
+
+    def svg(self):
+        graph = self.graph
+        heading = f"{graph.title}: {graph.system_name}"
+        currency = graph.settings["currency"]
+        lines = [
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
+            f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="13">',
+            f"<title>{escape(heading)}</title>",
+            f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
+            text(LEFT, 28, heading, font_size=18),
+            *self.axes(currency),
+            *self.level_lines(),
+            f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" points="'
+            f'{" ".join(f"{self.left(x)},{self.top(y)}" for x, y in graph.points)}"/>',
+        ]
+        if graph.points:
+            x, y = graph.points[-1]
+            lines.append(f'<circle cx="{self.left(x)}" cy="{self.top(y)}" r="3" '
+                         f'fill="steelblue"/>')
+        lines += self.end_mark()
+        lines += self.labels()
+        lines += self.whole_span()
+        bottom = HEIGHT - 10
+        lines += [text(LEFT, bottom - 40, graph.caption(), id="caption"),
+                  text(LEFT, bottom - 20, graph.reason(), id="reason"),
+                  text(LEFT, bottom, graph.standing(), id="standing"), "</svg>", ""]
+        return "\n".join(lines)
+
+    def axes(self, currency):
+        axis_y = BOTTOM + AXIS_GAP
+        lines = [
+            line(LEFT, axis_y, RIGHT, axis_y, "black", id="x-axis"),
+            line(LEFT, TOP, LEFT, axis_y, "black", id="y-axis"),
+            text(18, (TOP + BOTTOM) / 2, "balance" + (f" ({currency})" if currency else ""),
+                 id="y-axis-title", text_anchor="middle",
+                 transform=f"rotate(-90 18 {(TOP + BOTTOM) / 2})"),
+            text((LEFT + RIGHT) / 2, axis_y + 34, "spin", id="x-axis-title",
+                 text_anchor="middle"),
+        ]
+        for y in self.y_ticks:
+            lines += [line(LEFT - 5, self.top(y), LEFT, self.top(y), "black", class_="y-tick"),
+                      text(LEFT - 8, self.top(y) + 4, tick_label(y, self.y_ticks),
+                           class_="y-tick-label", text_anchor="end")]
+        for x in self.x_ticks:
+            lines += [line(self.left(x), axis_y, self.left(x), axis_y + 5, "black",
+                           class_="x-tick"),
+                      text(self.left(x), axis_y + 18, tick_label(x, self.x_ticks),
+                           class_="x-tick-label", text_anchor="middle")]
+        return lines
+
+    def level_lines(self):
+        """The lines of the levels in the plot, under the balance."""
+        return [line(LEFT, self.top(value), RIGHT, self.top(value), colour, id=f"{name}-line",
+                     stroke_dasharray="6 4")
+                for name, _, colour in LEVELS
+                if name in self.levels and name not in self.far
+                for value in [self.levels[name]]]
+
+    def end_mark(self):
+        """How the session ended (or where it was interrupted), at its last spin."""
+        mark = self.graph.end_mark()
+        if mark is None:
+            return []
+        name, content = mark
+        colour = MARK_COLOURS.get(name, "black")
+        x = self.left(self.graph.points[-1][0]) if self.graph.points else LEFT
+        # Its name above the plot, on the side of the mark where there is room.
+        anchor, label_x = ("end", x - 4) if x > (LEFT + RIGHT) / 2 else ("start", x + 4)
+        return [line(x, TOP, x, BOTTOM, colour, id="end-mark", stroke_width=2,
+                     stroke_dasharray="2 3"),
+                text(label_x, TOP - 10, content, id="end-mark-label", fill=colour,
+                     text_anchor=anchor, font_weight="bold")]
+
+    def labels(self):
+        """The column of labels, each joined by a leader to its line's height (in the plot,
+        or on the strip for a far level)."""
+        graph = self.graph
+        labelled = []
+        for name, label, colour in LEVELS:
+            if name == "balance" and graph.points:
+                x, y = graph.points[-1]
+                labelled.append((y, name, f"{label} {graph.money(y)}", colour, RIGHT,
+                                 self.top(y), (self.left(x), self.top(y))))
+            elif name in self.levels:
+                value = self.levels[name]
+                far = name in self.far
+                labelled.append((value, name, f"{label} {graph.money(value)}", colour,
+                                 STRIP_RIGHT if far else RIGHT,
+                                 self.strip(value) if far else self.top(value), None))
+        lines = []
+        # The highest first (a far one's height is on the strip's scale, not the plot's);
+        # the sort is stable: equal ones keep the order of LEVELS.
+        labelled.sort(key=lambda label: -label[0])
+        wanted = [height for *_, height, _ in labelled]
+        for (_, name, content, colour, start, y, end), placed in zip(
+                labelled, spread(wanted, TOP - 4, BOTTOM + 4)):
+            if end is not None:  # the balance's dotted line from where it ends
+                lines.append(line(*end, RIGHT, y, colour, id="balance-end-line",
+                                  stroke_dasharray="1 3"))
+            lines += [line(start, y, COLUMN - 2, placed, colour, class_="leader"),
+                      text(COLUMN, placed + 4, content, id=f"{name}-label", fill=colour)]
+        return lines
+
+    def whole_span(self):
+        """The strip of the whole span, when a level is far: every level on it, and the
+        plot's span as a band joined to the plot's corners."""
+        if not self.far:
+            return []
+        band_top = max(self.strip(self.y_ticks[-1]), TOP)
+        band_bottom = min(self.strip(self.y_ticks[0]), BOTTOM)
+        if band_bottom - band_top < BAND_LEAST:  # a span too thin to see on the strip
+            middle = (band_top + band_bottom) / 2
+            band_top, band_bottom = middle - BAND_LEAST / 2, middle + BAND_LEAST / 2
+        lines = [f'<rect id="whole-span" x="{STRIP_LEFT}" y="{TOP}" '
+                 f'width="{STRIP_RIGHT - STRIP_LEFT}" height="{BOTTOM - TOP}" fill="white" '
+                 f'stroke="#999"/>',
+                 f'<rect id="plot-band" x="{STRIP_LEFT}" y="{band_top}" '
+                 f'width="{STRIP_RIGHT - STRIP_LEFT}" height="{band_bottom - band_top}" '
+                 f'fill="lightsteelblue"/>',
+                 line(RIGHT, TOP, STRIP_LEFT, band_top, "#999", class_="zoom"),
+                 line(RIGHT, BOTTOM, STRIP_LEFT, band_bottom, "#999", class_="zoom")]
+        for name, _, colour in LEVELS:
+            if name in self.levels:
+                y = self.strip(self.levels[name])
+                lines.append(line(STRIP_LEFT, y, STRIP_RIGHT, y, colour,
+                                  class_="strip-level", stroke_width=2))
+        return lines
