@@ -59,7 +59,7 @@ pyapi::object morandel_session_rules(pyapi::handle /*module*/, pyapi::handle ini
     const bool has_base_unit = !base_unit.is(pyapi::none());
     // The simulator's rounding and its refusal of a base unit.
     const SessionAmounts amounts =
-        has_base_unit ? session_amounts(base_unit, initial_balance, goal, max_loss)
+        has_base_unit ? SessionArguments(base_unit, initial_balance, goal, max_loss).amounts()
                       : unit_free_amounts(initial_balance, goal, max_loss);
     const Money goal_balance = amounts.initial_balance + amounts.goal;
     pyapi::object rules = pyapi::new_dict();
