@@ -38,7 +38,9 @@ def worker():
     """A worker process importing the modules that these tests import."""
     path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__),
             PYTHON_TESTS, HERE]
-    running = Worker(path, timeout=float(os.environ.get("MORANDEL_HOSTILE_TIMEOUT", "300")))
+    # Below the test's own time limit (pytest.ini), so that a stuck case is
+    # reported by the worker with its input.
+    running = Worker(path, timeout=float(os.environ.get("MORANDEL_HOSTILE_TIMEOUT", "90")))
     yield running
     running.close()
 

@@ -16,6 +16,7 @@ import deviations
 import file_arguments
 import hostile
 from models import evaluation as model
+from models.scripted_host import CallLimit
 import surface
 import surroundings
 
@@ -155,7 +156,7 @@ def check(case_bytes):
     notes = deviations.Notes()
     try:
         reference = run_side(case_bytes, "reference", notes)
-    except SpinCap:
+    except (SpinCap, CallLimit):  # the reading would draw or click for ever
         return Verdict("capped")
     module = run_side(case_bytes, "module", notes)
     detail = f"module {module.describe()}; reading {reference.describe()}"
