@@ -109,7 +109,7 @@ class Stage:
             name = ("the sending of the e-mail report" if view.report_via is None
                     else "the last drawing of the balance chart")
         return (f"{name} after {counted(view.settled_spins, 'settled spin')} and "
-                f"{view.spins_waited} spent waiting")
+                f"{view.spins_waited:,} spent waiting")
 
 
 def save_settings_form(wait):
@@ -188,7 +188,7 @@ def report_session(options, rules, view, failure, data):
     print(f"Final balance: {final_balance:,.2f} {options.currency} "
           f"(the table's own account: {table_balance:,.2f})")
     played = stored["spins"][-1]
-    print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
+    print(f"Spins played: {played:,}, and {view.spins_waited:,} spent waiting "
           f"({counted(played + view.spins_waited, 'spin')} in all), session time {total_time}")
     if data.removed_at_end():
         print(f"Records, e-mail report and balance chart: {data.where()}")

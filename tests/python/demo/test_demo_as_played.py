@@ -139,9 +139,9 @@ def test_a_signal_during_the_session_is_one_line_and_keeps_the_chart(tmp_path, s
     assert (job.returncode, err) == (128 + getattr(signal, signal_name), "")
     last = out.splitlines()[-1]
     stopped = re.fullmatch(rf"Interrupted{by} during the live session after 0 settled spins and "
-                           r"(\d+) spent waiting: no session row was stored and no e-mail "
+                           r"([\d,]+) spent waiting: no session row was stored and no e-mail "
                            r"report sent; the balance chart so far is (\S+)", last)
-    assert stopped and int(stopped[1]) >= 20, last
+    assert stopped and int(stopped[1].replace(",", "")) >= 20, last
     assert stopped[2].startswith(str(tmp_path))  # the stopped session's folder is kept
     texts = chart_texts(stopped[2])
     assert texts["caption"].startswith("Session interrupted")
@@ -202,7 +202,7 @@ def test_a_bet_the_table_refuses_ends_the_session_in_one_plain_line(tmp_path):
     status, out, err = run_job(table="holding 10.00", appdata=tmp_path)
     assert (status, err) == (1, "")
     stopped = re.fullmatch(
-        r"Stopped during the live session after (\d+) settled spins and \d+ spent waiting: the "
+        r"Stopped during the live session after (\d+) settled spins and [\d,]+ spent waiting: the "
         r"table refused the doubling of the bet because its account was too low \(the table's "
         r"account: ([\d,.]+) USD\); no session row was stored and no e-mail report sent; the "
         r"balance chart so far is (\S+)", out[-1])
