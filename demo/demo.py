@@ -8,6 +8,7 @@ import signal
 import sys
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+OUTPUT_GONE = 128 + signal.SIGPIPE  # and for one whose output's reader went away
 
 
 class Ended(KeyboardInterrupt):
@@ -290,6 +291,9 @@ def main():
         return interrupted(stage, "nothing was stored", error)
     try:
         status = run(options, data, stage)
+    except BrokenPipeError:  # the reader of the output has gone (`| head`): nobody to tell
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        status = OUTPUT_GONE
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True

@@ -157,6 +157,17 @@ def test_a_signal_before_the_session_removes_the_temporary_folder(tmp_path, sign
     assert list(tmp_path.iterdir()) == []
 
 
+def test_output_whose_reader_goes_away_ends_quietly_and_removes_the_temporary_folder(tmp_path):
+    """As `bash scripts/demo.sh | head -3`, on a table whose wait never ends by itself."""
+    job = start_job(table="showing 0", TMPDIR=str(tmp_path))
+    assert job.stdout.readline().startswith("Amounts in use")
+    job.stdout.close()
+    assert job.wait(timeout=60) == 128 + signal.SIGPIPE
+    assert job.stderr.read() == ""
+    job.stderr.close()
+    assert list(tmp_path.iterdir()) == []
+
+
 LOST = "the next stake did not fit above the loss floor of"
 
 
