@@ -77,14 +77,20 @@ CALLS = [
     ((1,), {"x": 1, "base_unit": 2}),
     (tuple(range(8)), {}),
     ((1, 2, 3, 4, 5, 6, 7), {}),
+]
+# With a keyword-only parameter given (only where there is one: from 3.13 on, the
+# interpreter suggests a near name for an unknown keyword).
+KEYWORD_ONLY_CALLS = [
     ((1, 2, 3, 4, 5, 6), {"max_bets": 1}),
     ((1, 2, 3, 4, 5), {"max_bets": 1, "max_corner": 2}),
     ((1,), {"max_bets": 1}),
 ]
 
 
-@pytest.mark.parametrize("name", SIGNATURES)
-@pytest.mark.parametrize("args, kwargs", CALLS)
+@pytest.mark.parametrize("name, args, kwargs", [
+    *((name, *call) for name in SIGNATURES for call in CALLS),
+    *((name, *call) for name in KEYWORD_ONLY for call in KEYWORD_ONLY_CALLS),
+])
 def test_argument_errors_are_those_of_a_plain_function(name, args, kwargs):
     reference = plain_function(name, SIGNATURES[name])
     try:
