@@ -26,6 +26,7 @@ try:  # Ctrl+C while the modules load is one line as well
     import Tessivar
     import demo_options
     import demo_plan
+    import position_limits
     import sim_clock
     from demo_options import FORM_WAIT
     from demo_view import HEADER, SessionView
@@ -217,6 +218,7 @@ def run(options, data, stage):
     Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
                          loss_floor=rules["loss_floor"])
     base_unit = session_base_unit(options, stage)
+    position_limits.show(options, base_unit)
     view, failure = play_session(options, base_unit, wait, stage)
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
