@@ -53,6 +53,7 @@ try:  # Ctrl+C while the modules load is one line as well
     import demo_ending
     import demo_options
     import demo_plan
+    import position_limits
     import sim_clock
     from demo_options import FORM_WAIT
     from demo_view import HEADER, SessionView
@@ -257,6 +258,7 @@ def run(options, data, stage):
     Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
                          loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
     base_unit = session_base_unit(options, stage)
+    position_limits.show(options, base_unit)
     view, failure = play_session(options, base_unit, wait, stage)
     stage.name = "the report of the session"
     if failure is not None:

@@ -6,7 +6,7 @@ import os as os
 import random as random
 import time as time
 from types import ModuleType
-from typing import Any, Literal, Mapping, TypeAlias, TypedDict
+from typing import Any, Literal, Mapping, NotRequired, Sequence, TypeAlias, TypedDict
 
 # Amounts of money as the host passes them.
 _Money: TypeAlias = int | float
@@ -81,6 +81,15 @@ class _EstimateBand(TypedDict):
     high: float
     coverage: float
 
+# The first stake whose chip passes the limit of its position, and the per
+# cent of sessions that reach it.
+class _PositionLimit(TypedDict):
+    stake: _Money
+    position: Literal["square", "cheval", "six-line"]
+    chip: _Money
+    limit: _Money
+    probability: float
+
 # "Table Limit" is not an identifier: the functional form of TypedDict.
 _ExactOutcomes = TypedDict(
     "_ExactOutcomes",
@@ -92,6 +101,7 @@ _ExactOutcomes = TypedDict(
         "expected_spins": float,
         "expected_final_balance": float,
         "estimate_band": _EstimateBand,
+        "position_limit": NotRequired[_PositionLimit | None],  # with max_bets
     },
 )
 
@@ -101,9 +111,12 @@ def Morandel_Exact_Outcomes(
     goal: _Money,
     max_loss: _Money,
     max_corner: _Money | None = None,
+    *,
+    max_bets: Sequence[_Money] | None = None,
 ) -> _ExactOutcomes:
     """The exact per cent of each outcome, the expected spins and final balance, and
-    the band of a 1000-session estimate."""
+    the band of a 1000-session estimate; with the table's max_bets, the first stake
+    whose chip passes its position's limit."""
 
 def Morandel_Exact_Optimal_Base_Unit(
     casino: str,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -26,21 +27,32 @@ inline constexpr std::array<int, 4> square_numbers = {0, 1, 2, 3};
 inline constexpr std::array<int, 10> cheval_numbers = {8, 11, 13, 14, 15, 18, 17, 20, 27, 30};
 inline constexpr std::array<int, 6> six_line_numbers = {31, 32, 33, 34, 35, 36};
 
-// One payout group: its numbers, its chips on the bet (in eighths of the
-// stake, so one chip unit is round2(stake / 8)) and what a win returns per
-// chip, the chip itself included.
+// The kinds of bet whose stake limits a table lists, in the order of the
+// host's max_bets. The live session's own table limit is the corner's.
+enum class TableBet : std::uint8_t {
+    straight, split, street, corner, six_line, dozen_or_column, even_chance
+};
+inline constexpr std::size_t table_bet_count = 7;
+
+// One payout group: its numbers, its chips on each of its positions (in
+// eighths of the stake, so one chip unit is round2(stake / 8)), what a win
+// returns per chip, the chip itself included, the name of its positions and
+// the kind of bet whose limit a position's chip is held to.
 struct PayoutGroup {
     Hit hit;
     std::span<const int> numbers;
     std::int64_t stake_eighths;
     std::int64_t return_per_chip;
+    const char* position;
+    TableBet limit;
 };
 
-// Tested in this order.
+// Tested in this order. The square 0-1-2-3 pays as a corner and is held
+// to the corner's limit; each of the five chevals is a split.
 inline constexpr std::array<PayoutGroup, 3> payout_groups = {{
-    {Hit::square, square_numbers, 1, 9},
-    {Hit::cheval, cheval_numbers, 1, 18},
-    {Hit::six_line, six_line_numbers, 2, 6},
+    {Hit::square, square_numbers, 1, 9, "square", TableBet::corner},
+    {Hit::cheval, cheval_numbers, 1, 18, "cheval", TableBet::split},
+    {Hit::six_line, six_line_numbers, 2, 6, "six-line", TableBet::six_line},
 }};
 
 // The numbers the bet covers, in ascending order.

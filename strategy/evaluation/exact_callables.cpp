@@ -4,6 +4,7 @@
 #include "../money_arguments.hpp"
 #include "evaluation_rules.hpp"
 #include "exact_solve.hpp"
+#include "position_limit_entry.hpp"
 
 #include <morandel/simulation/estimate_band.hpp>
 
@@ -47,10 +48,13 @@ pyapi::object estimate_band_of(double goal_probability) {
 
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
-                                      pyapi::handle max_loss, pyapi::handle max_corner) {
+                                      pyapi::handle max_loss, pyapi::handle max_corner,
+                                      pyapi::handle max_bets) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-    const ExactOdds odds = solve_exact_session(amounts, table_limit_amount(max_corner));
+    const std::optional<Money> table_limit = table_limit_amount(max_corner);
+    const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
+    const ExactOdds odds = solve_exact_session(amounts, table_limit);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
         set_item(result, outcome_name(outcome), per_cent(odds.probability(outcome)));
@@ -58,6 +62,10 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     set_item(result, "expected_spins", odds.expected_spins);
     set_item(result, "expected_final_balance", odds.expected_final_cents / 100);
     pyapi::set_key(result, "estimate_band", estimate_band_of(odds.goal_probability));
+    if (position_limits) {
+        pyapi::set_key(result, "position_limit",
+                       position_limit_entry(amounts, table_limit, *position_limits));
+    }
     return result;
 }
 

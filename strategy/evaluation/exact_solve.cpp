@@ -17,16 +17,24 @@ namespace {
 }  // namespace
 
 ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner) {
-    const std::optional<CentsPlan> plan = plan_in_cents(amounts);
+    const CentsPlan plan = session_plan(amounts);
+    return solve_exact_plan(plan, table_limit_for(plan, amounts.base_unit, max_corner));
+}
+
+CentsPlan session_plan(const SessionAmounts& amounts) {
+    std::optional<CentsPlan> plan = plan_in_cents(amounts);
     if (!plan) {
         raise_value_error(outside_cents_range_text());
     }
-    const TableLimit limit = table_limit_for(*plan, amounts.base_unit, max_corner);
+    return *plan;
+}
+
+ExactOdds solve_exact_plan(const CentsPlan& plan, TableLimit table_limit) {
     const ExactOddsLimits limits;
     ExactSolution solution;
     {
         pyapi::released_interpreter released;
-        solution = solve_exact_odds(*plan, limits, limit, [&](std::int64_t, std::int64_t) {
+        solution = solve_exact_odds(plan, limits, table_limit, [&](std::int64_t, std::int64_t) {
             return !released.interrupted();
         });
     }

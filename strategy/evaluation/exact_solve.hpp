@@ -17,4 +17,12 @@ namespace morandel {
 // handler's error when it raised.
 ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner);
 
+// The session's plan in cents; ValueError when the amounts cannot be
+// followed to the cent.
+CentsPlan session_plan(const SessionAmounts& amounts);
+
+// The odds of the plan's session stopped at `table_limit`, with the errors
+// of solve_exact_session.
+ExactOdds solve_exact_plan(const CentsPlan& plan, TableLimit table_limit);
+
 }  // namespace morandel

@@ -1,7 +1,8 @@
 // Argument binding for METH_FASTCALL | METH_KEYWORDS callables, with the
 // messages that the interpreter gives for a plain `def` of the same
 // parameters (positional or keyword; the last `defaulted` ones default to
-// None, the others are required).
+// None, the others are required; of those, the last `keyword_only` ones
+// follow the `*` and are given by keyword only).
 #pragma once
 
 #include "object.hpp"
@@ -17,13 +18,18 @@ struct parameters {
     const char* callable = nullptr;
     std::array<const char*, Count> names{};
     std::size_t defaulted = 0;
+    std::size_t keyword_only = 0;  // at most `defaulted`
     constexpr std::size_t required() const { return Count - defaulted; }
+    constexpr std::size_t positional() const { return Count - keyword_only; }
 };
 
 template <std::size_t Count>
 parameters(const char*, std::array<const char*, Count>) -> parameters<Count>;
 template <std::size_t Count>
 parameters(const char*, std::array<const char*, Count>, std::size_t) -> parameters<Count>;
+template <std::size_t Count>
+parameters(const char*, std::array<const char*, Count>, std::size_t, std::size_t)
+    -> parameters<Count>;
 
 namespace detail {
 
@@ -58,6 +64,34 @@ template <std::size_t Count>
     throw error_already_set{};
 }
 
+// "f() takes 2 positional arguments but 3 were given", with "from 1 to 2"
+// when some are defaulted and "3 positional arguments (and 1 keyword-only
+// argument) were given" when keyword-only ones came too.
+template <std::size_t Count>
+[[noreturn]] void raise_too_many_positional(const parameters<Count>& signature, std::size_t given,
+                                            const std::array<PyObject*, Count>& bound) {
+    const std::size_t positional = signature.positional();
+    std::size_t keywords_given = 0;
+    for (std::size_t i = positional; i < Count; ++i) {
+        keywords_given += bound[i] != nullptr ? 1 : 0;
+    }
+    const std::string takes =
+        positional == signature.required()
+            ? std::to_string(positional) + " positional argument" + (positional == 1 ? "" : "s")
+            : "from " + std::to_string(signature.required()) + " to " +
+                  std::to_string(positional) + " positional arguments";
+    const std::string also =
+        keywords_given == 0
+            ? std::string()
+            : std::string(" positional argument") + (given == 1 ? "" : "s") + " (and " +
+                  std::to_string(keywords_given) + " keyword-only argument" +
+                  (keywords_given == 1 ? "" : "s") + ")";
+    PyErr_Format(PyExc_TypeError, "%s() takes %s but %zu%s %s given", signature.callable,
+                 takes.c_str(), given, also.c_str(),
+                 given == 1 && keywords_given == 0 ? "was" : "were");
+    throw error_already_set{};
+}
+
 }  // namespace detail
 
 // Binds the call's arguments to the parameters, in order. The pointers are
@@ -67,7 +101,7 @@ std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* 
                                   Py_ssize_t nargsf, PyObject* kwnames) {
     const auto given = static_cast<std::size_t>(PyVectorcall_NARGS(nargsf));
     std::array<PyObject*, Count> bound{};
-    for (std::size_t i = 0; i < given && i < Count; ++i) {
+    for (std::size_t i = 0; i < given && i < signature.positional(); ++i) {
         bound[i] = args[i];
     }
     // Keywords first: the interpreter reports a bad keyword before a
@@ -104,18 +138,8 @@ std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* 
         }
         bound[slot] = args[given + static_cast<std::size_t>(k)];
     }
-    if (given > Count && signature.defaulted == 0) {
-        PyErr_Format(PyExc_TypeError, "%s() takes %zu positional argument%s but %zu %s given",
-                     signature.callable, Count, Count == 1 ? "" : "s", given,
-                     given == 1 ? "was" : "were");
-        throw error_already_set{};
-    }
-    if (given > Count) {
-        PyErr_Format(PyExc_TypeError,
-                     "%s() takes from %zu to %zu positional arguments but %zu %s given",
-                     signature.callable, signature.required(), Count, given,
-                     given == 1 ? "was" : "were");
-        throw error_already_set{};
+    if (given > signature.positional()) {
+        detail::raise_too_many_positional(signature, given, bound);
     }
     for (std::size_t i = 0; i < Count; ++i) {
         if (bound[i] != nullptr) {

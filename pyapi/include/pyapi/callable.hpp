@@ -1,7 +1,8 @@
 // A module's callable, declared once: its name and parameters, the summary
 // of its docstring and its plain body. The method table entry, the bound
-// arguments and the `name($module, /, parameter, ...)` text signature that
-// inspect.signature() reads are all made from that one declaration.
+// arguments and the `name($module, /, parameter, ..., *, keyword=None)`
+// text signature that inspect.signature() reads are all made from that one
+// declaration.
 #pragma once
 
 #include "arguments.hpp"
@@ -38,7 +39,7 @@ constexpr auto docstring_text() {
         parts[at++] = Callable.signature.callable;
         parts[at++] = "($module, /";
         for (std::size_t index = 0; index < Callable.signature.names.size(); ++index) {
-            parts[at++] = ", ";
+            parts[at++] = index == Callable.signature.positional() ? ", *, " : ", ";
             parts[at++] = Callable.signature.names[index];
             parts[at++] = index < Callable.signature.required() ? "" : "=None";
         }

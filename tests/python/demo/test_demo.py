@@ -417,3 +417,49 @@ def test_ctrl_c_while_the_options_are_read_is_one_line(main_job, monkeypatch):
     status, out, err = main_job()
     assert (status, out, err) == (
         demo.INTERRUPTED, ["Interrupted during the preparation: nothing was stored"], "")
+
+
+PENNY = ["--casino", "Varnholt_Casino", "--table", "Penny Roulette", "--currency", "EUR",
+         "--balance", "5000", "--goal", "100", "--max-loss", "4000"]
+
+
+@pytest.mark.parametrize("options, base_unit, stake, chip, stopped_there", [
+    (PENNY, 0.1, "409.60", "51.20", 34.13),                      # the recommended base unit
+    (PENNY + ["--base-unit", "0.05"], 0.05, "409.60", "51.20", 34.13),
+    (PENNY + ["--base-unit", "0.5"], 0.5, None, None, None),    # 0.5: none reaches 409.60+
+    ([], 0.2, None, None, None),                                # the defaults
+])
+def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_plays(
+        main_job, options, base_unit, stake, chip, stopped_there):
+    """The line after the recommendation gives the chance of the session played (the
+    recommended base unit, or the chosen one) to reach a stake whose cheval chip is above
+    the split limit: the chain stopped at that stake by a corner-bet limit of
+    `stopped_there`; the warning is the last line before the session."""
+    status, lines, _ = main_job(*options)
+    assert status == 0
+    live = lines.index(next(line for line in lines if line.startswith("Live session at")))
+    recommended = next(at for at, line in enumerate(lines) if line.startswith("Recommended"))
+    shown = lines[recommended + 2]
+    if stake is None:
+        assert shown == (f"  with base unit {base_unit:g} every chip of every stake that a "
+                         f"session plays is within the table's limit for its position")
+        assert lines[recommended + 3:live] == [""]
+        assert not any(line.startswith("Warning") for line in lines)
+        return
+    amounts = [float(options[options.index(name) + 1]) for name in
+               ("--balance", "--goal", "--max-loss")]
+    chance = Morandel.Morandel_Exact_Outcomes(base_unit, *amounts, stopped_there)["Table Limit"]
+    assert shown == (f"  with base unit {base_unit:g}, {chance:.2f} % of sessions reach the "
+                     f"stake {stake}, whose cheval chip of {chip} is above the table's limit "
+                     f"of 40.00 for it")
+    assert lines[recommended + 3:live] == [
+        f"Warning: in {chance:.2f} % of sessions the stake reaches {stake}, whose cheval chip "
+        f"of {chip} a real table with a limit of 40.00 refuses: the session then ends with "
+        f"the host's error (the stand-in table takes the chip)", ""]
+
+
+@pytest.mark.parametrize("figure, shown", [(30.0442, "30.04 %"), (0.005, "0.01 %"),
+                                           (0.000856, "0.0009 %"), (0, "0.00 %"),
+                                           (100, "100.00 %")])
+def test_a_small_chance_is_shown_as_a_figure_rather_than_as_0(figure, shown):
+    assert demo.position_limits.per_cent(figure) == shown

@@ -83,6 +83,8 @@ def table_limits(answer):
 
 EXACT_TABLE_CALL = TABLE_CALL[:-1]
 LIMITS = [amount("100.0"), amount("200.0"), amount("300.0"), amount("4.0")]
+# A split limit of 0.5: the first stake's cheval chip, 1.0, is above it.
+POSITION_LIMITS = [LIMITS[0], amount("0.5"), LIMITS[1], LIMITS[3], LIMITS[2], LIMITS[2], LIMITS[2]]
 
 
 SCENARIOS = [
@@ -161,6 +163,14 @@ SCENARIOS = [
              raises=ValueError),
     Scenario("Morandel_Exact_Outcomes", "a chain too large",
              (amount("0.01"), amount("1e8"), amount("5e7"), LOSS), raises=ValueError),
+    Scenario("Morandel_Exact_Outcomes", "a cheval's chip above its limit", (*SHORT, LIMITS[3]),
+             dict(max_bets=POSITION_LIMITS)),
+    Scenario("Morandel_Exact_Outcomes", "every chip within its limit", (UNIT, BALANCE, GOAL, LOSS),
+             dict(max_bets=[LIMITS[2]] * 7)),
+    Scenario("Morandel_Exact_Outcomes", "a string position limit", SHORT,
+             dict(max_bets=[*POSITION_LIMITS[:4], BAD_TEXT]), raises=TypeError),
+    Scenario("Morandel_Exact_Outcomes", "position limits too short", SHORT,
+             dict(max_bets=LIMITS[:2]), raises=TypeError),
 
     Scenario("Morandel_Session_Rules", "without a base unit", (BALANCE, GOAL, LOSS)),
     Scenario("Morandel_Session_Rules", "with a base unit", (BALANCE, GOAL, LOSS, UNIT)),

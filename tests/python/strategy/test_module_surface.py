@@ -20,13 +20,16 @@ SIGNATURES = {
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
     "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
-                                "max_corner"],
+                                "max_corner", "max_bets"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
                                          "goal", "max_loss"],
     "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
-DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner"], "Morandel_Session_Rules": ["base_unit"]}
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_bets"],
+             "Morandel_Session_Rules": ["base_unit"]}
+# Of those, the ones after the `*`.
+KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_bets"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():
@@ -46,12 +49,15 @@ def test_callables_show_their_parameters(name, parameters):
     assert list(signature.parameters) == parameters
     assert [name for name, parameter in signature.parameters.items()
             if parameter.default is None] == DEFAULTED.get(name, [])
+    assert [name for name, parameter in signature.parameters.items()
+            if parameter.kind is parameter.KEYWORD_ONLY] == KEYWORD_ONLY.get(name, [])
     assert callable_.__doc__.strip()
 
 
 def plain_function(name, parameters):
     namespace = {}
-    listed = [parameter + ("=None" if parameter in DEFAULTED.get(name, []) else "")
+    listed = [("*, " if parameter in KEYWORD_ONLY.get(name, [])[:1] else "") + parameter +
+              ("=None" if parameter in DEFAULTED.get(name, []) else "")
               for parameter in parameters]
     exec(f"def {name}({', '.join(listed)}): pass", namespace)
     return namespace[name]
@@ -72,10 +78,19 @@ CALLS = [
     (tuple(range(8)), {}),
     ((1, 2, 3, 4, 5, 6, 7), {}),
 ]
+# With a keyword-only parameter given (only where there is one: from 3.13 on, the
+# interpreter suggests a near name for an unknown keyword).
+KEYWORD_ONLY_CALLS = [
+    ((1, 2, 3, 4, 5, 6), {"max_bets": 1}),
+    ((1, 2, 3, 4, 5), {"max_bets": 1, "max_corner": 2}),
+    ((1,), {"max_bets": 1}),
+]
 
 
-@pytest.mark.parametrize("name", SIGNATURES)
-@pytest.mark.parametrize("args, kwargs", CALLS)
+@pytest.mark.parametrize("name, args, kwargs", [
+    *((name, *call) for name in SIGNATURES for call in CALLS),
+    *((name, *call) for name in KEYWORD_ONLY for call in KEYWORD_ONLY_CALLS),
+])
 def test_argument_errors_are_those_of_a_plain_function(name, args, kwargs):
     reference = plain_function(name, SIGNATURES[name])
     try:

@@ -1,0 +1,31 @@
+#include <morandel/odds/position_limit.hpp>
+
+#include <morandel/settlement.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace morandel {
+
+std::optional<PositionOverLimit> first_position_over_limit(const CentsPlan& plan,
+                                                           Money base_unit,
+                                                           const PositionLimits& limits,
+                                                           TableLimit table_limit) {
+    const int played_levels = std::min(table_limit.first_refused_level, CentsPlan::max_levels);
+    for (int index = 0; index < played_levels; ++index) {
+        if (plan.levels[index].floor == CentsPlan::unplayable) {
+            break;  // no balance below the goal plays this stake or any later one
+        }
+        const Money stake = stake_for_level(index + 1, base_unit);
+        for (const PayoutGroup& group : payout_groups) {
+            const std::optional<Money>& limit = limits[static_cast<std::size_t>(group.limit)];
+            const Money chip = group_chips(group, stake);
+            if (limit && chip > *limit) {
+                return PositionOverLimit{index, &group, stake, chip, *limit};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace morandel

@@ -1,0 +1,58 @@
+#include "position_limit_entry.hpp"
+
+#include "../money_arguments.hpp"
+#include "exact_solve.hpp"
+
+#include <morandel/bet_layout.hpp>
+
+#include <pyapi/containers.hpp>
+#include <pyapi/values.hpp>
+
+#include <cstddef>
+
+namespace morandel {
+
+std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
+    if (max_bets.is(pyapi::none())) {
+        return std::nullopt;
+    }
+    PositionLimits limits;
+    for (const PayoutGroup& group : payout_groups) {
+        const auto element = static_cast<std::size_t>(group.limit);
+        const pyapi::object limit =
+            pyapi::item_if_present(max_bets, static_cast<Py_ssize_t>(element));
+        // Taken as max_corner is: an int or a float, subclasses included.
+        if (!limit || !(pyapi::is_int(limit) || pyapi::is_float(limit))) {
+            pyapi::raise_format(PyExc_TypeError,
+                                "max_bets must hold a number at element %zu, the limit of the %s",
+                                element, group.position);
+        }
+        limits[element] = amount_as_given(limit);
+    }
+    return limits;
+}
+
+pyapi::object position_limit_entry(const SessionAmounts& amounts,
+                                   std::optional<Money> max_corner,
+                                   const PositionLimits& limits) {
+    const CentsPlan plan = session_plan(amounts);
+    const std::optional<PositionOverLimit> over = first_position_over_limit(
+        plan, amounts.base_unit, limits, table_limit_for(plan, amounts.base_unit, max_corner));
+    if (!over) {
+        return pyapi::none();
+    }
+    const double reached =
+        solve_exact_plan(plan, TableLimit{over->level_index}).table_limit_probability;
+    if (reached == 0) {
+        return pyapi::none();  // no session gets there with the stake covered
+    }
+    pyapi::object entry = pyapi::new_dict();
+    pyapi::set_key(entry, "stake", to_python(over->stake));
+    pyapi::set_key(entry, "position", pyapi::text(over->group->position));
+    pyapi::set_key(entry, "chip", to_python(over->chip));
+    pyapi::set_key(entry, "limit", to_python(over->limit));
+    pyapi::set_key(entry, "probability", pyapi::real(100 * reached));
+    return entry;
+}
+
+}  // namespace morandel

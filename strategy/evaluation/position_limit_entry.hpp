@@ -1,0 +1,31 @@
+// The "position_limit" of Morandel_Exact_Outcomes: where a session first
+// stakes a chip above the limit of its position, for a caller that knows
+// the table's full limits (a host's max_bets need only hold the corner's).
+#pragma once
+
+#include <morandel/money.hpp>
+#include <morandel/odds/position_limit.hpp>
+#include <morandel/simulation/simulated_session.hpp>
+
+#include <pyapi/object.hpp>
+
+#include <optional>
+
+namespace morandel {
+
+// The limits in `max_bets` (the table's limits in the host's order) of the
+// kinds of bet that the positions of the bet are held to; none for None.
+// TypeError when such an element is not a number.
+std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
+
+// None when no stake that the session can play (at the table limit
+// `max_corner`, none for no limit) puts a chip above its position's limit,
+// or no session reaches such a stake. Else a dict: the first such "stake",
+// the "position" whose chip passes, the "chip", its "limit", and the
+// "probability" in per cent that a session reaches that stake: the chain
+// with that stake as its table limit.
+pyapi::object position_limit_entry(const SessionAmounts& amounts,
+                                   std::optional<Money> max_corner,
+                                   const PositionLimits& limits);
+
+}  // namespace morandel
