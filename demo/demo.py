@@ -4,14 +4,40 @@ recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
 (or the one chosen with --base-unit) and show its outcome, its records, its
 e-mail report and its balance chart."""
+import signal
 import sys
 
 INTERRUPTED = 130  # the shell's status for a program ended by Ctrl+C
+OUTPUT_GONE = 128 + signal.SIGPIPE  # and for one whose output's reader went away
 
 
-def interrupted(stage, where):
-    print(f"Interrupted during {stage}: {where}", flush=True)
-    return INTERRUPTED
+class Ended(KeyboardInterrupt):
+    """SIGTERM or SIGHUP: the main job ends as Ctrl+C ends it, with the shell's status for
+    that signal."""
+
+    def __init__(self, number):
+        super().__init__(signal.Signals(number).name)
+        self.status = 128 + number
+
+
+def end_by_signal(number, frame):
+    raise Ended(number)
+
+
+for _number in (signal.SIGTERM, signal.SIGHUP):
+    if signal.getsignal(_number) != signal.SIG_IGN:  # a job started to ignore it goes on
+        signal.signal(_number, end_by_signal)
+
+
+def cause(interruption):
+    """What interrupted the job: Ctrl+C, or the signal's name."""
+    return str(interruption) if isinstance(interruption, Ended) else "Ctrl+C"
+
+
+def interrupted(stage, where, interruption):
+    by = f" by {interruption}" if isinstance(interruption, Ended) else ""
+    print(f"Interrupted{by} during {stage}: {where}", flush=True)
+    return interruption.status if isinstance(interruption, Ended) else INTERRUPTED
 
 
 try:  # Ctrl+C while the modules load is one line as well
@@ -24,14 +50,18 @@ try:  # Ctrl+C while the modules load is one line as well
     import Live_Graph
     import Morandel
     import Tessivar
+    import demo_ending
     import demo_options
     import demo_plan
     import position_limits
     import sim_clock
     from demo_options import FORM_WAIT
     from demo_view import HEADER, SessionView
-except KeyboardInterrupt:
-    sys.exit(interrupted("the start", "nothing was stored"))
+    from demo_words import counted
+except KeyboardInterrupt as error:
+    sys.exit(interrupted("the start", "nothing was stored", error))
+
+LIVE_SESSION = "the live session"
 
 
 class DataFolder:
@@ -43,6 +73,9 @@ class DataFolder:
         if not os.environ.get("APPDATA"):  # an empty one would put the folder in the cwd
             self.temporary = tempfile.mkdtemp(prefix="morandel-demo-")
             os.environ["APPDATA"] = self.temporary
+        # Every path printed opens from wherever the player stands (scripts/demo.sh makes
+        # a relative one absolute before it leaves the player's folder).
+        os.environ["APPDATA"] = os.path.abspath(os.environ["APPDATA"])
         self.keep = keep
 
     def path(self):
@@ -70,10 +103,15 @@ class Stage:
         self.view = None
 
     def __str__(self):
-        if self.view is None:
+        view = self.view
+        if view is None:
             return self.name
-        return (f"{self.name} after {self.view.settled_spins} settled spins and "
-                f"{self.view.spins_waited} spent waiting")
+        name = self.name
+        if name == LIVE_SESSION and view.row_saved:  # the session's own end
+            name = ("the sending of the e-mail report" if view.report_via is None
+                    else "the last drawing of the balance chart")
+        return (f"{name} after {counted(view.settled_spins, 'settled spin')} and "
+                f"{view.spins_waited:,} spent waiting")
 
 
 def save_settings_form(wait):
@@ -103,7 +141,7 @@ def left_by_a_stopped_session(view, folder):
         where = (f"the session's row is stored in {os.path.join(folder, Tessivar.RECORDS_FILE)}"
                  f"{'' if view.report_via else ', its e-mail report was not sent'}")
     else:
-        where = "no session row was stored"
+        where = "no session row was stored and no e-mail report sent"
     chart = os.path.join(folder, Live_Graph.FILE_NAME)
     return where + (f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
 
@@ -119,7 +157,7 @@ def play_session(options, base_unit, wait, stage):
     print(f"\nLive session at {options.casino} / {options.table}, base unit {base_unit:g}"
           f" ({'real time' if options.real_time else 'accelerated clock'}):")
     print(HEADER)
-    stage.name, stage.view = "the live session", view
+    stage.name, stage.view = LIVE_SESSION, view
     Live_Graph.watch(view.chart_updated)
     Tessivar.watch(view.table_event)
     try:
@@ -139,19 +177,21 @@ def play_session(options, base_unit, wait, stage):
     return view, None
 
 
-def report_session(options, view, failure, data):
+def report_session(options, rules, view, failure, data):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
     stored = Tessivar.stored_sessions()[-1]
     final_balance, outcome, total_time = (stored[name] for name in
                                           ("final_balance", "outcome", "total_time"))
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
-    print(f"Outcome: {outcome}")
+    reason = demo_ending.outcome_reason(outcome, final_balance, stored["initial_balance"],
+                                        rules, demo_plan.table_limit(options), view.last_stake)
+    print(f"Outcome: {outcome} ({reason})")
     print(f"Final balance: {final_balance:,.2f} {options.currency} "
           f"(the table's own account: {table_balance:,.2f})")
     played = stored["spins"][-1]
-    print(f"Spins played: {played}, and {view.spins_waited} spent waiting "
-          f"({played + view.spins_waited} spins in all), session time {total_time}")
+    print(f"Spins played: {played:,}, and {view.spins_waited:,} spent waiting "
+          f"({counted(played + view.spins_waited, 'spin')} in all), session time {total_time}")
     if data.removed_at_end():
         print(f"Records, e-mail report and balance chart: {data.where()}")
     else:
@@ -216,15 +256,26 @@ def run(options, data, stage):
     for line in demo_plan.amount_lines(options, rules, wait, source):
         print(line)
     Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
-                         loss_floor=rules["loss_floor"])
+                         loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
     base_unit = session_base_unit(options, stage)
     position_limits.show(options, base_unit)
     view, failure = play_session(options, base_unit, wait, stage)
+    stage.name = "the report of the session"
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
         finish_chart(data.path())
-    report_session(options, view, failure, data)
+    report_session(options, rules, view, failure, data)
     return 0 if failure is None else 1
+
+
+def stopped(options, stage, error, where):
+    """The line for an error that stopped the job; a bet the table refused said plainly."""
+    refusal = stage.view and stage.view.refusal
+    if isinstance(error, Tessivar.BetRefused) and refusal:
+        account = Tessivar.table_state(options.casino, options.table)["balance"]
+        return (f"Stopped during {stage}: "
+                f"{demo_ending.refused(refusal, account, options.currency)}; {where}")
+    return f"Stopped during {stage} by {type(error).__name__}: {error}; {where}"
 
 
 def main():
@@ -238,21 +289,26 @@ def main():
             print(f"demo: APPDATA={os.environ['APPDATA']!r}: the data folder cannot be made: "
                   f"{error}", file=sys.stderr)
             return 2
-    except KeyboardInterrupt:
-        return interrupted(stage, "nothing was stored")
+    except KeyboardInterrupt as error:
+        return interrupted(stage, "nothing was stored", error)
     try:
         status = run(options, data, stage)
+    except BrokenPipeError:  # the reader of the output has gone (`| head`): nobody to tell
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        status = OUTPUT_GONE
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
             where = left_by_a_stopped_session(stage.view, data.path())
+            with contextlib.suppress(OSError):
+                Live_Graph.interrupt(data.path(), cause(error) if isinstance(
+                    error, KeyboardInterrupt) else type(error).__name__)
         else:
             where = "nothing was stored"
         if isinstance(error, KeyboardInterrupt):
-            status = interrupted(stage, where)
+            status = interrupted(stage, where, error)
         else:
-            print(f"Stopped during {stage} by {type(error).__name__}: {error}; {where}",
-                  flush=True)
+            print(stopped(options, stage, error, where), flush=True)
             status = 1
     finally:
         data.clean_up()

@@ -3,14 +3,15 @@ status 2."""
 import argparse
 import math
 
+import Morandel
 import Tessivar
+import demo_plan
 
 FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
 # The search for the best base unit takes about a second per million of the amounts at a
 # table whose smallest chip is a cent: beyond ten million it would keep the player waiting
 # for minutes before the session.
 LARGEST_AMOUNT = 1e7
-LONGEST_WAIT = 1000
 
 
 class OneLineParser(argparse.ArgumentParser):
@@ -36,7 +37,7 @@ def amount(text):
         raise argparse.ArgumentTypeError(f"{text!r} is negative")
     if value > LARGEST_AMOUNT:
         raise argparse.ArgumentTypeError(f"{text!r} is above {LARGEST_AMOUNT:,.0f}")
-    return value
+    return value + 0.0  # -0 is 0: no amount is shown as -0.00
 
 
 def base_unit(text):
@@ -58,9 +59,9 @@ def address(text):
 
 def wait_count(text):
     value = number(text, int, "a whole number")
-    if not 0 <= value <= LONGEST_WAIT:
+    if value < 0:
         raise argparse.ArgumentTypeError(
-            f"{text} is not a wait count from 0 to {LONGEST_WAIT} (0: from the settings form)")
+            f"{text} is not a wait count of 0 or more (0: from the settings form)")
     return value
 
 
@@ -82,7 +83,8 @@ def parser(description):
                                 "and never below 0; default: %(default).2f)")
     described.add_argument("--wait", type=wait_count, default=2,
                            help="uncovered winning numbers in a row to wait for before each "
-                                "fresh progression (0: from the saved settings form, which the "
+                                "fresh progression, as many as a day's wait at a real table "
+                                "allows (0: from the saved settings form, which the "
                                 f"demo saves with {FORM_WAIT}; default: %(default)s)")
     described.add_argument("--seed", type=int, default=1, help="seed of the simulated wheels (default: %(default)s)")
     described.add_argument("--real-time", action="store_true",
@@ -148,11 +150,24 @@ def base_unit_mistake(options):
             f" use a multiple of {smallest:g}")
 
 
+def wait_mistake(options):
+    """Why the wait count keeps a player waiting too long, or None."""
+    rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss)
+    longest = demo_plan.longest_wait(rules)
+    if options.wait <= longest:
+        return None
+    return (f"--wait {options.wait}: a run of {options.wait} uncovered numbers takes longer "
+            f"than a day on average at {demo_plan.SPIN_SECONDS} s a spin; the largest wait "
+            f"count within a day is {longest}, "
+            f"{demo_plan.duration(demo_plan.wait_seconds_log10(longest, rules))} on average")
+
+
 def parse_arguments(description, arguments=None):
     """The options, or exit status 2 with one line on standard error."""
     described = parser(description)
     options = described.parse_args(arguments)
-    mistake = table_mistake(options, described.get_default) or base_unit_mistake(options)
+    mistake = (table_mistake(options, described.get_default) or base_unit_mistake(options)
+               or wait_mistake(options))
     if mistake:
         described.error(mistake)
     return options

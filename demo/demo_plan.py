@@ -4,9 +4,13 @@ module gives them (Morandel_Session_Rules)."""
 import math
 
 import Tessivar
+from demo_words import counted
 
 SPIN_SECONDS = 20  # the betting cycle of the real table: open for 15 s, closed for 5 s
 LONG_WAIT_SECONDS = 3600
+# The longest expected wait the main job plays: a wait count beyond it would keep the
+# screen filling with numbers for longer than a player can follow.
+LONGEST_WAIT_SECONDS = 86400
 
 
 def table_limit(options):
@@ -24,6 +28,19 @@ def expected_wait_log10(run, rules):
     numerator = wheel * (wheel ** run - uncovered ** run)
     denominator = (wheel - uncovered) * uncovered ** run
     return math.log10(numerator) - math.log10(denominator)
+
+
+def wait_seconds_log10(run, rules):
+    """log10 of the expected wait at a real table, in seconds."""
+    return expected_wait_log10(run, rules) + math.log10(SPIN_SECONDS)
+
+
+def longest_wait(rules):
+    """The largest wait count whose expected wait at a real table is at most a day."""
+    run = 0
+    while wait_seconds_log10(run + 1, rules) <= math.log10(LONGEST_WAIT_SECONDS):
+        run += 1
+    return run
 
 
 def figure(log10_value):
@@ -45,14 +62,14 @@ def wait_lines(run, source, rules):
     """The wait count with where it came from, and a warning when the wait is long."""
     if run <= 0:
         return [f"  wait count     {run} ({source}): no waiting"]
-    spins = expected_wait_log10(run, rules)
-    seconds = spins + math.log10(SPIN_SECONDS)
-    lines = [f"  wait count     {run} ({source}): a run of {run} uncovered numbers takes "
+    spins, seconds = expected_wait_log10(run, rules), wait_seconds_log10(run, rules)
+    a_run = f"a run of {counted(run, 'uncovered number')}"
+    lines = [f"  wait count     {run} ({source}): {a_run} takes "
              f"{figure(spins)} spins on average ({duration(seconds)} at {SPIN_SECONDS} s a spin)"]
     if seconds > math.log10(LONG_WAIT_SECONDS):
         lines.append(f"Warning: before every fresh progression the session waits "
-                     f"{duration(seconds)} on average at a real table, for a run of {run} "
-                     f"uncovered numbers; the numbers are shown as they come (Ctrl+C stops)")
+                     f"{duration(seconds)} on average at a real table, for {a_run}; "
+                     f"the numbers are shown as they come (Ctrl+C stops)")
     return lines
 
 

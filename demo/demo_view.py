@@ -1,6 +1,7 @@
 """The live session as the player follows it: a line per spin played, from the table's
-events and the chart's updates; the numbers seen while waiting for a run of uncovered
-numbers; and every bet the table refused."""
+events and the chart's updates, and the numbers seen while waiting for a run of uncovered
+numbers. A bet the table refuses ends the session (the stand-in's table raises from the
+click): the view keeps the refusal for the line that tells the end."""
 BET_EVENTS = ("bet repeated", "bet doubled")
 NUMBERS_A_LINE = 20
 # The columns of a spin line and their widths. A balance can pass 10,000,000.00 (the
@@ -31,6 +32,8 @@ class SessionView:
         self.waiting_shown = None   # how many numbers the current wait has shown
         self.spins_waited = 0
         self.settled_spins = 0     # the session's own count, from the chart
+        self.last_stake = None     # the stake of the last spin settled, as the table took it
+        self.refusal = None        # the table's event of a bet it refused
         self.started = False       # the session's first point was shown
         self.row_saved = False     # the host has stored the session's row
         self.report_via = None     # where the host sent the e-mail report
@@ -52,8 +55,7 @@ class SessionView:
         elif kind in BET_EVENTS or (kind == "chip placed" and event["positions"] != ["black"]):
             self.bet_placed = True
         elif kind == "refused":
-            self.bet_placed = self.bet_placed or event["action"] != "undo"
-            self.show(f"{'':>5}  the table refused: {event['action']} ({event['reason']})")
+            self.refusal = event
         elif kind == "sending report":
             self.show(f"Sending the e-mail report to {event['to_addr']} via {event['server']}")
         elif kind == "session saved":
@@ -93,11 +95,9 @@ class SessionView:
             number = staked = result = ""
         else:
             number = played["number"]
+            self.last_stake = played["staked"]
             staked = f"{played['staked']:,.2f}"
             result = f"{played['returned'] - played['staked']:+,.2f}"
         next_stake, level = ("end", "") if not stake else (
             f"{stake:,.2f}", self.levels[stake])
-        line = spin_line(spin, number, staked, result, f"{balance:,.2f}", next_stake, level)
-        if played is not None and played["balance"] != balance:
-            line += f"  (the table's account: {played['balance']:,.2f})"
-        self.show(line)
+        self.show(spin_line(spin, number, staked, result, f"{balance:,.2f}", next_stake, level))

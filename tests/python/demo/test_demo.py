@@ -63,6 +63,11 @@ def told(lines):
     return dict(line.split(": ", 1) for line in lines if ": " in line and line[0] != " ")
 
 
+def outcome_of(said):
+    """The outcome's name, without the reason beside it."""
+    return said["Outcome"].split(" (", 1)[0]
+
+
 @pytest.mark.parametrize("options, named", [
     (["--casino", "Nowhere"], r"--casino 'Nowhere'.*Stake_us: 'Roulette Classic' \(USD\)"),
     (["--table", "Penny Roulette"], r"--table 'Penny Roulette' is not a table of Demo_Casino, "
@@ -82,7 +87,6 @@ def told(lines):
     (["--max-loss", "ten"], "--max-loss: 'ten' is not a number"),
     (["--balance", "1,000"], r"--balance: '1,000' is not a number \(no commas"),
     (["--wait", "-1"], "--wait"), (["--wait", "2.5"], "--wait"),
-    (["--wait", "1001"], "--wait: 1001 is not a wait count from 0 to 1000"),
     (["--seed", "x"], "--seed"),
     (["--to-addr", ""], "--to-addr: '' is not an e-mail address"),
     (["--to-addr", "player.example.org"], "--to-addr"), (["--to-addr", "player@"], "--to-addr"),
@@ -159,20 +163,9 @@ def test_a_max_loss_above_the_balance_makes_a_floor_of_0_in_the_lines_and_the_ch
     svg = "{http://www.w3.org/2000/svg}"
     assert chart.find(f"{svg}text[@id='floor-label']").text == "loss floor 0.00 USD"
     # Seed 3 loses: 55.00 is left, short of the stake 64.00.
-    assert told(lines)["Outcome"] == "Lost"
+    assert outcome_of(told(lines)) == "Lost"
     assert chart.find(f"{svg}text[@id='standing']").text.endswith(
         " and 55.00 USD above the loss floor")
-
-
-@pytest.mark.parametrize("wait, accepted", [(1000, True), (1001, False)])
-def test_the_wait_count_goes_up_to_1000(wait, accepted, capsys):
-    if accepted:
-        assert demo.demo_options.parse_arguments("", ["--wait", str(wait)]).wait == wait
-    else:
-        with pytest.raises(SystemExit) as refused:
-            demo.demo_options.parse_arguments("", ["--wait", str(wait)])
-        assert refused.value.code == 2
-        assert f"--wait: {wait} is not a wait count from 0 to 1000" in capsys.readouterr().err
 
 
 def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
@@ -181,7 +174,7 @@ def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
     assert status == 0
     spin_lines = [line.split() for line in lines if re.match(r" +0 ", line)]
     assert spin_lines == [["0", "100.00", "200.00", "1"], ["0", "100.00", "end"]]
-    assert told(lines)["Outcome"] == "Tied"
+    assert outcome_of(told(lines)) == "Tied"
 
 
 @pytest.fixture
@@ -209,14 +202,14 @@ def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
     status, lines, _ = main_job(*SMALL_SESSION)
     assert status == 1
     said = told(lines)
-    assert said["Outcome"] in ("Won", "Lost", "Table Limit", "Tied")
+    assert outcome_of(said) in ("Won", "Lost", "Table Limit", "Tied")
     assert said["E-mail report"] == "not sent"
     sending = lines.index(f"Sending the e-mail report to player@example.org via {host}:{port}")
     assert lines[sending + 1].startswith("Outcome: ")
     assert lines[-1].startswith(f"The e-mail report was not sent: {failure}")
     folder = tmp_path / "Ostrivel_Roulette"
     [stored] = stored_sessions(tmp_path)
-    assert stored["outcome"] == said["Outcome"]
+    assert stored["outcome"] == outcome_of(said)
     # The session stopped before it ran its chart; the caption has the outcome all the same.
     caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
         "{http://www.w3.org/2000/svg}text[@id='caption']").text
@@ -234,7 +227,8 @@ def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, m
     folder = tmp_path / "Ostrivel_Roulette"
     assert status == demo.INTERRUPTED
     assert re.fullmatch(
-        rf"Interrupted during the live session after \d+ settled spins and \d+ spent waiting: "
+        rf"Interrupted during the sending of the e-mail report after \d+ settled spins and \d+ "
+        rf"spent waiting: "
         rf"the session's row is stored in {re.escape(str(folder / Tessivar.RECORDS_FILE))}, its "
         rf"e-mail report was not sent; the balance chart so far is "
         rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
@@ -266,7 +260,7 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
     at = next(index for index, line in enumerate(lines) if line.startswith(
         "Recommended base unit at Demo_Casino / Demo Table (USD): 0.01, exactly 0.00 %"))
     assert lines[at + 1].startswith("  (0 % for every base unit of the table")
-    assert "exactly 100.00 %" in lines[at + 2] and told(lines)["Outcome"] == "Won"
+    assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
 
 
 def test_exact_odds_too_large_to_solve_are_one_short_line():
@@ -281,7 +275,8 @@ def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_j
     status, lines, err = main_job(*SMALL_SESSION)
     assert status == 1 and err == ""
     assert re.fullmatch(r"Stopped during the live session after 0 settled spins and 0 spent "
-                        r"waiting by IsADirectoryError: .*; no session row was stored",
+                        r"waiting by IsADirectoryError: .*; no session row was stored and no "
+                        r"e-mail report sent",
                         lines[-1]), lines[-1]
 
 
@@ -306,61 +301,6 @@ def test_an_empty_appdata_counts_as_unset(main_job, monkeypatch, tmp_path):
     status, lines, _ = main_job(*SMALL_SESSION)
     assert status == 0 and "removed now (--keep keeps it)" in lines[-1]
     assert list((tmp_path / "cwd").iterdir()) == list((tmp_path / "temporary").iterdir()) == []
-
-
-def test_ctrl_c_is_one_line_saying_what_stopped_and_where_the_chart_is(tmp_path):
-    """A wait that never ends in practice, interrupted once the waiting shows."""
-    environment = dict(os.environ, TMPDIR=str(tmp_path))
-    environment.pop("APPDATA", None)
-    job = subprocess.Popen(
-        ["bash", os.path.join(ROOT, "scripts", "python.sh"), os.path.join(ROOT, "demo", "demo.py"),
-         "--wait", "50"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-        env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-    seen = ""
-    while "spins waited so far" not in seen:
-        seen += job.stdout.readline()
-        assert job.poll() is None, seen
-    job.send_signal(signal.SIGINT)
-    out, err = job.communicate(timeout=60)
-    assert job.returncode == demo.INTERRUPTED and err == ""
-    assert "Warning: before every fresh progression the session waits 9.1e10 years" in seen
-    last = out.splitlines()[-1]
-    chart = re.fullmatch(r"Interrupted during the live session after 0 settled spins and "
-                         r"(\d+) spent waiting: no session row was stored; the balance chart "
-                         r"so far is (\S+)", last)
-    assert chart and int(chart[1]) >= 20, last
-    assert chart[2].startswith(str(tmp_path)) and os.path.exists(chart[2])
-
-
-def test_the_tables_refusals_and_its_own_account_show_in_the_spin_lines(tmp_path, monkeypatch):
-    """A table holding less than the session believes it has: the refused chip gets its
-    line and ends the session (the strict table raises from the click), and a spin line
-    whose balance is not the table's says what the table holds."""
-    monkeypatch.setenv("APPDATA", str(tmp_path))
-    monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
-    shown = []
-    stakes = Morandel.Morandel_Session_Rules(100, 50, 90, 1)["stakes"]
-    view = demo_view.SessionView(stakes, 0,
-                                 print_line=lambda *parts, **_: shown.append("".join(parts)))
-    Tessivar.reset()
-    Tessivar.configure(seed=3, table_balance=10)
-    Tessivar.queue_results("Demo_Casino", "Demo Table", [4] * 6)  # uncovered: the stake doubles
-    Tessivar.watch(view.table_event)
-    Live_Graph.watch(view.chart_updated)
-    try:
-        with demo.sim_clock.accelerated(), pytest.raises(Tessivar.BetRefused):
-            Morandel.Morandel_Strategy("Demo_Casino", "Demo Table", "USD", 1, 100, 50, 90, -1,
-                                       "player@example.org", "demo", True)
-        refusals = [event for event in Tessivar.events() if event["event"] == "refused"]
-        table_balance = Tessivar.table_state("Demo_Casino", "Demo Table")["balance"]
-    finally:
-        Tessivar.unwatch(view.table_event)
-        Live_Graph.unwatch(view.chart_updated)
-        Tessivar.reset()
-    refused_lines = [line for line in shown if "the table refused:" in line]
-    assert len(refusals) == 1 and len(refused_lines) == 1
-    assert refused_lines[0].endswith(f"{refusals[0]['action']} (balance too low)")
-    assert any(line.endswith(f"(the table's account: {table_balance:,.2f})") for line in shown)
 
 
 def test_the_expected_wait_agrees_with_a_step_by_step_count_and_with_drawn_spins():
@@ -440,13 +380,13 @@ def test_a_build_interrupted_is_one_line_and_a_failed_one_shows_its_log(
 INTERRUPTING_AN_IMPORT = """
 import os, runpy, signal, sys
 
-program, module = sys.argv[1:]
+program, module, signal_name = sys.argv[1:]
 
 class Interrupting:
-    \"\"\"Ctrl+C as the module starts loading.\"\"\"
+    \"\"\"The signal (Ctrl+C's or another) as the module starts loading.\"\"\"
     def find_spec(self, name, path=None, target=None):
         if name == module:
-            os.kill(os.getpid(), signal.SIGINT)
+            os.kill(os.getpid(), getattr(signal, signal_name))
         return None
 
 sys.meta_path.insert(0, Interrupting())
@@ -455,14 +395,17 @@ runpy.run_path(program, run_name="__main__")
 """
 
 
-def test_ctrl_c_while_the_modules_load_is_one_line(tmp_path):
+@pytest.mark.parametrize("signal_name, status, by", [
+    ("SIGINT", 130, ""), ("SIGTERM", 143, " by SIGTERM"), ("SIGHUP", 129, " by SIGHUP")])
+def test_a_signal_while_the_modules_load_is_one_line(tmp_path, signal_name, status, by):
     environment = dict(os.environ, APPDATA=str(tmp_path))
     job = subprocess.run(
         ["bash", os.path.join(ROOT, "scripts", "python.sh"), "-c", INTERRUPTING_AN_IMPORT,
-         os.path.join(ROOT, "demo", "demo.py"), "Morandel"], capture_output=True, text=True,
-        env=environment, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+         os.path.join(ROOT, "demo", "demo.py"), "Morandel", signal_name], capture_output=True,
+        text=True, env=environment,
+        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     assert (job.returncode, job.stdout, job.stderr) == (
-        demo.INTERRUPTED, "Interrupted during the start: nothing was stored\n", "")
+        status, f"Interrupted{by} during the start: nothing was stored\n", "")
     assert list(tmp_path.iterdir()) == []
 
 
