@@ -42,7 +42,7 @@ ENDINGS = {
     "won": (WON, "Won at spin 7", "Why: the balance reached the goal of 1,100.00 USD"),
     "lost": (([1000, 992, 976, 944, 880, 752, 624], [8, 16, 32, 64, 128, 256], 1100, 600,
               "Lost"), "Lost at spin 6",
-             "Why: the next stake no longer fitted above the loss floor of 600.00 USD; "
+             "Why: the next stake did not fit above the loss floor of 600.00 USD; "
              "the last stake played was 256.00 USD"),
     # The floor at the empty purse, far below the balance: it is on the strip.
     "table limit": (([1000, 992, 1008, 992, 976, 944, 880, 752], [8, 8, 8, 16, 32, 64, 128],
