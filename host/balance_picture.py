@@ -16,9 +16,12 @@ from chart_scale import axis_ticks, balance_window, tick_label
 WIDTH, HEIGHT = 1000, 470
 LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340
 AXIS_GAP = 8  # between the plot's lowest balance and the x axis
-STRIP_LEFT, STRIP_RIGHT = 744, 762
+# The strip's lines to the plot start ZOOM_GAP right of it, clear of an end mark at the
+# plot's right edge (a session that ended on the axis's last spin).
+ZOOM_GAP = 8
+STRIP_LEFT, STRIP_RIGHT = 750, 768
 BAND_LEAST = 4  # the least height of the plot's span on the strip
-COLUMN = 780  # where the labels of the levels start
+COLUMN = 786  # where the labels of the levels start
 LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
 LEVELS = (("goal", "goal", "green"), ("start", "start", "gray"),
           ("balance", "balance", "steelblue"), ("floor", "loss floor", "firebrick"))
@@ -185,7 +188,7 @@ class Picture:
 
     def whole_span(self):
         """The strip of the whole span, when a level is far: every level on it, and the
-        plot's span as a band joined to the plot's corners."""
+        plot's span as a band joined to the plot's corners (from a little right of them)."""
         if not self.far:
             return []
         band_top = max(self.strip(self.y_ticks[-1]), TOP)
@@ -199,8 +202,8 @@ class Picture:
                  f'<rect id="plot-band" x="{STRIP_LEFT}" y="{band_top}" '
                  f'width="{STRIP_RIGHT - STRIP_LEFT}" height="{band_bottom - band_top}" '
                  f'fill="lightsteelblue"/>',
-                 line(RIGHT, TOP, STRIP_LEFT, band_top, "#999", class_="zoom"),
-                 line(RIGHT, BOTTOM, STRIP_LEFT, band_bottom, "#999", class_="zoom")]
+                 line(RIGHT + ZOOM_GAP, TOP, STRIP_LEFT, band_top, "#999", class_="zoom"),
+                 line(RIGHT + ZOOM_GAP, BOTTOM, STRIP_LEFT, band_bottom, "#999", class_="zoom")]
         for name, _, colour in LEVELS:
             if name in self.levels:
                 y = self.strip(self.levels[name])

@@ -8,7 +8,7 @@ import pytest
 import balance_picture
 import Live_Graph
 from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chromium, outside,
-                            overlapping_texts)
+                            overlapping_texts, segment_crosses)
 
 pytestmark = needs_chromium
 LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "reason",
@@ -107,6 +107,13 @@ def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, da
     assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
     root = ElementTree.fromstring(svg)
     in_plot = {line.get("id") for line in root.iter(f"{SVG}line")}
+    # The end mark (at the plot's right edge when the session ended on the axis's last
+    # spin) keeps a few pixels from the lines that join the strip to the plot.
+    end = next(line for line in root.iter(f"{SVG}line") if line.get("id") == "end-mark")
+    x, top, bottom = (float(end.get(key)) for key in ("x1", "y1", "y2"))
+    zooms = [tuple(float(line.get(key)) for key in ("x1", "y1", "x2", "y2"))
+             for line in root.iter(f"{SVG}line") if line.get("class") == "zoom"]
+    assert not any(segment_crosses((x - 3, top - 3, x + 3, bottom + 3), zoom) for zoom in zooms)
     for name, level in (("goal", goal_line), ("floor", floor)):
         assert (f"{name}-line" in in_plot) == (min(tick_values) <= level <= max(tick_values))
     # The level labels stand right of the plot, the highest level on top.
