@@ -65,6 +65,16 @@ ENDINGS = {
                 "would pass the table's 400.00 USD; the last stake played was 3,200.00 USD"),
     "largest won": (([1e7, 1e7 - 800, 1e7 + 200, 2e7 + 0.4], [800, 1600, 800], 2e7, 0, "Won"),
                     "Won at spin 3", "Why: the balance reached the goal of 20,000,000.00 USD"),
+    # Ten million moved by a base unit of 0.01: the ticks 0.1 and 0.05 apart have the widest
+    # labels ("10,000,000.05"), which still keep clear of the axis's title.
+    "largest in cents": (([1e7, 1e7 - 0.08, 1e7 + 0.08, 1e7 - 0.08, 1e7 - 0.24],
+                          [0.08, 0.08, 0.08, 0.16, 0.32], 2e7, 0, None),
+                         "Interrupted at spin 4",
+                         "Why: interrupted (Ctrl+C) before the session's end, with the next "
+                         "stake, 0.32 USD, to play"),
+    "largest in cents won": (([1e7, 1e7 - 0.08, 1e7 + 0.08, 1e7 + 0.16], [0.08, 0.08, 0.08],
+                              1e7 + 0.16, 0, "Won"), "Won at spin 3",
+                             "Why: the balance reached the goal of 10,000,000.16 USD"),
 }
 
 
@@ -102,8 +112,11 @@ def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, da
     assert texts["reason"]["text"] == reason
     assert all(name in texts for name in LABELS)
     # The plot's scale spans the balance; the levels it leaves out are on the strip.
-    tick_values = [float(text["text"].replace(",", "")) for text in measured["texts"]
-                   if text["cls"] == "y-tick-label"]
+    ticks = [text for text in measured["texts"] if text["cls"] == "y-tick-label"]
+    tick_values = [float(text["text"].replace(",", "")) for text in ticks]
+    # The plot's left edge is placed by the labels' estimated widths: never short.
+    assert all(text["right"] - text["left"] <= balance_picture.text_width(text["text"])
+               for text in ticks)
     assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
     root = ElementTree.fromstring(svg)
     in_plot = {line.get("id") for line in root.iter(f"{SVG}line")}
