@@ -193,9 +193,9 @@ class LiveGraph:
             return "Why: the balance reached the goal" + (
                 f" of {self.money(goal)}" if goal is not None else "")
         if self.outcome == "Lost":
-            return f"Why: the next stake no longer fitted above the loss floor{floor_text}{played}"
+            return f"Why: the next stake did not fit above the loss floor{floor_text}{played}"
         if self.outcome == "Tied":
-            return (f"Why: the next stake no longer fitted above the loss floor{floor_text}, "
+            return (f"Why: the next stake did not fit above the loss floor{floor_text}, "
                     f"with the balance at its start")
         if self.outcome == "Table Limit":
             table = "" if limit is None else (

@@ -8,22 +8,39 @@ of the levels stand in a column right of both, each at its line's height, beside
 balance where the line ends, so that no label hides the balance line. The x axis stands a
 little below the plot, so that a level at the plot's lowest balance is never drawn on it.
 How the session ended is marked at its last spin, with the mark's name above the plot.
+The plot's left edge moves right as far as its widest balance tick label needs, so that no
+tick label reaches the axis's title.
 """
 from xml.sax.saxutils import escape, quoteattr
 
 from chart_scale import axis_ticks, balance_window, tick_label
 
 WIDTH, HEIGHT = 1000, 470
-LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340
+LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340  # the plot's left edge is LEFT or right of it
+TITLE_X = 18  # the baseline of the balance axis's title, which reads upwards
+TICK_LABELS_FROM = 28  # the least left of a balance tick label: clear of the axis title
+TICK_GAP = 8  # between a balance tick label and the axis
+FONT_SIZE = 13
+# A character's width in ems, as wide as in the widest common sans-serif faces, so that a
+# label's estimated width is never short of the drawn one: narrow for "," and ".".
+NARROW, WIDE = 0.32, 0.64
 AXIS_GAP = 8  # between the plot's lowest balance and the x axis
-STRIP_LEFT, STRIP_RIGHT = 744, 762
+# The strip's lines to the plot start ZOOM_GAP right of it, clear of an end mark at the
+# plot's right edge (a session that ended on the axis's last spin).
+ZOOM_GAP = 8
+STRIP_LEFT, STRIP_RIGHT = 750, 768
 BAND_LEAST = 4  # the least height of the plot's span on the strip
-COLUMN = 780  # where the labels of the levels start
+COLUMN = 786  # where the labels of the levels start
 LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
 LEVELS = (("goal", "goal", "green"), ("start", "start", "gray"),
           ("balance", "balance", "steelblue"), ("floor", "loss floor", "firebrick"))
 MARK_COLOURS = {"Won": "green", "Lost": "firebrick", "Table Limit": "darkorange",
                 "Tied": "gray", "Interrupted": "purple"}
+
+
+def text_width(content):
+    """The most that a text drawn at FONT_SIZE can be wide."""
+    return FONT_SIZE * sum(NARROW if character in ",." else WIDE for character in content)
 
 
 def spread(wanted, low, high):
@@ -69,6 +86,9 @@ class Picture:
         own = [y for _, y in points] + [self.levels["start"]]
         low, high, far = balance_window(own, self.levels)
         self.y_ticks = axis_ticks(low, high)
+        self.y_labels = [tick_label(y, self.y_ticks) for y in self.y_ticks]
+        self.plot_left = max(LEFT, round(TICK_LABELS_FROM + TICK_GAP
+                                         + max(map(text_width, self.y_labels))))
         # The far levels that the plot's rounded scale takes in after all are drawn in it.
         self.far = [name for name in far
                     if not self.y_ticks[0] <= self.levels[name] <= self.y_ticks[-1]]
@@ -78,7 +98,8 @@ class Picture:
 
     def left(self, x):
         x_low, x_high = self.x_ticks[0], self.x_ticks[-1]
-        return round(LEFT + (x - x_low) / (x_high - x_low) * (RIGHT - LEFT), 1)
+        return round(self.plot_left + (x - x_low) / (x_high - x_low) * (RIGHT - self.plot_left),
+                     1)
 
     def svg(self):
         graph = self.graph
@@ -86,7 +107,7 @@ class Picture:
         currency = graph.settings["currency"]
         lines = [
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
-            f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="13">',
+            f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="{FONT_SIZE}">',
             f"<title>{escape(heading)}</title>",
             f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
             text(LEFT, 28, heading, font_size=18),
@@ -109,20 +130,20 @@ class Picture:
         return "\n".join(lines)
 
     def axes(self, currency):
-        axis_y = BOTTOM + AXIS_GAP
+        axis_y, left = BOTTOM + AXIS_GAP, self.plot_left
         lines = [
-            line(LEFT, axis_y, RIGHT, axis_y, "black", id="x-axis"),
-            line(LEFT, TOP, LEFT, axis_y, "black", id="y-axis"),
-            text(18, (TOP + BOTTOM) / 2, "balance" + (f" ({currency})" if currency else ""),
+            line(left, axis_y, RIGHT, axis_y, "black", id="x-axis"),
+            line(left, TOP, left, axis_y, "black", id="y-axis"),
+            text(TITLE_X, (TOP + BOTTOM) / 2, "balance" + (f" ({currency})" if currency else ""),
                  id="y-axis-title", text_anchor="middle",
-                 transform=f"rotate(-90 18 {(TOP + BOTTOM) / 2})"),
-            text((LEFT + RIGHT) / 2, axis_y + 34, "spin", id="x-axis-title",
+                 transform=f"rotate(-90 {TITLE_X} {(TOP + BOTTOM) / 2})"),
+            text((left + RIGHT) / 2, axis_y + 34, "spin", id="x-axis-title",
                  text_anchor="middle"),
         ]
-        for y in self.y_ticks:
-            lines += [line(LEFT - 5, self.top(y), LEFT, self.top(y), "black", class_="y-tick"),
-                      text(LEFT - 8, self.top(y) + 4, tick_label(y, self.y_ticks),
-                           class_="y-tick-label", text_anchor="end")]
+        for y, label in zip(self.y_ticks, self.y_labels):
+            lines += [line(left - 5, self.top(y), left, self.top(y), "black", class_="y-tick"),
+                      text(left - TICK_GAP, self.top(y) + 4, label, class_="y-tick-label",
+                           text_anchor="end")]
         for x in self.x_ticks:
             lines += [line(self.left(x), axis_y, self.left(x), axis_y + 5, "black",
                            class_="x-tick"),
@@ -132,7 +153,7 @@ class Picture:
 
     def level_lines(self):
         """The lines of the levels in the plot, under the balance."""
-        return [line(LEFT, self.top(value), RIGHT, self.top(value), colour, id=f"{name}-line",
+        return [line(self.plot_left, self.top(value), RIGHT, self.top(value), colour, id=f"{name}-line",
                      stroke_dasharray="6 4")
                 for name, _, colour in LEVELS
                 if name in self.levels and name not in self.far
@@ -145,9 +166,9 @@ class Picture:
             return []
         name, content = mark
         colour = MARK_COLOURS.get(name, "black")
-        x = self.left(self.graph.points[-1][0]) if self.graph.points else LEFT
+        x = self.left(self.graph.points[-1][0]) if self.graph.points else self.plot_left
         # Its name above the plot, on the side of the mark where there is room.
-        anchor, label_x = ("end", x - 4) if x > (LEFT + RIGHT) / 2 else ("start", x + 4)
+        anchor, label_x = ("end", x - 4) if x > (self.plot_left + RIGHT) / 2 else ("start", x + 4)
         return [line(x, TOP, x, BOTTOM, colour, id="end-mark", stroke_width=2,
                      stroke_dasharray="2 3"),
                 text(label_x, TOP - 10, content, id="end-mark-label", fill=colour,
@@ -185,7 +206,7 @@ class Picture:
 
     def whole_span(self):
         """The strip of the whole span, when a level is far: every level on it, and the
-        plot's span as a band joined to the plot's corners."""
+        plot's span as a band joined to the plot's corners (from a little right of them)."""
         if not self.far:
             return []
         band_top = max(self.strip(self.y_ticks[-1]), TOP)
@@ -199,8 +220,8 @@ class Picture:
                  f'<rect id="plot-band" x="{STRIP_LEFT}" y="{band_top}" '
                  f'width="{STRIP_RIGHT - STRIP_LEFT}" height="{band_bottom - band_top}" '
                  f'fill="lightsteelblue"/>',
-                 line(RIGHT, TOP, STRIP_LEFT, band_top, "#999", class_="zoom"),
-                 line(RIGHT, BOTTOM, STRIP_LEFT, band_bottom, "#999", class_="zoom")]
+                 line(RIGHT + ZOOM_GAP, TOP, STRIP_LEFT, band_top, "#999", class_="zoom"),
+                 line(RIGHT + ZOOM_GAP, BOTTOM, STRIP_LEFT, band_bottom, "#999", class_="zoom")]
         for name, _, colour in LEVELS:
             if name in self.levels:
                 y = self.strip(self.levels[name])

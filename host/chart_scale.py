@@ -29,7 +29,10 @@ def axis_ticks(low, high, *, whole=False):
 
 def tick_label(value, ticks):
     """The value with as many decimals as the step between the ticks needs."""
-    step = ticks[1] - ticks[0]
+    # The ticks' difference carries the doubles' error at their magnitude (0.0999999996
+    # for a step of 0.1 at ten million), which would ask for a decimal too many: the step
+    # is 1, 2 or 5 times a power of ten, which six digits hold exactly.
+    step = float(f"{ticks[1] - ticks[0]:.6g}")
     largest = max(abs(ticks[0]), abs(ticks[-1]))
     if largest >= 1e9:
         digits = math.floor(math.log10(largest)) - math.floor(math.log10(step) + 1e-9) + 1

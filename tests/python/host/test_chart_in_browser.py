@@ -8,7 +8,7 @@ import pytest
 import balance_picture
 import Live_Graph
 from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chromium, outside,
-                            overlapping_texts)
+                            overlapping_texts, segment_crosses)
 
 pytestmark = needs_chromium
 LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "reason",
@@ -42,7 +42,7 @@ ENDINGS = {
     "won": (WON, "Won at spin 7", "Why: the balance reached the goal of 1,100.00 USD"),
     "lost": (([1000, 992, 976, 944, 880, 752, 624], [8, 16, 32, 64, 128, 256], 1100, 600,
               "Lost"), "Lost at spin 6",
-             "Why: the next stake no longer fitted above the loss floor of 600.00 USD; "
+             "Why: the next stake did not fit above the loss floor of 600.00 USD; "
              "the last stake played was 256.00 USD"),
     # The floor at the empty purse, far below the balance: it is on the strip.
     "table limit": (([1000, 992, 1008, 992, 976, 944, 880, 752], [8, 8, 8, 16, 32, 64, 128],
@@ -65,6 +65,16 @@ ENDINGS = {
                 "would pass the table's 400.00 USD; the last stake played was 3,200.00 USD"),
     "largest won": (([1e7, 1e7 - 800, 1e7 + 200, 2e7 + 0.4], [800, 1600, 800], 2e7, 0, "Won"),
                     "Won at spin 3", "Why: the balance reached the goal of 20,000,000.00 USD"),
+    # Ten million moved by a base unit of 0.01: the ticks 0.1 and 0.05 apart have the widest
+    # labels ("10,000,000.05"), which still keep clear of the axis's title.
+    "largest in cents": (([1e7, 1e7 - 0.08, 1e7 + 0.08, 1e7 - 0.08, 1e7 - 0.24],
+                          [0.08, 0.08, 0.08, 0.16, 0.32], 2e7, 0, None),
+                         "Interrupted at spin 4",
+                         "Why: interrupted (Ctrl+C) before the session's end, with the next "
+                         "stake, 0.32 USD, to play"),
+    "largest in cents won": (([1e7, 1e7 - 0.08, 1e7 + 0.08, 1e7 + 0.16], [0.08, 0.08, 0.08],
+                              1e7 + 0.16, 0, "Won"), "Won at spin 3",
+                             "Why: the balance reached the goal of 10,000,000.16 USD"),
 }
 
 
@@ -102,11 +112,21 @@ def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, da
     assert texts["reason"]["text"] == reason
     assert all(name in texts for name in LABELS)
     # The plot's scale spans the balance; the levels it leaves out are on the strip.
-    tick_values = [float(text["text"].replace(",", "")) for text in measured["texts"]
-                   if text["cls"] == "y-tick-label"]
+    ticks = [text for text in measured["texts"] if text["cls"] == "y-tick-label"]
+    tick_values = [float(text["text"].replace(",", "")) for text in ticks]
+    # The plot's left edge is placed by the labels' estimated widths: never short.
+    assert all(text["right"] - text["left"] <= balance_picture.text_width(text["text"])
+               for text in ticks)
     assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
     root = ElementTree.fromstring(svg)
     in_plot = {line.get("id") for line in root.iter(f"{SVG}line")}
+    # The end mark (at the plot's right edge when the session ended on the axis's last
+    # spin) keeps a few pixels from the lines that join the strip to the plot.
+    end = next(line for line in root.iter(f"{SVG}line") if line.get("id") == "end-mark")
+    x, top, bottom = (float(end.get(key)) for key in ("x1", "y1", "y2"))
+    zooms = [tuple(float(line.get(key)) for key in ("x1", "y1", "x2", "y2"))
+             for line in root.iter(f"{SVG}line") if line.get("class") == "zoom"]
+    assert not any(segment_crosses((x - 3, top - 3, x + 3, bottom + 3), zoom) for zoom in zooms)
     for name, level in (("goal", goal_line), ("floor", floor)):
         assert (f"{name}-line" in in_plot) == (min(tick_values) <= level <= max(tick_values))
     # The level labels stand right of the plot, the highest level on top.
