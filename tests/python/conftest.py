@@ -3,6 +3,7 @@ modules' folder depends on the build (MORANDEL_BUILD_DIR), so pytest.ini
 cannot name it. The host and the test models are on the path through
 pytest.ini's pythonpath."""
 import os
+import signal
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -20,3 +21,11 @@ except ImportError:  # Debian's, when the interpreter has none
 def pytest_configure(config):
     # Debian's pytest still builds its assertion code with the old ast names.
     config.addinivalue_line("filterwarnings", "ignore:ast.:DeprecationWarning")
+
+    # A run started in the background of a shell without job control
+    # inherits Ctrl+C and the hang-up ignored: give the tests of Ctrl+C
+    # Python's own handler, and the main jobs they start the signals' defaults.
+    if signal.getsignal(signal.SIGINT) == signal.SIG_IGN:
+        signal.signal(signal.SIGINT, signal.default_int_handler)
+    if signal.getsignal(signal.SIGHUP) == signal.SIG_IGN:
+        signal.signal(signal.SIGHUP, signal.SIG_DFL)
