@@ -21,6 +21,7 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
+import recommendation
 import tessivar_records
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
@@ -270,7 +271,7 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
 
 
 def test_exact_odds_too_large_to_solve_are_one_short_line():
-    line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
+    line = recommendation.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
     assert re.fullmatch(r"  \(no exact odds: the exact odds are not computed: .* states .*\)",
                         line), line
 
