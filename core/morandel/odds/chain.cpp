@@ -9,13 +9,12 @@ namespace morandel::odds {
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
                                  ChainBudget& budget) {
     const PlayableLevels levels = playable_levels(plan, table_limit);
-    if (!size_highs(plan, levels, budget)) {
-        return std::nullopt;
-    }
+    size_highs(plan, levels, budget.size());
     std::optional<Progression> progression = build_progression(plan, levels, budget);
-    if (!progression || !budget.count_states(plan, *progression)) {
+    if (!progression) {
         return std::nullopt;
     }
+    budget.count_states(plan, *progression);
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
     chain->progression = std::move(*progression);

@@ -1,7 +1,8 @@
 // Argument binding for METH_FASTCALL | METH_KEYWORDS callables, with the
 // messages that the interpreter gives for a plain `def` of the same
 // parameters (positional or keyword; the last `defaulted` ones default to
-// None, the others are required).
+// None, the others are required; the last `keyword_only` of the defaulted
+// ones are given by keyword only, after a `*`).
 #pragma once
 
 #include "object.hpp"
@@ -17,13 +18,18 @@ struct parameters {
     const char* callable = nullptr;
     std::array<const char*, Count> names{};
     std::size_t defaulted = 0;
+    std::size_t keyword_only = 0;
     constexpr std::size_t required() const { return Count - defaulted; }
+    constexpr std::size_t positional() const { return Count - keyword_only; }
 };
 
 template <std::size_t Count>
 parameters(const char*, std::array<const char*, Count>) -> parameters<Count>;
 template <std::size_t Count>
 parameters(const char*, std::array<const char*, Count>, std::size_t) -> parameters<Count>;
+template <std::size_t Count>
+parameters(const char*, std::array<const char*, Count>, std::size_t, std::size_t)
+    -> parameters<Count>;
 
 namespace detail {
 
@@ -66,8 +72,9 @@ template <std::size_t Count>
 std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* const* args,
                                   Py_ssize_t nargsf, PyObject* kwnames) {
     const auto given = static_cast<std::size_t>(PyVectorcall_NARGS(nargsf));
+    const std::size_t positional = signature.positional();
     std::array<PyObject*, Count> bound{};
-    for (std::size_t i = 0; i < given && i < Count; ++i) {
+    for (std::size_t i = 0; i < given && i < positional; ++i) {
         bound[i] = args[i];
     }
     // Keywords first: the interpreter reports a bad keyword before a
@@ -104,16 +111,16 @@ std::array<PyObject*, Count> bind(const parameters<Count>& signature, PyObject* 
         }
         bound[slot] = args[given + static_cast<std::size_t>(k)];
     }
-    if (given > Count && signature.defaulted == 0) {
+    if (given > positional && signature.required() == positional) {
         PyErr_Format(PyExc_TypeError, "%s() takes %zu positional argument%s but %zu %s given",
-                     signature.callable, Count, Count == 1 ? "" : "s", given,
+                     signature.callable, positional, positional == 1 ? "" : "s", given,
                      given == 1 ? "was" : "were");
         throw error_already_set{};
     }
-    if (given > Count) {
+    if (given > positional) {
         PyErr_Format(PyExc_TypeError,
                      "%s() takes from %zu to %zu positional arguments but %zu %s given",
-                     signature.callable, signature.required(), Count, given,
+                     signature.callable, signature.required(), positional, given,
                      given == 1 ? "was" : "were");
         throw error_already_set{};
     }

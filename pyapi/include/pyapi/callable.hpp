@@ -1,6 +1,6 @@
 // A module's callable, declared once: its name and parameters, the summary
 // of its docstring and its plain body. The method table entry, the bound
-// arguments and the `name($module, /, parameter, ...)` text signature that
+// arguments and the `name($module, /, parameter, ..., *, keyword)` text signature that
 // inspect.signature() reads are all made from that one declaration.
 #pragma once
 
@@ -33,11 +33,12 @@ namespace detail {
 template <const auto& Callable>
 constexpr auto docstring_text() {
     constexpr auto pieces = [] {
-        std::array<std::string_view, 3 * Callable.signature.names.size() + 4> parts{};
+        std::array<std::string_view, 4 * Callable.signature.names.size() + 4> parts{};
         std::size_t at = 0;
         parts[at++] = Callable.signature.callable;
         parts[at++] = "($module, /";
         for (std::size_t index = 0; index < Callable.signature.names.size(); ++index) {
+            parts[at++] = index == Callable.signature.positional() ? ", *" : "";
             parts[at++] = ", ";
             parts[at++] = Callable.signature.names[index];
             parts[at++] = index < Callable.signature.required() ? "" : "=None";

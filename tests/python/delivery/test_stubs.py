@@ -20,7 +20,7 @@ STUBS = {
 def stub_contents(path):
     with open(path, encoding="utf-8") as stub:
         tree = ast.parse(stub.read())
-    functions = {node.name: [arg.arg for arg in node.args.args]
+    functions = {node.name: [arg.arg for arg in node.args.args + node.args.kwonlyargs]
                  for node in tree.body if isinstance(node, ast.FunctionDef)}
     names = {node.target.id for node in tree.body
              if isinstance(node, ast.AnnAssign) and not node.target.id.startswith("_")}

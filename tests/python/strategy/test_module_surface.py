@@ -20,13 +20,18 @@ SIGNATURES = {
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
     "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
-                                "max_corner"],
+                                "max_corner", "max_memory_mib"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
-                                         "goal", "max_loss"],
+                                         "goal", "max_loss", "max_memory_mib", "details"],
     "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
-DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner"], "Morandel_Session_Rules": ["base_unit"]}
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_memory_mib"],
+             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"],
+             "Morandel_Session_Rules": ["base_unit"]}
+# Parameters given by keyword only.
+KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib"],
+                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():
@@ -46,6 +51,8 @@ def test_callables_show_their_parameters(name, parameters):
     assert list(signature.parameters) == parameters
     assert [name for name, parameter in signature.parameters.items()
             if parameter.default is None] == DEFAULTED.get(name, [])
+    assert [name for name, parameter in signature.parameters.items()
+            if parameter.kind is inspect.Parameter.KEYWORD_ONLY] == KEYWORD_ONLY.get(name, [])
     assert callable_.__doc__.strip()
 
 
@@ -53,6 +60,9 @@ def plain_function(name, parameters):
     namespace = {}
     listed = [parameter + ("=None" if parameter in DEFAULTED.get(name, []) else "")
               for parameter in parameters]
+    keywords = KEYWORD_ONLY.get(name, [])
+    if keywords:
+        listed.insert(len(listed) - len(keywords), "*")
     exec(f"def {name}({', '.join(listed)}): pass", namespace)
     return namespace[name]
 
