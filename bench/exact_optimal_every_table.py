@@ -7,7 +7,8 @@ exactly (states, from `morandel best --json`). Each call should take at most 60 
 at most the memory bound (2048 MiB) plus the interpreter's own, and every simulated
 figure have a standard error of at most 0.5 points.
 
-Run after a build: python3 bench/exact_optimal_every_table.py [--balances 1000,10000]"""
+Run after a build, with the interpreter of scripts/find_python.sh 3.12:
+  python3.12 bench/exact_optimal_every_table.py [--balances 1000,10000]"""
 import argparse
 import json
 import os

@@ -3,7 +3,8 @@
 sent after a given delay (the phase it lands in), the time from the signal to the end of
 the process measured. Each is measured a few times; the largest is shown.
 
-Run after a build: python3 bench/interrupt_latency.py [--repeat N]"""
+Run after a build, with the interpreter of scripts/find_python.sh 3.12:
+  python3.12 bench/interrupt_latency.py [--repeat N]"""
 import argparse
 import os
 import signal

@@ -101,9 +101,10 @@ struct ExactSolution {
     bool stopped = false;           // the progress report asked to stop
 };
 
-// Called on the solving thread while the chain is built (with 0 done) and
-// after each group of highs (at most 120) with the states solved so far and
-// the chain's total; returning false stops the solve.
+// Called on the solving thread while the chain is built (with 0 done and
+// the sized states), after each high that thread solves and after each
+// group of highs (at most 120), with the states solved so far and the
+// chain's total; returning false stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // The chain's size from the amounts alone, in milliseconds: at least the

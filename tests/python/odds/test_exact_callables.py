@@ -6,6 +6,11 @@ import contextlib
 import io
 import itertools
 import math
+import os
+import signal
+import subprocess
+import sys
+import time
 from fractions import Fraction
 
 import pytest
@@ -240,3 +245,23 @@ def test_the_estimate_band_is_the_central_band_of_1000_sessions(amounts):
     assert exact["estimate_band"] == {"low": round(low * 100 / 1000, 2),
                                       "high": round(high * 100 / 1000, 2),
                                       "coverage": pytest.approx(100 * coverage, abs=1e-9)}
+
+
+@pytest.mark.parametrize("arguments", [
+    "0.01, 10000, 2000, 5000",           # building, then solving 5.2e10 states
+    "0.01, 10000000, 1000000, 5000000",  # beyond the bound: simulating
+])
+def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
+    program = ("import sys, time\nimport Morandel\nprint('go', flush=True)\n"
+               f"try:\n    Morandel.Morandel_Exact_Outcomes({arguments})\n"
+               "except KeyboardInterrupt:\n    print(time.monotonic(), flush=True)\n")
+    process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE,
+                               text=True, env={**os.environ,
+                                               "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert process.stdout.readline() == "go\n"
+    time.sleep(1)
+    sent = time.monotonic()
+    process.send_signal(signal.SIGINT)
+    out, _ = process.communicate(timeout=10)
+    assert process.returncode == 0 and out.strip(), out
+    assert float(out) - sent < 3  # a generous bound: bench/interrupt_latency.py measures it
