@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -82,11 +84,22 @@ SimulatedEstimate simulate_sessions(const CentsPlan& plan, const SimulationRun& 
     const std::int64_t chunks = (sessions + chunk_sessions - 1) / chunk_sessions;
     std::vector<ChunkTotals> totals(static_cast<std::size_t>(chunks));
     std::atomic<std::int64_t> next_chunk{0};
+    // A thread that fails ends the run with its error: the others take no
+    // further chunk, and the first error is rethrown once all have joined.
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
     const auto work = [&] {
-        for (std::int64_t chunk = next_chunk++; chunk < chunks; chunk = next_chunk++) {
-            const std::int64_t size = std::min(chunk_sessions, sessions - chunk * chunk_sessions);
-            totals[static_cast<std::size_t>(chunk)] =
-                play_chunk(plan, size, chunk_seed(run.seed, chunk), run.stop);
+        try {
+            for (std::int64_t chunk = next_chunk++; chunk < chunks; chunk = next_chunk++) {
+                const std::int64_t size =
+                    std::min(chunk_sessions, sessions - chunk * chunk_sessions);
+                totals[static_cast<std::size_t>(chunk)] =
+                    play_chunk(plan, size, chunk_seed(run.seed, chunk), run.stop);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failure_mutex);
+            failure = failure ? failure : std::current_exception();
+            next_chunk = chunks;
         }
     };
     if (threads == 0) {
@@ -98,6 +111,9 @@ SimulatedEstimate simulate_sessions(const CentsPlan& plan, const SimulationRun& 
             workers.emplace_back(work);
         }
         work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     // Added in chunk order, so that the sums do not depend on the threads.
     ChunkTotals all;

@@ -54,6 +54,9 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,0.0001"],
      "base unit 0.0001: the first stake"),
     (["roll"], "unknown command 'roll'"),
+    (["odds", *amount_options(*W1), "--max-corner", "-1"], "--max-corner must not be negative"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
+      "--max-corner", "-0.01"], "--max-corner must not be negative"),
 ])
 def test_bad_input_is_refused_with_a_message(arguments, message):
     finished = run(*arguments)
@@ -269,3 +272,12 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
     process.wait(timeout=10)
     os.close(main)
     assert re.search(rb"morandel: " + shown_as, shown), shown
+
+
+def test_best_with_every_candidate_at_0_names_the_first_and_says_so():
+    # A goal of 0: every candidate is above it, so each counts 0 %.
+    finished = run("best", "--balance", 100, "--goal", 0, "--max-loss", 50,
+                   "--candidates", "2,1,5")
+    assert finished.returncode == 0
+    assert finished.stdout.splitlines()[-1] == \
+        "Best: base unit 2, 0 % Won: every candidate is at 0 %, so the first"
