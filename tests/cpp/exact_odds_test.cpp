@@ -295,8 +295,8 @@ TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
     const ExactSolution too_big = solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
     EXPECT_FALSE(too_big.odds);
     EXPECT_EQ(too_big.size.states, sized.states);
-    EXPECT_EQ(too_big.refusal, "the chain has " + std::to_string(sized.states) +
-                                   " states and needs " +
+    EXPECT_EQ(too_big.refusal, "the chain has up to " + std::to_string(sized.states) +
+                                   " states and needs up to " +
                                    std::to_string(sized.memory_bytes >> 20) +
                                    " MiB, beyond the bound of " +
                                    std::to_string((sized.memory_bytes - 1) >> 20) + " MiB");

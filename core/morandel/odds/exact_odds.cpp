@@ -31,7 +31,8 @@ std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_
 }
 
 std::string format_refusal(const ChainSize& size, std::size_t max_memory_bytes) {
-    return "the chain has " + std::to_string(size.states) + " states and needs " +
+    // Sized from the amounts: upper bounds (chain_sizing.hpp).
+    return "the chain has up to " + std::to_string(size.states) + " states and needs up to " +
            std::to_string(size.memory_bytes >> 20) + " MiB, beyond the bound of " +
            std::to_string(max_memory_bytes >> 20) + " MiB";
 }

@@ -87,16 +87,16 @@ def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     assert first["method"] == "simulated" and exact["method"] == "exact"
     assert "exact" not in first
     # The real size, found from the amounts before anything is built.
-    assert re.fullmatch(r"the chain has (\d+) states and needs \d+ MiB, beyond the bound of "
-                        r"1 MiB", first["refusal"])
-    assert int(first["refusal"].split()[3]) >= exact["chain"]["states"] > 0
+    assert re.fullmatch(r"the chain has up to (\d+) states and needs up to \d+ MiB, beyond the "
+                        r"bound of 1 MiB", first["refusal"])
+    assert int(first["refusal"].split()[5]) >= exact["chain"]["states"] > 0
     simulated = first["simulated"]
     assert simulated["sessions"] == 10_000 and 0 < simulated["standard_error"] <= 0.005
     assert abs(simulated["goal_probability"] - exact["exact"]["goal_probability"]) < \
         4 * simulated["standard_error"]
     text = run(*arguments[:-1], "1")
     assert text.returncode == 0
-    assert re.search(r"^Simulated, not exact \(the chain has \d+ states .*\): Won [\d.]+ % "
+    assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
     assert time.monotonic() - started < 60
