@@ -232,7 +232,7 @@ void mark_near_best(std::vector<Candidate>& candidates, std::size_t best) {
         Candidate& candidate = candidates[index];
         const double apart = candidates[best].goal_probability() - candidate.goal_probability();
         candidate.near_best = index != best && candidate.fallback &&
-                              apart <= 2 * std::hypot(error(candidate), error(candidates[best]));
+                              apart < 2 * std::hypot(error(candidate), error(candidates[best]));
     }
 }
 

@@ -41,11 +41,11 @@ def session_base_unit(options, stage):
     best_unit, best_figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
         *table, *amounts, details=True)
     chosen = next(entry for entry in candidates if entry["base_unit"] == best_unit)
-    how = ("exactly" if chosen["method"] != "simulated" else
-           f"about (simulated, standard error {chosen['standard_error']:.2f})")
+    simulated = chosen["method"] == "simulated"
+    how = (f" (simulated, standard error {chosen['standard_error']:.2f})" if simulated else "")
     print(f"Recommended base unit at {options.casino} / {options.table} "
-          f"({options.currency}): {best_unit:g}, {how} {best_figure:.2f} % of sessions won "
-          f"at this table, its limit included")
+          f"({options.currency}): {best_unit:g}, {'about' if simulated else 'exactly'} "
+          f"{best_figure:.2f} % of sessions won at this table, its limit included{how}")
     near = [f"{entry['base_unit']:g}" for entry in candidates if entry["near_best"]]
     if near:
         print(f"  (not told apart from it by the simulation: {', '.join(near)})")

@@ -68,7 +68,7 @@ pyapi::object candidate_details(pyapi::handle base_units, const std::vector<doub
         set_item(entry, "standard_error", error(index));
         const bool simulated = found[index] && !found[index]->is_exact();
         const bool near = index != best && simulated &&
-                          percentages[best] - percentages[index] <=
+                          percentages[best] - percentages[index] <
                               2 * std::hypot(error(index), error(best));
         pyapi::set_key(entry, "near_best", pyapi::boolean(near));
         pyapi::append(list, entry);
