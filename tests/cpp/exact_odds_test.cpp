@@ -258,8 +258,10 @@ TEST(ExactOdds, AMaxLossBeyondTheBalanceStopsAtTheEmptyPurse) {
 
 TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
     struct Case {
-        double base_unit;
-        int balance, goal, max_loss;
+        double base_unit = 0;
+        int balance = 0;
+        int goal = 0;
+        int max_loss = 0;
         std::optional<Money> max_corner;
     };
     for (const Case& given : {Case{0.1, 1000, 200, 500, std::nullopt},
