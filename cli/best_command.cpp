@@ -11,6 +11,7 @@
 
 #include <morandel/simulation/simulated_estimate.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -25,7 +26,7 @@ std::string best_usage() {
     "                     (--candidates B1,B2,... [--max-corner M]\n"
     "                      | --casino C --table T --currency X [--tables FILE])\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
-    "                     [--svg FILE] [--max-states N] [--max-memory-mib M] [--json]\n"
+    "                     [--svg FILE] [--max-memory-mib M] [--json]\n"
     "\n"
     "The exact probabilities of the ends of a session (" + outcome_names_text() + ")\n"
     "for each candidate base unit, given on the command line (at a table whose\n"
@@ -35,25 +36,19 @@ std::string best_usage() {
     "and the best one as Morandel_Optimal_Base_Unit picks it, by the chance of " +
            outcome_name(Outcome::won) + ":\n"
     "a candidate above the goal, the balance or the max loss counts 0, and the first\n"
-    "of equal ones wins. A candidate whose chain is beyond the limits is estimated\n"
-    "from N simulated sessions instead (1000000 by default, seed S, T threads), with\n"
-    "its standard error. --svg writes a chart of the probability and the expected\n"
-    "loss per base unit.\n";
+    "of equal ones wins. A candidate whose chain needs more than --max-memory-mib\n"
+    "(2048 by default) is simulated instead: 10000 live sessions at the table, with\n"
+    "a seed fixed by the amounts, and its standard error; a simulated candidate\n"
+    "within two standard errors of the best is marked as not told apart from it.\n"
+    "--svg writes a chart of the probability and the expected loss per base unit.\n";
 }
-
-constexpr std::int64_t default_fallback_sessions = 1'000'000;
-
-struct Fallback {
-    SimulatedEstimate estimate;
-    std::string refusal;  // why the chain was not solved
-    std::uint32_t seed = 1;
-};
 
 struct Candidate {
     Money base_unit;
     bool admissible = false;
     std::optional<TimedSolution> timed;  // the exact odds, when solved
     std::optional<Fallback> fallback;    // the simulation, when the chain was refused
+    bool near_best = false;              // simulated, within two standard errors of the best
     double goal_probability() const {
         if (timed) {
             return timed->solution.odds->goal_probability;
@@ -125,13 +120,14 @@ void print_table(const GivenAmounts& amounts, const std::vector<Candidate>& cand
                         candidate.timed->milliseconds);
         } else {
             const Fallback& fallback = *candidate.fallback;
-            std::printf("%11s %10.4f %% +- %.4f (Monte Carlo, %lld sessions, seed %u: %s), "
-                        "expected loss %.4f, spins %.4f\n",
+            std::printf("%11s %10.4f %% +- %.4f (simulated, %lld sessions, seed %u: %s), "
+                        "expected loss %.4f, spins %.4f%s\n",
                         unit.c_str(), 100 * fallback.estimate.goal_probability(),
                         100 * fallback.estimate.goal_standard_error(),
                         static_cast<long long>(fallback.estimate.sessions), fallback.seed,
                         fallback.refusal.c_str(), *expected_loss(amounts, candidate),
-                        fallback.estimate.mean_spins);
+                        fallback.estimate.mean_spins,
+                        candidate.near_best ? "; within two standard errors of the best" : "");
         }
     }
 }
@@ -144,7 +140,7 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
                                 {"admissible", candidate.admissible},
                                 {"goal_probability", candidate.goal_probability()},
                                 {"method", candidate.timed      ? "exact"
-                                           : candidate.fallback ? "monte_carlo"
+                                           : candidate.fallback ? "simulated"
                                                                 : "not admissible"}};
         if (const auto loss = expected_loss(amounts, candidate)) {
             entry["expected_loss"] = *loss;
@@ -168,6 +164,7 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
             entry["sessions"] = estimate.sessions;
             entry["seed"] = candidate.fallback->seed;
             entry["refusal"] = candidate.fallback->refusal;
+            entry["near_best"] = candidate.near_best;
         }
         list.push_back(entry);
     }
@@ -212,8 +209,7 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
 // The exact odds of one admissible candidate, or its simulation when the
 // chain is beyond the limits.
 void evaluate(Candidate& candidate, const GivenAmounts& amounts,
-              const std::optional<Money>& max_corner, const ExactOddsLimits& limits,
-              const SimulationOptions& fallback) {
+              const std::optional<Money>& max_corner, const ExactOddsLimits& limits) {
     const CentsPlan plan = plan_for(candidate.base_unit, amounts);
     const TableLimit table_limit = table_limit_for(plan, candidate.base_unit, max_corner);
     TimedSolution timed = solve_timed(plan, limits, table_limit,
@@ -222,10 +218,22 @@ void evaluate(Candidate& candidate, const GivenAmounts& amounts,
         candidate.timed = std::move(timed);
         return;
     }
-    candidate.fallback = Fallback{
-        simulate_watched(plan_at_table(plan, table_limit), fallback.sessions, fallback.seed,
-                         fallback.threads, "base unit " + amount_text(candidate.base_unit)),
-        timed.solution.refusal, fallback.seed};
+    candidate.fallback = simulate_fallback(plan, table_limit, timed.solution,
+                                           "base unit " + amount_text(candidate.base_unit));
+}
+
+// A simulated candidate whose chance is within two standard errors of the
+// best one's (of both errors): the simulation does not tell them apart.
+void mark_near_best(std::vector<Candidate>& candidates, std::size_t best) {
+    const auto error = [](const Candidate& candidate) {
+        return candidate.fallback ? candidate.fallback->estimate.goal_standard_error() : 0.0;
+    };
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        Candidate& candidate = candidates[index];
+        const double apart = candidates[best].goal_probability() - candidate.goal_probability();
+        candidate.near_best = index != best && candidate.fallback &&
+                              apart < 2 * std::hypot(error(candidate), error(candidates[best]));
+    }
 }
 
 }  // namespace
@@ -233,8 +241,8 @@ void evaluate(Candidate& candidate, const GivenAmounts& amounts,
 int run_best(const std::vector<std::string>& arguments) {
     const Options options(arguments,
                           {"balance", "goal", "max-loss", "candidates", "casino", "table",
-                           "currency", "tables", "max-corner", "monte-carlo", "seed", "threads",
-                           "svg", "max-states", "max-memory-mib"},
+                           "currency", "tables", "max-corner",
+                           "svg", "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
         std::fputs(best_usage().c_str(), stdout);
@@ -242,7 +250,6 @@ int run_best(const std::vector<std::string>& arguments) {
     }
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
-    const SimulationOptions fallback = simulation_options(options, default_fallback_sessions);
     const std::vector<Money> base_units = candidate_base_units(options);
     const std::optional<Money> max_corner = given_max_corner(options);
     std::vector<Candidate> candidates;
@@ -253,11 +260,12 @@ int run_best(const std::vector<std::string>& arguments) {
                           base_unit <= amounts.max_loss,
                       std::nullopt, std::nullopt});
         if (candidate.admissible) {
-            evaluate(candidate, amounts, max_corner, limits, fallback);
+            evaluate(candidate, amounts, max_corner, limits);
         }
     }
     const std::size_t best = first_of_best(
         candidates, [](const Candidate& candidate) { return candidate.goal_probability(); });
+    mark_near_best(candidates, best);
     const std::string where = where_text(options, max_corner);
     if (const auto file = options.value("svg")) {
         write_chart(*file, amounts, candidates, best, options, max_corner);
@@ -274,10 +282,15 @@ int run_best(const std::vector<std::string>& arguments) {
                 amount_text(amounts.initial_balance).c_str(), amount_text(amounts.goal).c_str(),
                 amount_text(amounts.max_loss).c_str(), where.c_str());
     print_table(amounts, candidates);
-    std::printf("Best: base unit %s, %.4f %% Won (the first of the highest%s)\n",
-                amount_text(candidates[best].base_unit).c_str(),
-                100 * candidates[best].goal_probability(),
-                candidates[best].fallback ? ", by Monte Carlo" : "");
+    if (candidates[best].goal_probability() == 0) {
+        std::printf("Best: base unit %s, 0 %% Won: every candidate is at 0 %%, so the first\n",
+                    amount_text(candidates[best].base_unit).c_str());
+    } else {
+        std::printf("Best: base unit %s, %.4f %% Won (the first of the highest%s)\n",
+                    amount_text(candidates[best].base_unit).c_str(),
+                    100 * candidates[best].goal_probability(),
+                    candidates[best].fallback ? ", simulated" : "");
+    }
     if (const auto file = options.value("svg")) {
         std::printf("Chart written to %s\n", file->c_str());
     }

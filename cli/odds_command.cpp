@@ -21,7 +21,7 @@ std::string odds_usage() {
     return "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
     "                     [--max-corner M | --casino C --table T [--tables FILE]]\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
-    "                     [--max-states N] [--max-memory-mib M] [--json]\n"
+    "                     [--max-memory-mib M] [--json]\n"
     "\n"
            "The exact probabilities of the ends of one session (" +
            outcome_names_text() +
@@ -32,8 +32,9 @@ std::string odds_usage() {
     "live session's at a table whose corner-bet limit is M, or that of the table\n"
     "C / T in FILE (the stand-in host's tables.json by default).\n"
     "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
-    "default) and compares. The chain is refused beyond --max-states states (time)\n"
-    "or --max-memory-mib MiB (memory); the simulation still runs.\n";
+    "default) and compares. A chain that needs more than --max-memory-mib MiB (2048\n"
+    "by default) is not solved: the live session is simulated instead (10000\n"
+    "sessions, a seed fixed by the amounts), marked as simulated.\n";
 }
 
 struct Simulation {
@@ -85,7 +86,8 @@ std::optional<double> simulator_goal_probability(const CentsPlan& plan,
 void print_json(Money base_unit, const GivenAmounts& amounts,
                 const std::optional<Money>& max_corner, const TimedSolution& timed,
                 const std::optional<double>& host_goal,
-                const std::optional<Simulation>& simulation) {
+                const std::optional<Simulation>& simulation,
+                const std::optional<Fallback>& fallback) {
     nlohmann::json report = {{"base_unit", amount_json(base_unit)},
                              {"initial_balance", amount_json(amounts.initial_balance)},
                              {"goal", amount_json(amounts.goal)},
@@ -112,6 +114,16 @@ void print_json(Money base_unit, const GivenAmounts& amounts,
         exact["expected_loss"] = expected_loss(amounts, odds->expected_final_cents);
     } else {
         report["refusal"] = timed.solution.refusal;
+    }
+    report["method"] = timed.solution.odds ? "exact" : fallback ? "simulated" : "refused";
+    if (fallback) {
+        const SimulatedEstimate& estimate = fallback->estimate;
+        report["simulated"] = {{"sessions", estimate.sessions},
+                               {"seed", fallback->seed},
+                               {"goal_probability", estimate.goal_probability()},
+                               {"standard_error", estimate.goal_standard_error()},
+                               {"mean_spins", estimate.mean_spins},
+                               {"mean_final_balance", estimate.mean_final_cents / 100}};
     }
     if (host_goal) {
         const EstimateBand band = estimate_band(*host_goal);
@@ -213,8 +225,7 @@ void print_simulation(const Simulation& simulation, const std::optional<ExactOdd
 int run_odds(const std::vector<std::string>& arguments) {
     const Options options(arguments,
                           {"base-unit", "balance", "goal", "max-loss", "max-corner", "casino",
-                           "table", "tables", "monte-carlo", "seed", "threads", "max-states",
-                           "max-memory-mib"},
+                           "table", "tables", "monte-carlo", "seed", "threads", "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
         std::fputs(odds_usage().c_str(), stdout);
@@ -231,8 +242,13 @@ int run_odds(const std::vector<std::string>& arguments) {
     const std::optional<double> host_goal = simulator_goal_probability(
         plan, limits, table_limit, timed, "base unit " + amount_text(base_unit));
     const std::optional<Simulation> simulation = simulate(options, plan, table_limit);
+    std::optional<Fallback> fallback;
+    if (!timed.solution.odds && !simulation) {
+        fallback = simulate_fallback(plan, table_limit, timed.solution,
+                                     "base unit " + amount_text(base_unit));
+    }
     if (options.has("json")) {
-        print_json(base_unit, amounts, max_corner, timed, host_goal, simulation);
+        print_json(base_unit, amounts, max_corner, timed, host_goal, simulation, fallback);
     } else {
         std::printf("Morandel session: base unit %s, balance %s, goal %s, max loss %s\n",
                     amount_text(base_unit).c_str(), amount_text(amounts.initial_balance).c_str(),
@@ -243,11 +259,24 @@ int run_odds(const std::vector<std::string>& arguments) {
         if (simulation) {
             print_simulation(*simulation, timed.solution.odds);
         }
+        if (fallback) {
+            const SimulatedEstimate& estimate = fallback->estimate;
+            std::printf("Simulated, not exact (%s): Won %.4f %% +- %.4f (standard error), "
+                        "%lld live sessions at the table, seed %u\n"
+                        "  spins %.4f, final balance %s\n",
+                        fallback->refusal.c_str(), 100 * estimate.goal_probability(),
+                        100 * estimate.goal_standard_error(),
+                        static_cast<long long>(estimate.sessions), fallback->seed,
+                        estimate.mean_spins, cents_text(estimate.mean_final_cents).c_str());
+        }
     }
     std::fflush(stdout);
     if (!timed.solution.odds && simulation) {
         std::fprintf(stderr, "morandel odds: %s; the simulation stands in for it\n",
                      timed.solution.refusal.c_str());
+        return 0;
+    }
+    if (fallback) {
         return 0;
     }
     if (!timed.solution.odds) {

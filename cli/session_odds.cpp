@@ -1,5 +1,6 @@
 #include "session_odds.hpp"
 
+#include <morandel/odds/session_figures.hpp>
 #include <morandel/simulation/simulated_estimate.hpp>
 
 #include "solve_watch.hpp"
@@ -28,9 +29,6 @@ GivenAmounts given_amounts(const Options& options) {
 
 ExactOddsLimits given_limits(const Options& options) {
     ExactOddsLimits limits;
-    if (const auto states = options.value("max-states")) {
-        limits.max_states = parse_count(*states, "--max-states", 1, std::int64_t{1} << 50);
-    }
     if (const auto mebibytes = options.value("max-memory-mib")) {
         limits.max_memory_bytes = static_cast<std::size_t>(
             parse_count(*mebibytes, "--max-memory-mib", 1, std::int64_t{1} << 30) << 20);
@@ -43,7 +41,11 @@ std::optional<Money> given_max_corner(const Options& options) {
         if (options.has("casino")) {
             throw UsageError("give either --max-corner or the table's --casino and --table");
         }
-        return parse_amount(*given, "--max-corner");
+        const Money max_corner = parse_amount(*given, "--max-corner");
+        if (max_corner < Money::whole(0)) {
+            throw UsageError("--max-corner must not be negative");
+        }
+        return max_corner;
     }
     if (options.has("casino") || options.has("table")) {
         return table_corner_limit(tables_file(options), options.required("casino"),
@@ -95,6 +97,18 @@ SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
         [plan, sessions, seed, threads] { return simulate_sessions(plan, sessions, seed, threads); });
 }
 
+Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
+                           const ExactSolution& refused, const std::string& what) {
+    const std::uint32_t seed = fallback_seed(plan, table_limit);
+    const CentsPlan at_table = plan_at_table(plan, table_limit);
+    SolveWatch watch("simulating " + std::to_string(fallback_sessions) + " sessions of " + what);
+    SimulatedEstimate estimate = watch.watched([at_table, seed] {
+        return simulate_sessions(at_table, SimulationRun{fallback_sessions, seed, 0,
+                                                         fallback_chunk_sessions, nullptr});
+    });
+    return {estimate, refused.refusal, seed};
+}
+
 SimulationOptions simulation_options(const Options& options, std::int64_t default_sessions) {
     SimulationOptions chosen{default_sessions};
     if (const auto sessions = options.value("monte-carlo")) {
@@ -122,11 +136,9 @@ std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& l
         " --max-loss " + amount_text(amounts.max_loss) +
         (max_corner ? " --max-corner " + amount_text(*max_corner) : "") +
         " --monte-carlo 10000000";
-    return format("the exact odds are not computed: %s, beyond the limits of %lld state%s "
-                  "(--max-states) and %zu MiB (--max-memory-mib). Raise them, or estimate by "
-                  "simulation: %s",
-                  solution.refusal.c_str(), static_cast<long long>(limits.max_states),
-                  limits.max_states == 1 ? "" : "s", limits.max_memory_bytes >> 20,
+    return format("the exact odds are not computed: %s (--max-memory-mib %zu). Raise it, or "
+                  "estimate by simulation: %s",
+                  solution.refusal.c_str(), limits.max_memory_bytes >> 20,
                   simulation_command.c_str());
 }
 

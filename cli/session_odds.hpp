@@ -22,7 +22,7 @@ struct GivenAmounts {
 // Reads --balance, --goal and --max-loss: numbers, none negative.
 GivenAmounts given_amounts(const Options& options);
 
-// Reads --max-states and --max-memory-mib.
+// Reads --max-memory-mib.
 ExactOddsLimits given_limits(const Options& options);
 
 // The table's corner-bet limit: --max-corner, or max_bets[3] of the table
@@ -50,6 +50,17 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
 // Interrupted on Ctrl+C.
 SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
                                    std::uint32_t seed, unsigned threads, const std::string& what);
+
+// The one fallback of a chain beyond the memory bound: the live session
+// at its table simulated natively (session_figures.hpp: its sessions and
+// its seed fixed by the plan), shown as `what` on a terminal.
+struct Fallback {
+    SimulatedEstimate estimate;
+    std::string refusal;  // why the chain was not solved
+    std::uint32_t seed = 1;
+};
+Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
+                           const ExactSolution& refused, const std::string& what);
 
 // --monte-carlo N (else `default_sessions`), --seed S and --threads T.
 struct SimulationOptions {

@@ -1,5 +1,8 @@
 #include "solve_watch.hpp"
 
+#include <morandel/odds/exact_odds.hpp>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -51,7 +54,16 @@ bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
     if (interrupted()) {
         return false;
     }
-    if (done > 0) {
+    if (done == 0) {
+        ChainSize size;
+        size.states = total;
+        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "building a chain of at most %.3g states, about "
+                      "%.0f s to solve", static_cast<double>(total),
+                      predicted_solve_seconds(size, lanes));
+        show(detail);
+    } else {
         const double left =
             seconds() * static_cast<double>(total - done) / static_cast<double>(done);
         char detail[96];

@@ -91,17 +91,26 @@ class _PositionLimit(TypedDict):
     probability: float
 
 # "Table Limit" is not an identifier: the functional form of TypedDict.
+# "method" says how the figures were found: "exact" (the chain solved) or
+# "simulated" (the chain is beyond max_memory_mib: the live session with its
+# table limit simulated natively, with a seed fixed by the arguments, so the
+# same arguments give the same figures). A simulation tells "Won" (with its
+# "standard_error", in percentage points) but not how the other sessions
+# ended: then "Lost", "Table Limit" and "Tied" are None. An exact answer has
+# a "standard_error" of 0.0.
 _ExactOutcomes = TypedDict(
     "_ExactOutcomes",
     {
         "Won": float,
-        "Lost": float,
-        "Table Limit": float,
-        "Tied": float,
+        "Lost": float | None,
+        "Table Limit": float | None,
+        "Tied": float | None,
         "expected_spins": float,
         "expected_final_balance": float,
         "estimate_band": _EstimateBand,
         "position_limit": NotRequired[_PositionLimit | None],  # with max_bets
+        "method": Literal["exact", "simulated"],
+        "standard_error": float,
     },
 )
 
@@ -112,12 +121,31 @@ def Morandel_Exact_Outcomes(
     max_loss: _Money,
     max_corner: _Money | None = None,
     *,
+    max_memory_mib: int | None = None,
     max_bets: Sequence[_Money] | None = None,
 ) -> _ExactOutcomes:
     """The exact per cent of each outcome, the expected spins and final balance, and
-    the band of a 1000-session estimate; with the table's max_bets, the first stake
+    the band of a 1000-session estimate; simulated when the chain needs more than
+    max_memory_mib MiB (None: 2048); with the table's max_bets, the first stake
     whose chip passes its position's limit."""
 
+# One chip value of the table in a detailed answer, in the table's order:
+# "Won" in per cent, "method" "exact", "simulated" or "not admissible" (above
+# the goal, the balance or the max loss: 0 %), "standard_error" in percentage
+# points (0.0 unless simulated), and "near_best": simulated figures within
+# two standard errors of the chosen one (so not told apart from it).
+_CandidateOdds = TypedDict(
+    "_CandidateOdds",
+    {
+        "base_unit": _Money,
+        "Won": float,
+        "method": Literal["exact", "simulated", "not admissible"],
+        "standard_error": float,
+        "near_best": bool,
+    },
+)
+
+# The plain pair without details; with details=True also the table's chip values.
 def Morandel_Exact_Optimal_Base_Unit(
     casino: str,
     table: str,
@@ -125,8 +153,13 @@ def Morandel_Exact_Optimal_Base_Unit(
     initial_balance: _Money,
     goal: _Money,
     max_loss: _Money,
-) -> tuple[_Money, float]:
-    """The table's chip value with the best exact chance of "Won" there, and that chance."""
+    *,
+    max_memory_mib: int | None = None,
+    details: bool | None = None,
+) -> tuple[_Money, float] | tuple[_Money, float, list[_CandidateOdds]]:
+    """The table's chip value with the best chance of "Won" there (exact where its chain
+    fits in max_memory_mib MiB, None: 2048; simulated where it does not), and that
+    chance; with details=True also every chip value's figures, how they were found."""
 
 class _SessionRules(TypedDict):
     goal_balance: _Money

@@ -12,6 +12,9 @@
 #include <pyapi/containers.hpp>
 #include <pyapi/values.hpp>
 
+#include <morandel/best_choice.hpp>
+
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -44,27 +47,68 @@ pyapi::object estimate_band_of(double goal_probability) {
     return figures;
 }
 
+const char* method_name(const SessionFigures& figures) {
+    return figures.is_exact() ? "exact" : "simulated";
+}
+
+// Per chip value: its chance, how it was found, the standard error, and
+// whether a simulated one is within two standard errors of the best.
+pyapi::object candidate_details(pyapi::handle base_units, const std::vector<double>& percentages,
+                                const std::vector<std::optional<SessionFigures>>& found) {
+    const std::size_t best = first_of_best(percentages, [](double value) { return value; });
+    const auto error = [&](std::size_t index) {
+        return found[index] ? per_cent(found[index]->goal_standard_error()) : 0.0;
+    };
+    pyapi::object list = pyapi::new_list();
+    for (std::size_t index = 0; index < percentages.size(); ++index) {
+        pyapi::object entry = pyapi::new_dict();
+        pyapi::set_key(entry, "base_unit", pyapi::item(base_units, static_cast<Py_ssize_t>(index)));
+        set_item(entry, "Won", percentages[index]);
+        pyapi::set_key(entry, "method",
+                       pyapi::text(found[index] ? method_name(*found[index]) : "not admissible"));
+        set_item(entry, "standard_error", error(index));
+        const bool simulated = found[index] && !found[index]->is_exact();
+        const bool near = index != best && simulated &&
+                          percentages[best] - percentages[index] <
+                              2 * std::hypot(error(index), error(best));
+        pyapi::set_key(entry, "near_best", pyapi::boolean(near));
+        pyapi::append(list, entry);
+    }
+    return list;
+}
+
 }  // namespace
 
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
-                                      pyapi::handle max_bets) {
+                                      pyapi::handle max_memory_mib, pyapi::handle max_bets) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-    const std::optional<Money> table_limit = table_limit_amount(max_corner);
+    const std::optional<Money> corner = table_limit_amount(max_corner);
     const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
-    const ExactOdds odds = solve_exact_session(amounts, table_limit);
+    const std::size_t memory_bound = memory_bound_of(max_memory_mib);
+    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
-        set_item(result, outcome_name(outcome), per_cent(odds.probability(outcome)));
+        if (figures.exact) {
+            set_item(result, outcome_name(outcome), per_cent(figures.exact->probability(outcome)));
+        } else {
+            // The simulation tells the goal from the rest only.
+            pyapi::set_key(result, outcome_name(outcome),
+                           outcome == Outcome::won ? pyapi::real(per_cent(
+                                                         figures.goal_probability()))
+                                                   : pyapi::none());
+        }
     }
-    set_item(result, "expected_spins", odds.expected_spins);
-    set_item(result, "expected_final_balance", odds.expected_final_cents / 100);
-    pyapi::set_key(result, "estimate_band", estimate_band_of(odds.goal_probability));
+    set_item(result, "expected_spins", figures.expected_spins());
+    set_item(result, "expected_final_balance", figures.expected_final_cents() / 100);
+    pyapi::set_key(result, "estimate_band", estimate_band_of(figures.goal_probability()));
+    pyapi::set_key(result, "method", pyapi::text(method_name(figures)));
+    set_item(result, "standard_error", per_cent(figures.goal_standard_error()));
     if (position_limits) {
         pyapi::set_key(result, "position_limit",
-                       position_limit_entry(amounts, table_limit, *position_limits));
+                       position_limit_entry(amounts, corner, *position_limits, memory_bound));
     }
     return result;
 }
@@ -72,17 +116,35 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
 pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::handle casino,
                                                pyapi::handle table, pyapi::handle currency,
                                                pyapi::handle initial_balance, pyapi::handle goal,
-                                               pyapi::handle max_loss) {
+                                               pyapi::handle max_loss,
+                                               pyapi::handle max_memory_mib,
+                                               pyapi::handle details) {
+    const std::size_t memory_bound = memory_bound_of(max_memory_mib);
+    const bool detailed = !details.is(pyapi::none()) && pyapi::truth(details);
     const pyapi::object base_units = tessivar(module, "get_base_units", casino, table, currency);
     const pyapi::object max_bets = tessivar(module, "max_bets", casino, table);
     const std::optional<Money> max_corner = amount_as_given(pyapi::item(max_bets, 3));
-    const auto exact_per_cent = [&](pyapi::handle base_unit) {
+    std::vector<std::optional<SessionFigures>> found;
+    const auto chance_per_cent = [&](pyapi::handle base_unit) {
         const SessionAmounts amounts =
             SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-        return per_cent(solve_exact_session(amounts, max_corner).goal_probability);
+        found.emplace_back(solve_exact_session(amounts, max_corner, memory_bound));
+        return per_cent(found.back()->goal_probability());
     };
-    return best_candidate(base_units, candidate_percentages(base_units, initial_balance, goal,
-                                                            max_loss, exact_per_cent));
+    std::vector<double> percentages;
+    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
+        const bool counts = admissible(base_unit, initial_balance, goal, max_loss);
+        if (!counts) {
+            found.emplace_back(std::nullopt);
+        }
+        percentages.push_back(counts ? chance_per_cent(base_unit) : 0.0);
+    });
+    pyapi::object best = best_candidate(base_units, percentages);
+    if (!detailed) {
+        return best;
+    }
+    return pyapi::triple_of(pyapi::item(best, 0), pyapi::item(best, 1),
+                            candidate_details(base_units, percentages, found));
 }
 
 }  // namespace morandel

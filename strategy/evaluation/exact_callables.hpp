@@ -9,17 +9,19 @@ namespace morandel {
 pyapi::object morandel_exact_outcomes(pyapi::handle module, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
-                                      pyapi::handle max_bets);
+                                      pyapi::handle max_memory_mib, pyapi::handle max_bets);
 pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::handle casino,
                                                pyapi::handle table, pyapi::handle currency,
                                                pyapi::handle initial_balance, pyapi::handle goal,
-                                               pyapi::handle max_loss);
+                                               pyapi::handle max_loss,
+                                               pyapi::handle max_memory_mib,
+                                               pyapi::handle details);
 
 inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     pyapi::parameters{"Morandel_Exact_Outcomes",
                       std::array{"base_unit", "initial_balance", "goal", "max_loss",
-                                 "max_corner", "max_bets"},
-                      2, 1},
+                                 "max_corner", "max_memory_mib", "max_bets"},
+                      3, 2},
     "The exact odds of one live session with these amounts at a table whose\n"
     "corner-bet limit is max_corner (None: no table limit, the simulator's\n"
     "session): a dict of the per cent of sessions that end \"Won\", \"Lost\",\n"
@@ -27,23 +29,32 @@ inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     "\"expected_final_balance\" and the \"estimate_band\" (\"low\", \"high\",\n"
     "\"coverage\", in per cent) in which an estimate from 1000 of these\n"
     "sessions falls 95 % of the time (without max_corner, the band of\n"
-    "Morandel_Percentage). With max_bets, the table's limits in the order\n"
-    "straight, split, street, corner, six_line, dozen_or_column, even_chance,\n"
-    "\"position_limit\": None when no stake the session plays puts a chip above\n"
-    "its position's limit (the square's is the corner's, a cheval's the split's,\n"
-    "the six-line's its own), else the first such \"stake\", the \"position\",\n"
-    "the \"chip\", its \"limit\" and the \"probability\" (per cent) that a\n"
-    "session reaches that stake. ValueError when the chain is too large.",
+    "Morandel_Percentage). Beyond max_memory_mib MiB (None: 2048) the session\n"
+    "is simulated instead, with a seed fixed by the arguments: \"method\" says\n"
+    "\"exact\" or \"simulated\", \"standard_error\" the simulation's (in\n"
+    "points; 0.0 when exact), and the ends it does not tell apart are None.\n"
+    "With max_bets, the table's limits in the order straight, split, street,\n"
+    "corner, six_line, dozen_or_column, even_chance, \"position_limit\": None\n"
+    "when no stake the session plays puts a chip above its position's limit\n"
+    "(the square's is the corner's, a cheval's the split's, the six-line's its\n"
+    "own), else the first such \"stake\", the \"position\", the \"chip\", its\n"
+    "\"limit\" and the \"probability\" (per cent) that a session reaches it.",
     &morandel_exact_outcomes};
 
 inline constexpr pyapi::callable morandel_exact_optimal_base_unit_callable{
     pyapi::parameters{"Morandel_Exact_Optimal_Base_Unit",
                       std::array{"casino", "table", "currency", "initial_balance", "goal",
-                                 "max_loss"}},
+                                 "max_loss", "max_memory_mib", "details"},
+                      2, 2},
     "Return (base_unit, per_cent): the table's chip value with the best exact\n"
     "probability of a \"Won\" session at that table, its corner-bet limit\n"
     "included, the first of equal ones; a chip value above the goal, the\n"
-    "balance or the max loss counts 0.",
+    "balance or the max loss counts 0. Each chip value is exact where its chain\n"
+    "fits in max_memory_mib MiB (None: 2048), simulated where it does not. With\n"
+    "details=True: (base_unit, per_cent, candidates), a dict per chip value with\n"
+    "\"base_unit\", \"Won\", \"method\" (\"exact\", \"simulated\" or \"not\n"
+    "admissible\"), \"standard_error\" and \"near_best\" (simulated within two\n"
+    "standard errors of the chosen one).",
     &morandel_exact_optimal_base_unit};
 
 }  // namespace morandel

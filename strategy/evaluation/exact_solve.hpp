@@ -1,28 +1,38 @@
-// The exact odds of one session for the module's callables: the chain is
-// solved with the interpreter's lock released, taken back every few
-// milliseconds so that a signal handler (Ctrl+C) can run and end the solve.
+// The odds of one session for the module's callables: exact where the
+// chain fits in the memory bound, else simulated (session_figures.hpp). The
+// work runs with the interpreter's lock released, taken back every few
+// milliseconds so that a signal handler (Ctrl+C) can run and end it.
 #pragma once
 
-#include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/session_figures.hpp>
 #include <morandel/simulation/simulated_session.hpp>
 
+#include <pyapi/object.hpp>
+
+#include <cstddef>
 #include <optional>
 
 namespace morandel {
 
+// The memory bound of the max_memory_mib argument: None for the default
+// (2048 MiB), else a whole number of MiB of at least 1; TypeError or
+// ValueError otherwise.
+std::size_t memory_bound_of(pyapi::handle max_memory_mib);
+
 // The odds of a live session at a table whose corner-bet limit is
 // `max_corner` (none: the simulator's session, with no table limit).
-// ValueError when the amounts cannot be followed to the cent or the chain
-// is beyond the solver's limits (saying how large it is); the signal
+// ValueError when the amounts cannot be followed to the cent; the signal
 // handler's error when it raised.
-ExactOdds solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner);
+SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
+                                   std::size_t max_memory_bytes);
 
 // The session's plan in cents; ValueError when the amounts cannot be
 // followed to the cent.
 CentsPlan session_plan(const SessionAmounts& amounts);
 
-// The odds of the plan's session stopped at `table_limit`, with the errors
-// of solve_exact_session.
-ExactOdds solve_exact_plan(const CentsPlan& plan, TableLimit table_limit);
+// The odds of the plan's session stopped at `limit`, as solve_exact_session
+// gives them.
+SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
+                                  std::size_t max_memory_bytes);
 
 }  // namespace morandel

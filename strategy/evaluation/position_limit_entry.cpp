@@ -34,15 +34,23 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
 
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
                                    std::optional<Money> max_corner,
-                                   const PositionLimits& limits) {
+                                   const PositionLimits& limits, std::size_t max_memory_bytes) {
     const CentsPlan plan = session_plan(amounts);
     const std::optional<PositionOverLimit> over = first_position_over_limit(
         plan, amounts.base_unit, limits, table_limit_for(plan, amounts.base_unit, max_corner));
     if (!over) {
         return pyapi::none();
     }
-    const double reached =
-        solve_exact_plan(plan, TableLimit{over->level_index}).table_limit_probability;
+    const SessionFigures stopped_there =
+        solve_session_plan(plan, TableLimit{over->level_index}, max_memory_bytes);
+    if (!stopped_there.exact) {
+        // The simulation tells the goal from the rest only, not this stop.
+        pyapi::raise(PyExc_ValueError, ("the chance of reaching the stake of a chip above its "
+                                        "position's limit is not computed: " +
+                                        stopped_there.refusal)
+                                           .c_str());
+    }
+    const double reached = stopped_there.exact->table_limit_probability;
     if (reached == 0) {
         return pyapi::none();  // no session gets there with the stake covered
     }

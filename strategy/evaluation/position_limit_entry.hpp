@@ -9,6 +9,7 @@
 
 #include <pyapi/object.hpp>
 
+#include <cstddef>
 #include <optional>
 
 namespace morandel {
@@ -23,9 +24,10 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
 // or no session reaches such a stake. Else a dict: the first such "stake",
 // the "position" whose chip passes, the "chip", its "limit", and the
 // "probability" in per cent that a session reaches that stake: the chain
-// with that stake as its table limit.
+// with that stake as its table limit, solved within `max_memory_bytes`
+// (ValueError beyond it).
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
                                    std::optional<Money> max_corner,
-                                   const PositionLimits& limits);
+                                   const PositionLimits& limits, std::size_t max_memory_bytes);
 
 }  // namespace morandel

@@ -256,28 +256,53 @@ TEST(ExactOdds, AMaxLossBeyondTheBalanceStopsAtTheEmptyPurse) {
     EXPECT_GT(at_the_balance.expected_final_cents, 0);
 }
 
-TEST(ExactOddsLimits, RefuseAChainBeyondEitherBound) {
+TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
+    struct Case {
+        double base_unit = 0;
+        int balance = 0;
+        int goal = 0;
+        int max_loss = 0;
+        std::optional<Money> max_corner;
+    };
+    for (const Case& given : {Case{0.1, 1000, 200, 500, std::nullopt},
+                              Case{1, 100, 20, 50, std::nullopt}, Case{1, 100, 20, 8, std::nullopt},
+                              Case{0.5, 5000, 100, 4000, whole(50)},
+                              Case{2, 10000, 1000, 4000, whole(10)},
+                              Case{25, 1000, 100, 400, std::nullopt}}) {
+        const auto plan =
+            plan_in_cents({real(given.base_unit), whole(given.balance), whole(given.goal),
+                           whole(given.max_loss)});
+        ASSERT_TRUE(plan);
+        const TableLimit limit = table_limit_for(*plan, real(given.base_unit), given.max_corner);
+        const ChainSize sized = size_exact_chain(*plan, limit);
+        const ExactSolution built = solve_exact_odds(*plan, {}, limit);
+        ASSERT_TRUE(built.odds) << given.base_unit;
+        EXPECT_EQ(sized.highs, built.size.highs) << given.base_unit;
+        // Upper bounds: not every deficit step is reached, within a factor of about 3.
+        EXPECT_GE(sized.progression_states, built.size.progression_states) << given.base_unit;
+        EXPECT_LE(sized.progression_states, 3 * built.size.progression_states + 4) << given.base_unit;
+        EXPECT_GE(sized.states, built.size.states) << given.base_unit;
+        EXPECT_LE(sized.states, 3 * built.size.states) << given.base_unit;
+        EXPECT_GE(sized.memory_bytes, built.size.memory_bytes) << given.base_unit;
+    }
+}
+
+TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
     const auto plan = plan_in_cents({real(0.1), whole(1000), whole(200), whole(500)});
     ASSERT_TRUE(plan);
     const ExactSolution full = solve_exact_odds(*plan);
     ASSERT_TRUE(full.odds);
     EXPECT_EQ(full.size.highs, 2000);  // 200 in steps of 0.10
-    EXPECT_GT(full.size.states, full.size.highs * 1000);
-    EXPECT_LE(full.size.states, full.size.highs * full.size.progression_states);
-
-    const ExactSolution too_many =
-        solve_exact_odds(*plan, {.max_states = full.size.states - 1});
-    EXPECT_FALSE(too_many.odds);
-    EXPECT_EQ(too_many.refusal, "the chain has " + std::to_string(full.size.states) + " states");
-    EXPECT_TRUE(solve_exact_odds(*plan, {.max_states = full.size.states}).odds);
-
-    const ExactSolution too_big =
-        solve_exact_odds(*plan, {.max_memory_bytes = full.size.memory_bytes / 2});
+    const ChainSize sized = size_exact_chain(*plan);
+    const ExactSolution too_big = solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
     EXPECT_FALSE(too_big.odds);
-    EXPECT_NE(too_big.refusal.find("bytes"), std::string::npos);
-
-    const ExactSolution too_many_highs = solve_exact_odds(*plan, {.max_states = 1999});
-    EXPECT_EQ(too_many_highs.refusal, "the chain has at least 2000 states (one per high)");
+    EXPECT_EQ(too_big.size.states, sized.states);
+    EXPECT_EQ(too_big.refusal, "the chain has up to " + std::to_string(sized.states) +
+                                   " states and needs up to " +
+                                   std::to_string(sized.memory_bytes >> 20) +
+                                   " MiB, beyond the bound of " +
+                                   std::to_string((sized.memory_bytes - 1) >> 20) + " MiB");
+    EXPECT_TRUE(solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes}).odds);
 }
 
 }  // namespace

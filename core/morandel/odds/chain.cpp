@@ -2,6 +2,7 @@
 
 #include "high_solve.hpp"
 
+#include <atomic>
 #include <utility>
 
 namespace morandel::odds {
@@ -9,13 +10,12 @@ namespace morandel::odds {
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
                                  ChainBudget& budget) {
     const PlayableLevels levels = playable_levels(plan, table_limit);
-    if (!size_highs(plan, levels, budget)) {
-        return std::nullopt;
-    }
+    size_highs(plan, levels, budget.size());
     std::optional<Progression> progression = build_progression(plan, levels, budget);
-    if (!progression || !budget.count_states(plan, *progression)) {
+    if (!progression) {
         return std::nullopt;
     }
+    budget.count_states(plan, *progression);
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
     chain->progression = std::move(*progression);
@@ -42,13 +42,25 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
     size.memory_bytes += workspaces.size() * lane_bytes + group.size() * sizeof(HighOutcome);
     std::int64_t done = 0;
+    // The calling thread asks the progress report after each high it
+    // solves, so that a stop ends the group's other highs too.
+    std::atomic<bool> stopping{false};
     const bool finished = solve_in_groups(
         size.highs, size.lanes,
         [&](int lane, std::int64_t place, std::int64_t group_top) {
+            if (stopping.load(std::memory_order_relaxed)) {
+                return;
+            }
             solve_high(chain, workspaces[static_cast<std::size_t>(lane)],
                        group[static_cast<std::size_t>(place)], group_top - place, group_top);
+            if (lane == 0 && progress && !progress(done, size.states)) {
+                stopping = true;
+            }
         },
         [&](std::int64_t group_top, std::int64_t group_size) {
+            if (stopping) {
+                return false;
+            }
             for (std::int64_t place = 0; place < group_size; ++place) {
                 const HighOutcome& outcome = group[static_cast<std::size_t>(place)];
                 settle_high(chain, outcome, group_top - place, group_top);

@@ -27,6 +27,11 @@ bool ChainBudget::refuse(std::string reason) {
     return false;
 }
 
+bool ChainBudget::keep_building() {
+    stopped_ = stopped_ || (progress_ && !progress_(0, predicted_.states));
+    return !stopped_;
+}
+
 bool ChainBudget::fits_in_memory(std::size_t bytes) {
     size_.memory_bytes = std::max(size_.memory_bytes, bytes);
     if (bytes <= limits_.max_memory_bytes) {
@@ -35,7 +40,7 @@ bool ChainBudget::fits_in_memory(std::size_t bytes) {
     return refuse("solving it needs more than " + std::to_string(bytes) + " bytes");
 }
 
-bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
+void ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
     size_.progression_states = static_cast<std::int64_t>(progression.states.size());
     std::int64_t states = 0;
     for (const ProgressionState& state : progression.states) {
@@ -44,8 +49,6 @@ bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progres
         states += std::max<std::int64_t>(size_.highs - first, 0);
     }
     size_.states = states;
-    return states <= limits_.max_states ||
-           refuse("the chain has " + std::to_string(states) + " states");
 }
 
 int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {
@@ -72,19 +75,15 @@ PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit) {
     return levels;
 }
 
-bool size_highs(const CentsPlan& plan, PlayableLevels levels, ChainBudget& budget) {
+void size_highs(const CentsPlan& plan, PlayableLevels levels, ChainSize& size) {
     std::int64_t step = 0;
     for (int level = 0; level < levels.count; ++level) {
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
             step = std::gcd(step, deficit_change(plan, level, kind));
         }
     }
-    ChainSize& size = budget.size();
     size.high_step = step;
     size.highs = ceil_div(plan.goal_line - plan.initial_balance, step);
-    return size.highs <= budget.limits().max_states ||
-           budget.refuse("the chain has at least " + std::to_string(size.highs) +
-                         " states (one per high)");
 }
 
 }  // namespace morandel::odds

@@ -18,19 +18,27 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator);
 // passed.
 class ChainBudget {
 public:
-    ChainBudget(const ExactOddsLimits& limits, ChainSize& size) : limits_(limits), size_(size) {}
+    ChainBudget(const ExactOddsLimits& limits, ChainSize& size, const SolveProgress& progress,
+                const ChainSize& predicted)
+        : limits_(limits), size_(size), progress_(progress), predicted_(predicted) {}
 
     const ExactOddsLimits& limits() const { return limits_; }
     ChainSize& size() { return size_; }
     const ChainSize& size() const { return size_; }
     const std::string& refusal() const { return refusal_; }
+    // The size found from the amounts before the build (chain_sizing.hpp).
+    const ChainSize& predicted() const { return predicted_; }
+    // Asks the progress report whether to go on, while the chain is built;
+    // false (and stopped() from then on) when it says to stop.
+    bool keep_building();
+    bool stopped() const { return stopped_; }
     // Always false.
     bool refuse(std::string reason);
     // Records a holding of `bytes`; false beyond the memory limit.
     bool fits_in_memory(std::size_t bytes);
     // Counts the states that play a spin, a state at every high from the
-    // first whose balance reaches its level's floor; false beyond the limit.
-    bool count_states(const CentsPlan& plan, const Progression& progression);
+    // first whose balance reaches its level's floor.
+    void count_states(const CentsPlan& plan, const Progression& progression);
     // Threads for the highs: `requested`, or (0) all of the machine's for a
     // large chain; no more than the memory allows with `lane_bytes` each.
     int lanes(int requested, std::size_t lane_bytes) const;
@@ -38,7 +46,10 @@ public:
 private:
     const ExactOddsLimits& limits_;
     ChainSize& size_;
+    const SolveProgress& progress_;
+    const ChainSize& predicted_;
     std::string refusal_;
+    bool stopped_ = false;
 };
 
 // The levels the chain plays: up to the first that no balance below the
@@ -51,7 +62,7 @@ PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit);
 
 // The spacing of the highs (every deficit, every gain and so every high
 // above the start is a sum of the levels' changes) and how many there are
-// below the goal line; false when they alone pass the limit of states.
-bool size_highs(const CentsPlan& plan, PlayableLevels levels, ChainBudget& budget);
+// below the goal line.
+void size_highs(const CentsPlan& plan, PlayableLevels levels, ChainSize& size);
 
 }  // namespace morandel::odds

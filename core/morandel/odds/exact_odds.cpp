@@ -3,10 +3,13 @@
 #include <morandel/odds/exact_odds.hpp>
 
 #include "chain.hpp"
+#include "chain_sizing.hpp"
 
 #include <morandel/settlement.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <optional>
 
 namespace morandel {
@@ -25,6 +28,13 @@ std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_
     }
     return outcome_of(SessionEnd{goal_reached, below_loss_floor, true},
                       [&] { return over_table_limit; });
+}
+
+std::string format_refusal(const ChainSize& size, std::size_t max_memory_bytes) {
+    // Sized from the amounts: upper bounds (chain_sizing.hpp).
+    return "the chain has up to " + std::to_string(size.states) + " states and needs up to " +
+           std::to_string(size.memory_bytes >> 20) + " MiB, beyond the bound of " +
+           std::to_string(max_memory_bytes >> 20) + " MiB";
 }
 
 }  // namespace
@@ -50,6 +60,20 @@ CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
         plan.levels[table_limit.first_refused_level].floor = CentsPlan::unplayable;
     }
     return plan;
+}
+
+ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit) {
+    if (outcome_at_start(plan, table_limit)) {
+        return {};
+    }
+    return odds::predict_chain(plan, table_limit).size;
+}
+
+double predicted_solve_seconds(const ChainSize& size, int lanes) {
+    // About 20 ns a state on one thread of this machine, with threads that
+    // share the work almost evenly.
+    constexpr double seconds_per_state = 20e-9;
+    return seconds_per_state * static_cast<double>(size.states) / std::max(lanes, 1);
 }
 
 double ExactOdds::probability(Outcome outcome) const {
@@ -79,11 +103,16 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
     if (const std::optional<Outcome> outcome = outcome_at_start(plan, table_limit)) {
         return {{}, odds::odds_from_start(odds::ended(*outcome), plan.initial_balance), {}, false};
     }
+    const odds::PredictedChain predicted = odds::predict_chain(plan, table_limit);
+    if (predicted.size.memory_bytes > limits.max_memory_bytes) {
+        return {predicted.size, std::nullopt,
+                format_refusal(predicted.size, limits.max_memory_bytes), false};
+    }
     ChainSize size;
-    odds::ChainBudget budget(limits, size);
+    odds::ChainBudget budget(limits, size, progress, predicted.size);
     std::optional<odds::Chain> chain = odds::build_chain(plan, table_limit, budget);
     if (!chain) {
-        return {size, std::nullopt, budget.refusal(), false};
+        return {size, std::nullopt, budget.refusal(), budget.stopped()};
     }
     std::optional<ExactOdds> solved = odds::solve_chain(*chain, budget, progress, limits.lanes);
     return {size, solved, {}, !solved};

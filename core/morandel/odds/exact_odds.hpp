@@ -42,10 +42,8 @@
 namespace morandel {
 
 struct ExactOddsLimits {
-    // States of the chain that play a spin: the time of the solve grows
-    // with them.
-    std::int64_t max_states = 4'000'000'000;
-    // What the solver may hold at once.
+    // What the solver may hold at once: a chain that needs more is refused
+    // from its size alone, before anything large is held.
     std::size_t max_memory_bytes = std::size_t{1} << 31;
     // Threads that solve the highs; 0 (the default) for as many as the
     // machine has when the chain is large. The answers do not depend on it.
@@ -103,10 +101,22 @@ struct ExactSolution {
     bool stopped = false;           // the progress report asked to stop
 };
 
-// Called on the solving thread after each group of highs (at most 120)
-// with the states solved so far and the chain's total; returning false
-// stops the solve.
+// Called on the solving thread while the chain is built (with 0 done and
+// the sized states), after each high that thread solves and after each
+// group of highs (at most 120), with the states solved so far and the
+// chain's total; returning false stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// The chain's size from the amounts alone, in milliseconds: at least the
+// states a build counts (every step of the deficit up to a level's bound,
+// about twice as many), and at least the memory the solver holds on one
+// thread.
+ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {});
+
+// Seconds that solving a chain of this size takes on `lanes` threads of
+// this kind of machine, roughly: for the progress line and the choice of
+// a simulation.
+double predicted_solve_seconds(const ChainSize& size, int lanes);
 
 ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},
                                TableLimit table_limit = {}, const SolveProgress& progress = {});

@@ -10,32 +10,6 @@ namespace morandel::odds {
 
 namespace {
 
-// Each level's largest deficit, -1 for none: a level is entered only from
-// the one below, on a losing number, with the deficit grown by that level's
-// stake; at a level whose wins only reduce the deficit, that bounds it, and
-// the balance's floor always does.
-std::vector<std::int64_t> deepest_deficits(const CentsPlan& plan, Progression& progression) {
-    const int levels = progression.levels.count;
-    std::vector<std::int64_t> deepest(levels, -1);
-    progression.cyclic.assign(levels, false);
-    for (int level = 0; level < levels; ++level) {
-        for (std::size_t kind = 0; kind + 1 < wheel_hits.size(); ++kind) {
-            progression.cyclic[level] =
-                progression.cyclic[level] || deficit_change(plan, level, kind) > 0;
-        }
-        const std::int64_t room = progression.top_high - plan.levels[level].floor;
-        if (level == 0) {
-            deepest[0] = progression.cyclic[0] ? room : std::min<std::int64_t>(room, 0);
-        } else if (deepest[level - 1] >= 0) {
-            const std::int64_t entered =
-                deepest[level - 1] + deficit_change(plan, level - 1, wheel_hits.size() - 1);
-            deepest[level] = std::min(room, progression.cyclic[level] ? room : entered);
-        }
-        deepest[level] = std::max<std::int64_t>(deepest[level], -1);
-    }
-    return deepest;
-}
-
 // Where hit `kind` leads from `from`; `state_at` finds or adds a state.
 template <class StateAt>
 Move move_of(const CentsPlan& plan, const Progression& progression,
@@ -84,6 +58,7 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
         slot[level].assign(static_cast<std::size_t>(deepest[level] / step + 1), -1);
     }
     std::vector<ProgressionState>& states = progression.states;
+    states.reserve(static_cast<std::size_t>(budget.predicted().progression_states) + 1);
     const auto state_at = [&](std::int64_t deficit, int level) {
         std::int32_t& found = slot[level][static_cast<std::size_t>(deficit / step)];
         if (found < 0) {
@@ -94,7 +69,12 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
     };
     state_at(0, 0);
     constexpr std::size_t most_states = std::numeric_limits<std::int32_t>::max() - 4;
+    // A look at the progress report every so many states: a few milliseconds.
+    constexpr std::size_t states_between_looks = std::size_t{1} << 16;
     for (std::size_t next = 0; next < states.size(); ++next) {
+        if (next % states_between_looks == 0 && !budget.keep_building()) {
+            return false;
+        }
         if (!budget.fits_in_memory(index_bytes + states.capacity() * sizeof(ProgressionState))) {
             return false;
         }
@@ -141,6 +121,28 @@ void order_by_level(Progression& progression) {
 }
 
 }  // namespace
+
+std::vector<std::int64_t> deepest_deficits(const CentsPlan& plan, Progression& progression) {
+    const int levels = progression.levels.count;
+    std::vector<std::int64_t> deepest(levels, -1);
+    progression.cyclic.assign(levels, false);
+    for (int level = 0; level < levels; ++level) {
+        for (std::size_t kind = 0; kind + 1 < wheel_hits.size(); ++kind) {
+            progression.cyclic[level] =
+                progression.cyclic[level] || deficit_change(plan, level, kind) > 0;
+        }
+        const std::int64_t room = progression.top_high - plan.levels[level].floor;
+        if (level == 0) {
+            deepest[0] = progression.cyclic[0] ? room : std::min<std::int64_t>(room, 0);
+        } else if (deepest[level - 1] >= 0) {
+            const std::int64_t entered =
+                deepest[level - 1] + deficit_change(plan, level - 1, wheel_hits.size() - 1);
+            deepest[level] = std::min(room, progression.cyclic[level] ? room : entered);
+        }
+        deepest[level] = std::max<std::int64_t>(deepest[level], -1);
+    }
+    return deepest;
+}
 
 std::optional<Progression> build_progression(const CentsPlan& plan, PlayableLevels levels,
                                              ChainBudget& budget) {

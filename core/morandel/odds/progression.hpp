@@ -66,6 +66,13 @@ struct Progression {
     std::vector<std::size_t> level_begin;
 };
 
+// Each level's largest deficit, -1 for none: a level is entered only from
+// the one below, on a losing number, with the deficit grown by that level's
+// stake; at a level whose wins only reduce the deficit, that bounds it, and
+// the balance's floor always does. From `progression.levels` and its
+// `top_high`; sets its `cyclic`.
+std::vector<std::int64_t> deepest_deficits(const CentsPlan& plan, Progression& progression);
+
 // Every state that the first level's start at the top high reaches;
 // nothing when it passes a limit of the budget.
 std::optional<Progression> build_progression(const CentsPlan& plan, PlayableLevels levels,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -12,7 +14,6 @@ namespace morandel {
 
 namespace {
 
-constexpr std::int64_t chunk_sessions = std::int64_t{1} << 16;
 
 struct ChunkTotals {
     std::int64_t reached = 0;
@@ -31,7 +32,8 @@ std::uint32_t chunk_seed(std::uint32_t seed, std::int64_t chunk) {
     return static_cast<std::uint32_t>((mixed ^ (mixed >> 31)) >> 32);
 }
 
-ChunkTotals play_chunk(const CentsPlan& plan, std::int64_t sessions, std::uint32_t seed) {
+ChunkTotals play_chunk(const CentsPlan& plan, std::int64_t sessions, std::uint32_t seed,
+                       const std::atomic<bool>* stop) {
     NoPause pacer;
     WheelDraws draws(seeded_twister(seed), pacer);
     std::int64_t spins = 0;
@@ -41,6 +43,9 @@ ChunkTotals play_chunk(const CentsPlan& plan, std::int64_t sessions, std::uint32
     };
     ChunkTotals totals;
     for (std::int64_t session = 0; session < sessions; ++session) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            break;
+        }
         const std::int64_t spins_before = spins;
         const std::int64_t gain = final_balance_in_cents(plan, next_number) - plan.initial_balance;
         const auto session_spins = static_cast<double>(spins - spins_before);
@@ -72,16 +77,29 @@ double SimulatedEstimate::final_standard_error() const {
     return std::sqrt(final_variance / static_cast<double>(sessions));
 }
 
-SimulatedEstimate simulate_sessions(const CentsPlan& plan, std::int64_t sessions,
-                                    std::uint32_t seed, unsigned threads) {
+SimulatedEstimate simulate_sessions(const CentsPlan& plan, const SimulationRun& run) {
+    const std::int64_t sessions = run.sessions;
+    const std::int64_t chunk_sessions = run.chunk_sessions;
+    unsigned threads = run.threads;
     const std::int64_t chunks = (sessions + chunk_sessions - 1) / chunk_sessions;
     std::vector<ChunkTotals> totals(static_cast<std::size_t>(chunks));
     std::atomic<std::int64_t> next_chunk{0};
+    // A thread that fails ends the run with its error: the others take no
+    // further chunk, and the first error is rethrown once all have joined.
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
     const auto work = [&] {
-        for (std::int64_t chunk = next_chunk++; chunk < chunks; chunk = next_chunk++) {
-            const std::int64_t size = std::min(chunk_sessions, sessions - chunk * chunk_sessions);
-            totals[static_cast<std::size_t>(chunk)] =
-                play_chunk(plan, size, chunk_seed(seed, chunk));
+        try {
+            for (std::int64_t chunk = next_chunk++; chunk < chunks; chunk = next_chunk++) {
+                const std::int64_t size =
+                    std::min(chunk_sessions, sessions - chunk * chunk_sessions);
+                totals[static_cast<std::size_t>(chunk)] =
+                    play_chunk(plan, size, chunk_seed(run.seed, chunk), run.stop);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failure_mutex);
+            failure = failure ? failure : std::current_exception();
+            next_chunk = chunks;
         }
     };
     if (threads == 0) {
@@ -93,6 +111,9 @@ SimulatedEstimate simulate_sessions(const CentsPlan& plan, std::int64_t sessions
             workers.emplace_back(work);
         }
         work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     // Added in chunk order, so that the sums do not depend on the threads.
     ChunkTotals all;

@@ -6,6 +6,7 @@
 
 #include <morandel/simulation/cents_plan.hpp>
 
+#include <atomic>
 #include <cstdint>
 
 namespace morandel {
@@ -24,8 +25,24 @@ struct SimulatedEstimate {
     double final_standard_error() const;  // in cents
 };
 
+// How a simulation runs: its answer depends on the seed, the sessions and
+// the chunk's sessions only (a stream of the generator per chunk).
+struct SimulationRun {
+    std::int64_t sessions = 0;
+    std::uint32_t seed = 1;
+    unsigned threads = 0;  // 0: one per core
+    std::int64_t chunk_sessions = std::int64_t{1} << 16;
+    // Set from another thread: every thread ends after its session, and
+    // the estimate is of no use.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+SimulatedEstimate simulate_sessions(const CentsPlan& plan, const SimulationRun& run);
+
 // Plays `sessions` sessions on `threads` threads (0: one per core).
-SimulatedEstimate simulate_sessions(const CentsPlan& plan, std::int64_t sessions,
-                                    std::uint32_t seed, unsigned threads = 0);
+inline SimulatedEstimate simulate_sessions(const CentsPlan& plan, std::int64_t sessions,
+                                           std::uint32_t seed, unsigned threads = 0) {
+    return simulate_sessions(plan, SimulationRun{sessions, seed, threads});
+}
 
 }  // namespace morandel

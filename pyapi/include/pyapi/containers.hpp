@@ -39,6 +39,11 @@ inline object pair_of(handle first, handle second) {
     return checked(PyTuple_Pack(2, first.ptr(), second.ptr()));
 }
 
+// `(first, second, third)`.
+inline object triple_of(handle first, handle second, handle third) {
+    return checked(PyTuple_Pack(3, first.ptr(), second.ptr(), third.ptr()));
+}
+
 // `len(container)`.
 inline Py_ssize_t size(handle container) { return check_size(PyObject_Size(container.ptr())); }
 

@@ -14,6 +14,7 @@ inline object interned(const char* value) { return checked(PyUnicode_InternFromS
 
 inline object integer(long long value) { return checked(PyLong_FromLongLong(value)); }
 inline object real(double value) { return checked(PyFloat_FromDouble(value)); }
+inline object boolean(bool value) { return checked(PyBool_FromLong(value ? 1 : 0)); }
 inline object text(std::string_view value) {
     return checked(PyUnicode_FromStringAndSize(value.data(),
                                                static_cast<Py_ssize_t>(value.size())));

@@ -21,7 +21,11 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
+import recommendation
 import tessivar_records
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "odds"))
+import morandel_command  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 SPIN_LINE = re.compile(r" *(\d+) +(\d+) +([\d,.]+) +([+-][\d,.]+) +([\d,.]+) +(end|[\d,.]+) *(\d*)")
@@ -263,10 +267,35 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
     assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
 
 
-def test_exact_odds_too_large_to_solve_are_one_short_line():
-    line = demo.exact_odds_line(1, 10_000_000, 1_000_000, 4_000_000)
-    assert re.fullmatch(r"  \(no exact odds: the exact odds are not computed: .* states .*\)",
-                        line), line
+@pytest.mark.parametrize("amounts, table", [
+    # A small base unit's chain is beyond the memory bound here: simulated.
+    (("1000000", "100000", "500000"), ("Demo_Casino", "Demo Table", "USD")),
+    # The host's estimate picked 0.1 here, beyond the table limit.
+    (("5000", "100", "4000"), ("Varnholt_Casino", "Penny Roulette", "EUR")),
+])
+def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
+    balance, goal, max_loss = amounts
+    casino, table_name, currency = table
+    status, lines, _ = main_job("--balance", balance, "--goal", goal, "--max-loss", max_loss,
+                                "--casino", casino, "--table", table_name,
+                                "--currency", currency, "--seed", "4", "--base-unit", "1")
+    assert status in (0, 1) and not any("Traceback" in line for line in lines)
+    best = morandel_command.report("best", "--balance", balance, "--goal", goal,
+                                   "--max-loss", max_loss, "--casino", casino,
+                                   "--table", table_name, "--currency", currency)["best"]
+    recommended = next(line for line in lines if line.startswith("Recommended base unit"))
+    assert f"): {best['base_unit']:g}, " in recommended
+    assert f"{100 * best['goal_probability']:.2f} % of sessions won" in recommended
+    # The chosen base unit's odds at the table, its limit included; the host's estimate
+    # labelled as playing without it.
+    chosen = morandel_command.report("odds", "--base-unit", "1", "--balance", balance,
+                                     "--goal", goal, "--max-loss", max_loss, "--casino", casino,
+                                     "--table", table_name)
+    figure = (chosen["exact"]["goal_probability"] if chosen["method"] == "exact"
+              else chosen["simulated"]["goal_probability"])
+    odds_line = next(line for line in lines if "its limit included;" in line)
+    assert f"{100 * figure:.2f} % at this table, its limit included" in odds_line, odds_line
+    assert "plays without the table limit" in odds_line
 
 
 def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_job, tmp_path):
@@ -439,11 +468,12 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
     assert status == 0
     live = lines.index(next(line for line in lines if line.startswith("Live session at")))
     recommended = next(at for at, line in enumerate(lines) if line.startswith("Recommended"))
-    shown = lines[recommended + 2]
+    at = next(at for at in range(recommended, live) if lines[at].startswith("  with base unit"))
+    shown = lines[at]
     if stake is None:
         assert shown == (f"  with base unit {base_unit:g} every chip of every stake that a "
                          f"session plays is within the table's limit for its position")
-        assert lines[recommended + 3:live] == [""]
+        assert lines[at + 1:live] == [""]
         assert not any(line.startswith("Warning") for line in lines)
         return
     amounts = [float(options[options.index(name) + 1]) for name in
@@ -452,7 +482,7 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
     assert shown == (f"  with base unit {base_unit:g}, {chance:.2f} % of sessions reach the "
                      f"stake {stake}, whose cheval chip of {chip} is above the table's limit "
                      f"of 40.00 for it")
-    assert lines[recommended + 3:live] == [
+    assert lines[at + 1:live] == [
         f"Warning: in {chance:.2f} % of sessions the stake reaches {stake}, whose cheval chip "
         f"of {chip} a real table with a limit of 40.00 refuses: the session then ends with "
         f"the host's error (the stand-in table takes the chip)", ""]

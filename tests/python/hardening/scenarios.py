@@ -161,8 +161,6 @@ SCENARIOS = [
              raises=ValueError),
     Scenario("Morandel_Exact_Outcomes", "beyond the cents", (UNIT, amount("inf"), GOAL, LOSS),
              raises=ValueError),
-    Scenario("Morandel_Exact_Outcomes", "a chain too large",
-             (amount("0.01"), amount("1e8"), amount("5e7"), LOSS), raises=ValueError),
     Scenario("Morandel_Exact_Outcomes", "a cheval's chip above its limit", (*SHORT, LIMITS[3]),
              dict(max_bets=POSITION_LIMITS)),
     Scenario("Morandel_Exact_Outcomes", "every chip within its limit", (UNIT, BALANCE, GOAL, LOSS),
@@ -171,6 +169,9 @@ SCENARIOS = [
              dict(max_bets=[*POSITION_LIMITS[:4], BAD_TEXT]), raises=TypeError),
     Scenario("Morandel_Exact_Outcomes", "position limits too short", SHORT,
              dict(max_bets=LIMITS[:2]), raises=TypeError),
+    Scenario("Morandel_Exact_Outcomes", "a chain beyond the memory bound, simulated",
+             (amount("0.1"), amount("1000"), amount("200"), amount("500")),
+             kwargs={"max_memory_mib": 1}),
 
     Scenario("Morandel_Session_Rules", "without a base unit", (BALANCE, GOAL, LOSS)),
     Scenario("Morandel_Session_Rules", "with a base unit", (BALANCE, GOAL, LOSS, UNIT)),

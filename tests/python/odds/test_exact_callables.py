@@ -6,6 +6,11 @@ import contextlib
 import io
 import itertools
 import math
+import os
+import signal
+import subprocess
+import sys
+import time
 from fractions import Fraction
 
 import pytest
@@ -35,7 +40,8 @@ def test_outcomes_agree_with_the_brute_force_model(amounts, max_corner):
     exact = Morandel.Morandel_Exact_Outcomes(*amounts, max_corner)
     model = outcome_odds(*amounts, max_corner)
     assert list(exact) == OUTCOMES + ["expected_spins", "expected_final_balance",
-                                      "estimate_band"]
+                                      "estimate_band", "method", "standard_error"]
+    assert exact["method"] == "exact" and exact["standard_error"] == 0.0
     for outcome in OUTCOMES:
         assert exact[outcome] == pytest.approx(100 * model[outcome], abs=1e-10)
     assert math.fsum(exact[outcome] for outcome in OUTCOMES) == pytest.approx(100, abs=1e-10)
@@ -198,11 +204,21 @@ def test_amounts_beyond_the_cents_are_refused_as_the_command_refuses_them(amount
     assert Morandel.Morandel_Exact_Outcomes(1, 10995116277.75, 0, 50)["Won"] == 100
 
 
-def test_a_chain_beyond_the_limit_is_refused_with_its_size():
-    with pytest.raises(ValueError, match=r"the chain has (\d+) states, beyond the limits of "
-                                         r"4000000000 states") as refused:
-        Morandel.Morandel_Exact_Outcomes(0.01, 10000, 2000, 5000)
-    assert int(refused.value.args[0].split("the chain has ")[1].split()[0]) > 4_000_000_000
+def test_a_chain_beyond_the_memory_bound_is_simulated_the_same_on_every_call():
+    # 5.2e10 states fit in 2048 MiB; in 1 MiB they do not.
+    first = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6, max_memory_mib=1)
+    again = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6, max_memory_mib=1)
+    exact = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6)
+    assert first == again
+    assert first["method"] == "simulated" and exact["method"] == "exact"
+    assert first["Lost"] is first["Table Limit"] is first["Tied"] is None
+    assert 0 < first["standard_error"] <= 0.5
+    assert abs(first["Won"] - exact["Won"]) < 4 * first["standard_error"]
+    for bad, error in ((0, ValueError), (1.5, TypeError), (True, TypeError)):
+        with pytest.raises(error, match="max_memory_mib"):
+            Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_memory_mib=bad)
+    with pytest.raises(TypeError, match=r"takes from 4 to 5 positional arguments but 6"):
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, None, 1)
 
 
 def binomial_band(p, sessions=1000, tail=Fraction(1, 40)):
@@ -229,3 +245,23 @@ def test_the_estimate_band_is_the_central_band_of_1000_sessions(amounts):
     assert exact["estimate_band"] == {"low": round(low * 100 / 1000, 2),
                                       "high": round(high * 100 / 1000, 2),
                                       "coverage": pytest.approx(100 * coverage, abs=1e-9)}
+
+
+@pytest.mark.parametrize("arguments", [
+    "0.01, 10000, 2000, 5000",           # building, then solving 5.2e10 states
+    "0.01, 10000000, 1000000, 5000000",  # beyond the bound: simulating
+])
+def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
+    program = ("import sys, time\nimport Morandel\nprint('go', flush=True)\n"
+               f"try:\n    Morandel.Morandel_Exact_Outcomes({arguments})\n"
+               "except KeyboardInterrupt:\n    print(time.monotonic(), flush=True)\n")
+    process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE,
+                               text=True, env={**os.environ,
+                                               "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert process.stdout.readline() == "go\n"
+    time.sleep(1)
+    sent = time.monotonic()
+    process.send_signal(signal.SIGINT)
+    out, _ = process.communicate(timeout=10)
+    assert process.returncode == 0 and out.strip(), out
+    assert float(out) - sent < 3  # a generous bound: bench/interrupt_latency.py measures it

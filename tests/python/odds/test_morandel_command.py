@@ -54,6 +54,9 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,0.0001"],
      "base unit 0.0001: the first stake"),
     (["roll"], "unknown command 'roll'"),
+    (["odds", *amount_options(*W1), "--max-corner", "-1"], "--max-corner must not be negative"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
+      "--max-corner", "-0.01"], "--max-corner must not be negative"),
 ])
 def test_bad_input_is_refused_with_a_message(arguments, message):
     finished = run(*arguments)
@@ -75,15 +78,28 @@ def test_bad_table_limits_are_refused(arguments, message):
     test_bad_input_is_refused_with_a_message(arguments, message)
 
 
-@pytest.mark.parametrize("amounts, limit, reason", [
-    (W2, ["--max-states", 1_000_000], "the chain has 5921000 states"),
-    ((0.01, 1000, 200, 500), ["--max-memory-mib", 1], "solving it needs more than"),
-])
-def test_a_chain_beyond_a_limit_is_refused_with_the_simulation_to_run(amounts, limit, reason):
-    finished = run("odds", *amount_options(*amounts), *limit)
-    assert finished.returncode == 3
-    assert reason in finished.stderr
-    assert "--monte-carlo 10000000" in finished.stderr
+def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
+    arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
+    started = time.monotonic()
+    first, again = report(*arguments), report(*arguments)
+    exact = report("odds", *amount_options(*W2), "--max-corner", 20)
+    assert first == {**again, "solve_milliseconds": first["solve_milliseconds"]}
+    assert first["method"] == "simulated" and exact["method"] == "exact"
+    assert "exact" not in first
+    # The real size, found from the amounts before anything is built.
+    assert re.fullmatch(r"the chain has up to (\d+) states and needs up to \d+ MiB, beyond the "
+                        r"bound of 1 MiB", first["refusal"])
+    assert int(first["refusal"].split()[5]) >= exact["chain"]["states"] > 0
+    simulated = first["simulated"]
+    assert simulated["sessions"] == 10_000 and 0 < simulated["standard_error"] <= 0.005
+    assert abs(simulated["goal_probability"] - exact["exact"]["goal_probability"]) < \
+        4 * simulated["standard_error"]
+    text = run(*arguments[:-1], "1")
+    assert text.returncode == 0
+    assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
+                     r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
+                     + str(simulated["seed"]), text.stdout, re.M), text.stdout
+    assert time.monotonic() - started < 60
 
 
 @pytest.mark.parametrize("amounts, probability, tied", [
@@ -199,34 +215,33 @@ def test_the_band_is_in_the_units_of_the_probabilities():
         assert band["low"] < free["goal_probability"] < band["high"] < 1
 
 
-def test_the_limits_read_right_and_a_simulation_stands_in_for_a_refused_chain():
-    refused = run("odds", *amount_options(*W2), "--max-states", 1)
-    assert refused.returncode == 3
-    assert "beyond the limits of 1 state (--max-states)" in refused.stderr
-    simulated = report("odds", *amount_options(*W2), "--max-states", 1, "--monte-carlo", 100_000)
+def test_a_requested_simulation_stands_in_for_a_refused_chain():
+    simulated = report("odds", *amount_options(*W2), "--max-memory-mib", 1,
+                       "--monte-carlo", 100_000)
     assert "exact" not in simulated and simulated["monte_carlo"]["sessions"] == 100_000
+    assert "simulated" not in simulated  # the one asked for, not a second one
 
 
 def test_best_estimates_a_refused_candidate_by_simulation():
     arguments = ["best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
                  "--candidates", "0.1,0.2,1", "--max-corner", 20]
     exact = report(*arguments)["candidates"]
-    mixed = report(*arguments, "--max-states", 100_000, "--monte-carlo", 200_000, "--seed", 3)
+    mixed = report(*arguments, "--max-memory-mib", 1)
     methods = [entry["method"] for entry in mixed["candidates"]]
-    assert methods == ["monte_carlo", "monte_carlo", "exact"]
+    assert methods == ["simulated", "simulated", "exact"]
     for simulated, solved in zip(mixed["candidates"][:2], exact):
-        assert "chain has" in simulated["refusal"] and simulated["sessions"] == 200_000
-        assert simulated["standard_error"] > 0
+        assert "chain has" in simulated["refusal"] and simulated["sessions"] == 10_000
+        assert 0 < simulated["standard_error"] <= 0.005
         assert abs(simulated["goal_probability"] - solved["goal_probability"]) < \
             4 * simulated["standard_error"]
-    text = run(*arguments, "--max-states", 100_000, "--monte-carlo", 200_000)
+    text = run(*arguments, "--max-memory-mib", 1)
     assert text.returncode == 0
-    assert text.stdout.count("(Monte Carlo, 200000 sessions, seed 1: the chain has ") == 2
+    assert text.stdout.count("(simulated, 10000 sessions, seed ") == 2
 
 
 # Seconds on all cores, minutes on one.
-LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000), "--max-states", 10 ** 11]
-LONG_SIMULATION = [*amount_options(*W1), "--max-states", 1, "--monte-carlo", 10 ** 11]
+LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000)]
+LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo", 10 ** 11]
 
 
 @pytest.mark.parametrize("arguments", [LONG_SOLVE, LONG_SIMULATION])
@@ -257,3 +272,12 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
     process.wait(timeout=10)
     os.close(main)
     assert re.search(rb"morandel: " + shown_as, shown), shown
+
+
+def test_best_with_every_candidate_at_0_names_the_first_and_says_so():
+    # A goal of 0: every candidate is above it, so each counts 0 %.
+    finished = run("best", "--balance", 100, "--goal", 0, "--max-loss", 50,
+                   "--candidates", "2,1,5")
+    assert finished.returncode == 0
+    assert finished.stdout.splitlines()[-1] == \
+        "Best: base unit 2, 0 % Won: every candidate is at 0 %, so the first"

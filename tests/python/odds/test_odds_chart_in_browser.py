@@ -21,12 +21,10 @@ CHARTS = {
     "25 candidates": ["--balance", 1000, "--goal", 100, "--max-loss", 400, "--candidates",
                       TWENTY_FIVE, "--max-corner", 80],
     # The two smallest base units' chains are refused: they are simulated.
-    "simulated": [*AMOUNTS, "--candidates", "0.1,0.2,0.5,1,2,5", "--max-states", 100_000,
-                  "--monte-carlo", 3000, "--seed", 3],
+    "simulated": [*AMOUNTS, "--candidates", "0.1,0.2,0.5,1,2,5", "--max-memory-mib", 1],
     # The main job's largest amounts, the small base units simulated.
     "largest": ["--balance", 10_000_000, "--goal", 10_000_000, "--max-loss", 10_000_000,
-                "--casino", "Varnholt_Casino", "--table", "Grand Roulette", "--currency", "EUR",
-                "--monte-carlo", 2000],
+                "--casino", "Varnholt_Casino", "--table", "Grand Roulette", "--currency", "EUR"],
 }
 
 
@@ -50,7 +48,7 @@ def test_every_text_is_inside_apart_and_crossed_by_no_line_or_marker(tmp_path, a
 def test_simulated_candidates_have_their_own_marker_bar_legend_and_title(tmp_path):
     arguments = CHARTS["simulated"]
     entries = report("best", *arguments)["candidates"]
-    simulated = [entry for entry in entries if entry["method"] == "monte_carlo"]
+    simulated = [entry for entry in entries if entry["method"] == "simulated"]
     assert 0 < len(simulated) < len(entries)
     root = ElementTree.fromstring(drawn(tmp_path, arguments))
     texts = {element.get("id"): element.text for element in root.iter(f"{SVG}text")}

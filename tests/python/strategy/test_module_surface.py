@@ -20,16 +20,18 @@ SIGNATURES = {
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
     "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
-                                "max_corner", "max_bets"],
+                                "max_corner", "max_memory_mib", "max_bets"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
-                                         "goal", "max_loss"],
+                                         "goal", "max_loss", "max_memory_mib", "details"],
     "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
-DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_bets"],
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_memory_mib", "max_bets"],
+             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"],
              "Morandel_Session_Rules": ["base_unit"]}
 # Of those, the ones after the `*`.
-KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_bets"]}
+KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib", "max_bets"],
+                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():

@@ -1,0 +1,48 @@
+// The odds of one session as every caller gives them: exact where the chain
+// fits in the memory bound, else the live session (with its table limit)
+// simulated natively, with a seed fixed by the session's plan, so that the
+// same arguments give the same figures.
+#pragma once
+
+#include <morandel/odds/exact_odds.hpp>
+#include <morandel/simulation/simulated_estimate.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace morandel {
+
+// Enough sessions that the standard error of the chance of the goal is at
+// most 0.5 percentage points at any chance (sqrt(1/4 / 10000) = 0.005), in
+// small chunks so that all cores share them.
+inline constexpr std::int64_t fallback_sessions = 10'000;
+inline constexpr std::int64_t fallback_chunk_sessions = 250;
+
+struct SessionFigures {
+    ChainSize size;                       // the chain's, solved or refused
+    std::optional<ExactOdds> exact;       // when the chain was solved
+    std::string refusal;                  // else: why not
+    std::optional<SimulatedEstimate> simulated;  // then: the simulation
+    std::uint32_t seed = 0;               // the simulation's
+    bool stopped = false;                 // asked to stop: no figures
+
+    bool is_exact() const { return exact.has_value(); }
+    double goal_probability() const;
+    double goal_standard_error() const;  // 0 when exact
+    double expected_spins() const;
+    double expected_final_cents() const;
+};
+
+// The simulation's seed: a mix of the plan's amounts and the table limit.
+std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit);
+
+// Exact, or simulated when the chain is beyond the limits. `progress` is
+// the solve's (solve_exact_odds); `stop`, set from another thread, ends
+// the simulation.
+SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
+                                  TableLimit table_limit, const SolveProgress& progress,
+                                  const std::atomic<bool>* stop, unsigned threads = 0);
+
+}  // namespace morandel
