@@ -82,16 +82,18 @@ CALLS = [
 ]
 # With a keyword-only parameter given (only where there is one: from 3.13 on, the
 # interpreter suggests a near name for an unknown keyword).
-KEYWORD_ONLY_CALLS = [
-    ((1, 2, 3, 4, 5, 6), {"max_bets": 1}),
-    ((1, 2, 3, 4, 5), {"max_bets": 1, "max_corner": 2}),
-    ((1,), {"max_bets": 1}),
-]
+def keyword_only_calls(name):
+    """Calls with the callable's own first keyword-only parameter given, and one of its
+    positional ones given twice: an unknown keyword would make 3.13's message differ."""
+    keyword, fifth = KEYWORD_ONLY[name][0], SIGNATURES[name][4]
+    return [((1, 2, 3, 4, 5, 6), {keyword: 1}),
+            ((1, 2, 3, 4, 5), {keyword: 1, fifth: 2}),
+            ((1,), {keyword: 1})]
 
 
 @pytest.mark.parametrize("name, args, kwargs", [
     *((name, *call) for name in SIGNATURES for call in CALLS),
-    *((name, *call) for name in KEYWORD_ONLY for call in KEYWORD_ONLY_CALLS),
+    *((name, *call) for name in KEYWORD_ONLY for call in keyword_only_calls(name)),
 ])
 def test_argument_errors_are_those_of_a_plain_function(name, args, kwargs):
     reference = plain_function(name, SIGNATURES[name])
