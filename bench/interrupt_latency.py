@@ -1,7 +1,9 @@
 """Prints how long Ctrl+C (SIGINT) takes to end a long piece of work, in each phase: the
-`morandel odds` command and Morandel_Exact_Outcomes in a process of their own, the signal
-sent after a given delay (the phase it lands in), the time from the signal to the end of
-the process measured. Each is measured a few times; the largest is shown.
+`morandel odds` command (from the signal to the end of its process) and
+Morandel_Exact_Outcomes (from the signal to the KeyboardInterrupt that the caller
+catches, and to the end of its process), each in a process of its own, the signal sent
+after each of a few delays (the phase it lands in). The largest over the delays and the
+repeats is shown.
 
 Run after a build, with the interpreter of scripts/find_python.sh 3.12:
   python3.12 bench/interrupt_latency.py [--repeat N]"""
@@ -16,46 +18,60 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
 PROGRAM = os.path.join(BUILD, "cli", "morandel")
 
-LARGE = ["--base-unit", "0.01", "--balance", "10000", "--goal", "2000", "--max-loss", "5000"]
-HUGE = ["--base-unit", "0.01", "--balance", "10000000", "--goal", "1000000",
-        "--max-loss", "5000000"]
-COMMANDS = [
-    ("command: building the chain (0.3 s in)", [PROGRAM, "odds", *LARGE], 0.3),
-    ("command: solving the chain (3 s in)", [PROGRAM, "odds", *LARGE], 3.0),
-    ("command: simulating beyond the bound (1 s in)", [PROGRAM, "odds", *HUGE], 1.0),
+LARGE = (0.01, 10000, 2000, 5000)          # 5.2e10 states, about 250 MiB
+NEAR_BOUND = (0.01, 14500, 2900, 7250)     # 2.5e11 states, sized just under 2048 MiB
+HUGE = (0.01, 10000000, 1000000, 5000000)  # beyond the bound: simulated
+BUILDING = (0.02, 0.05, 0.1, 0.15, 0.2, 0.25)
+CASES = [
+    ("building the chain", LARGE, BUILDING),
+    ("solving the chain", LARGE, (1.0, 3.0)),
+    ("solving a chain near the bound", NEAR_BOUND, (2.0, 5.0)),
+    ("simulating beyond the bound", HUGE, (0.5, 1.0)),
 ]
-MODULE_CALL = ("import sys; sys.path[:0] = [{python!r}, {host!r}]; import Morandel\n"
+MODULE_CALL = ("import sys, time; sys.path[:0] = [{python!r}, {host!r}]; import Morandel\n"
+               "print('go', flush=True)\n"
                "try:\n    Morandel.Morandel_Exact_Outcomes({arguments})\n"
-               "except KeyboardInterrupt:\n    sys.exit(130)\n")
-MODULE = [
-    ("module: building the chain (0.3 s in)", "0.01, 10000, 2000, 5000", 0.3),
-    ("module: solving the chain (3 s in)", "0.01, 10000, 2000, 5000", 3.0),
-    ("module: simulating beyond the bound (1 s in)", "0.01, 10000000, 1000000, 5000000", 1.0),
-]
+               "except KeyboardInterrupt:\n    print(time.monotonic(), flush=True)\n"
+               "    sys.exit(130)\n")
 
 
-def latency(command, delay):
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def interrupted(command, delay):
+    """(seconds to the caught KeyboardInterrupt or None, seconds to the process's end)."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+    if command[0] == sys.executable:
+        process.stdout.readline()
     time.sleep(delay)
-    sent = time.perf_counter()
+    sent = time.monotonic()
     process.send_signal(signal.SIGINT)
-    status = process.wait()
-    return time.perf_counter() - sent, status
+    caught = process.stdout.read().strip()
+    process.wait()
+    ended = time.monotonic() - sent
+    return (float(caught) - sent if command[0] == sys.executable else None), ended
+
+
+def amounts(case):
+    return dict(zip(("--base-unit", "--balance", "--goal", "--max-loss"), map(str, case)))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=2)
     repeat = parser.parse_args().repeat
-    cases = COMMANDS + [
-        (label, [sys.executable, "-c", MODULE_CALL.format(
-            python=os.path.join(BUILD, "python"), host=os.path.join(ROOT, "host"),
-            arguments=arguments)], delay) for label, arguments, delay in MODULE]
-    print(f"{'phase':52} {'largest ms':>10} {'exit':>5}")
-    for label, command, delay in cases:
-        measured = [latency(command, delay) for _ in range(repeat)]
-        print(f"{label:52} {1000 * max(seconds for seconds, _ in measured):>10.1f} "
-              f"{measured[-1][1]:>5}", flush=True)
+    module = [sys.executable, "-c"]
+    print(f"{'phase':34} {'delays s':>26} {'command ms':>11} {'module ms':>10} "
+          f"{'its end ms':>11}")
+    for label, case, delays in CASES:
+        command = [PROGRAM, "odds", *[part for pair in amounts(case).items() for part in pair]]
+        call = module + [MODULE_CALL.format(python=os.path.join(BUILD, "python"),
+                                            host=os.path.join(ROOT, "host"),
+                                            arguments=", ".join(map(str, case)))]
+        runs = [(delay, attempt) for delay in delays for attempt in range(repeat)]
+        by_command = max(interrupted(command, delay)[1] for delay, _ in runs)
+        by_module = [interrupted(call, delay) for delay, _ in runs]
+        print(f"{label:34} {','.join(f'{d:g}' for d in delays):>26} {1000 * by_command:>11.1f} "
+              f"{1000 * max(caught for caught, _ in by_module):>10.1f} "
+              f"{1000 * max(ended for _, ended in by_module):>11.1f}", flush=True)
 
 
 if __name__ == "__main__":

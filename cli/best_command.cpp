@@ -25,7 +25,6 @@ std::string best_usage() {
     return "usage: morandel best --balance I --goal G --max-loss L\n"
     "                     (--candidates B1,B2,... [--max-corner M]\n"
     "                      | --casino C --table T --currency X [--tables FILE])\n"
-    "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--svg FILE] [--max-memory-mib M] [--json]\n"
     "\n"
     "The exact probabilities of the ends of a session (" + outcome_names_text() + ")\n"

@@ -79,7 +79,8 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
     SolveWatch watch("solving " + what);
     TimedSolution timed{
         solve_exact_odds(plan, limits, table_limit,
-                         [&](std::int64_t done, std::int64_t total) { return watch(done, total); }),
+                         [&](std::int64_t done, std::int64_t total) { return watch(done, total); },
+                         watch.stop_flag()),
         0};
     if (timed.solution.stopped) {
         throw Interrupted();

@@ -3,6 +3,7 @@
 #include <morandel/odds/exact_odds.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -16,9 +17,12 @@ namespace morandel::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupt_pressed = 0;
+// Lock-free, so that the signal handler may set it; the solve reads it on
+// every lane.
+std::atomic<bool> interrupt_pressed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void note_interrupt(int /*signal*/) { interrupt_pressed = 1; }
+extern "C" void note_interrupt(int /*signal*/) { interrupt_pressed = true; }
 
 bool stderr_is_terminal() {
 #ifdef _WIN32
@@ -39,7 +43,7 @@ SolveWatch::SolveWatch(std::string what)
       start_(Clock::now()),
       last_shown_(start_),
       previous_handler_(std::signal(SIGINT, note_interrupt)) {
-    interrupt_pressed = 0;
+    interrupt_pressed = false;
 }
 
 SolveWatch::~SolveWatch() {
@@ -89,6 +93,8 @@ double SolveWatch::seconds() const {
     return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
-bool SolveWatch::interrupted() const { return interrupt_pressed != 0; }
+bool SolveWatch::interrupted() const { return interrupt_pressed.load(); }
+
+const std::atomic<bool>* SolveWatch::stop_flag() const { return &interrupt_pressed; }
 
 }  // namespace morandel::cli

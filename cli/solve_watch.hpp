@@ -1,10 +1,11 @@
 // What a long solve or simulation shows and heeds while it runs: its
 // progress on standard error when that is a terminal, once it has run for a
 // second (a solve's states done and time left, a simulation's time so
-// far); and Ctrl+C, which stops a solve at the next high and a simulation
-// at once.
+// far); and Ctrl+C, which stops a solve within milliseconds in any phase
+// and a simulation at once.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -32,6 +33,8 @@ public:
 
     // The solve's progress report: false once Ctrl+C has been pressed.
     bool operator()(std::int64_t done, std::int64_t total);
+    // Set by Ctrl+C: the solve's and the simulation's stop.
+    const std::atomic<bool>* stop_flag() const;
 
     // Runs `work` on a thread of its own, showing the time it has taken;
     // Interrupted on Ctrl+C, with the work abandoned to the program's exit.
@@ -67,7 +70,7 @@ auto SolveWatch::watched(Work work) -> decltype(work()) {
         }
         done->set_value();
     }).detach();
-    while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         if (interrupted()) {
             throw Interrupted();
         }

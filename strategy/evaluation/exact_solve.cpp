@@ -7,14 +7,68 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace morandel {
 
 namespace {
 
 constexpr long long largest_memory_mib = 1LL << 30;
+
+// One solve or simulation on a thread of its own, with its own copy of
+// what it reads: a call that Ctrl+C stops returns at once, while the work
+// ends within milliseconds and then gives back the chain's memory, which
+// takes a further tenth of a second or more per GiB.
+struct DetachedWork {
+    DetachedWork(const CentsPlan& work_plan, TableLimit work_limit, std::size_t max_memory_bytes)
+        : plan(work_plan), limit(work_limit) {
+        limits.max_memory_bytes = max_memory_bytes;
+    }
+    CentsPlan plan;
+    TableLimit limit;
+    ExactOddsLimits limits;
+    std::atomic<bool> stop{false};
+};
+
+using FiguresDue = std::shared_future<SessionFigures>;
+
+// The work of a call that Ctrl+C stopped, until it has given its memory
+// back: the next call waits for it first, so that the memory bound holds
+// across calls too. Read and written with the interpreter's lock held.
+FiguresDue stopped_work;
+
+FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
+    auto figures = std::make_shared<std::promise<SessionFigures>>();
+    FiguresDue due = figures->get_future().share();
+    std::thread([work, figures] {
+        try {
+            figures->set_value(
+                exact_or_simulated(work->plan, work->limits, work->limit, {}, &work->stop));
+        } catch (...) {
+            figures->set_exception(std::current_exception());
+        }
+    }).detach();
+    return due;
+}
+
+bool finished(const FiguresDue& due) {
+    return due.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Waits for `due`, heeding the signal handlers: false when one raised
+// (its error pending).
+bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& released) {
+    while (due.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        if (released.interrupted()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -49,31 +103,29 @@ SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<
 
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
                                   std::size_t max_memory_bytes) {
-    ExactOddsLimits limits;
-    limits.max_memory_bytes = max_memory_bytes;
-    SessionFigures figures;
+    const FiguresDue earlier = stopped_work;
+    const auto work = std::make_shared<DetachedWork>(plan, limit, max_memory_bytes);
+    FiguresDue due;
+    bool interrupted = false;
     {
         pyapi::released_interpreter released;
-        std::atomic<bool> stop{false};
-        // The work on a thread of its own, so that this one heeds Ctrl+C
-        // in every phase, a simulation's included.
-        std::future<SessionFigures> work = std::async(std::launch::async, [&] {
-            return exact_or_simulated(plan, limits, limit,
-                                      [&](std::int64_t, std::int64_t) { return !stop.load(); },
-                                      &stop);
-        });
-        while (work.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-            if (!stop.load() && released.interrupted()) {
-                stop = true;
-            }
+        interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
+        if (!interrupted) {
+            due = start_detached(work);
+            interrupted = !waited_heeding_signals(due, released);
+            work->stop = interrupted;
         }
-        figures = work.get();
-        figures.stopped = figures.stopped || stop.load();
     }
-    if (figures.stopped) {
+    if (stopped_work.valid() && finished(stopped_work)) {
+        stopped_work = {};
+    }
+    if (interrupted) {
+        if (due.valid()) {
+            stopped_work = due;
+        }
         throw pyapi::error_already_set{};
     }
-    return figures;
+    return due.get();
 }
 
 }  // namespace morandel

@@ -1,7 +1,8 @@
 // The odds of one session for the module's callables: exact where the
 // chain fits in the memory bound, else simulated (session_figures.hpp). The
-// work runs with the interpreter's lock released, taken back every few
-// milliseconds so that a signal handler (Ctrl+C) can run and end it.
+// work runs on a thread of its own while the calling thread, the
+// interpreter's lock released, takes it back every few milliseconds so that
+// a signal handler (Ctrl+C) can run: its error ends the call at once.
 #pragma once
 
 #include <morandel/odds/session_figures.hpp>

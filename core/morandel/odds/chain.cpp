@@ -2,7 +2,6 @@
 
 #include "high_solve.hpp"
 
-#include <atomic>
 #include <utility>
 
 namespace morandel::odds {
@@ -15,7 +14,9 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     if (!progression) {
         return std::nullopt;
     }
-    budget.count_states(plan, *progression);
+    if (!budget.count_states(plan, *progression)) {
+        return std::nullopt;
+    }
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
     chain->progression = std::move(*progression);
@@ -27,7 +28,7 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
 }
 
 std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
-                                     const SolveProgress& progress, int lanes) {
+                                     const SolveProgress& progress, SolveStop& stop, int lanes) {
     ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
     const std::size_t lane_bytes = progression.states.size() * sizeof(double) +
@@ -35,7 +36,9 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     size.lanes = budget.lanes(lanes, lane_bytes);
     std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
     for (Workspace& work : workspaces) {
-        work.reached.assign(progression.states.size(), 0.0);
+        if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop)) {
+            return std::nullopt;
+        }
         work.live_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
         work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
     }
@@ -43,22 +46,22 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     size.memory_bytes += workspaces.size() * lane_bytes + group.size() * sizeof(HighOutcome);
     std::int64_t done = 0;
     // The calling thread asks the progress report after each high it
-    // solves, so that a stop ends the group's other highs too.
-    std::atomic<bool> stopping{false};
+    // solves; a stop, from there or from the caller, ends every lane's high.
     const bool finished = solve_in_groups(
         size.highs, size.lanes,
         [&](int lane, std::int64_t place, std::int64_t group_top) {
-            if (stopping.load(std::memory_order_relaxed)) {
+            if (stop.requested()) {
                 return;
             }
             solve_high(chain, workspaces[static_cast<std::size_t>(lane)],
-                       group[static_cast<std::size_t>(place)], group_top - place, group_top);
+                       group[static_cast<std::size_t>(place)], group_top - place, group_top,
+                       stop);
             if (lane == 0 && progress && !progress(done, size.states)) {
-                stopping = true;
+                stop.raise();
             }
         },
         [&](std::int64_t group_top, std::int64_t group_size) {
-            if (stopping) {
+            if (stop.requested()) {
                 return false;
             }
             for (std::int64_t place = 0; place < group_size; ++place) {
@@ -66,7 +69,10 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                 settle_high(chain, outcome, group_top - place, group_top);
                 done += outcome.states;
             }
-            return !progress || progress(done, size.states);
+            if (progress && !progress(done, size.states)) {
+                stop.raise();
+            }
+            return !stop.requested();
         });
     if (!finished) {
         return std::nullopt;

@@ -27,11 +27,11 @@ struct Chain {
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
                                  ChainBudget& budget);
 
-// The odds from the start; nothing when `progress` asks to stop. The
-// highs of a group are solved on `lanes` threads (0: as many as the
-// machine has, for a large chain; fewer when the memory would pass the
-// budget's limit).
+// The odds from the start; nothing once a stop is requested (by the
+// caller, or by `progress`, which then requests it). The highs of a group
+// are solved on `lanes` threads (0: as many as the machine has, for a
+// large chain; fewer when the memory would pass the budget's limit).
 std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
-                                     const SolveProgress& progress, int lanes);
+                                     const SolveProgress& progress, SolveStop& stop, int lanes);
 
 }  // namespace morandel::odds

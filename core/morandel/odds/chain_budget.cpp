@@ -28,8 +28,10 @@ bool ChainBudget::refuse(std::string reason) {
 }
 
 bool ChainBudget::keep_building() {
-    stopped_ = stopped_ || (progress_ && !progress_(0, predicted_.states));
-    return !stopped_;
+    if (!stop_.requested() && progress_ && !progress_(0, predicted_.states)) {
+        stop_.raise();
+    }
+    return !stop_.requested();
 }
 
 bool ChainBudget::fits_in_memory(std::size_t bytes) {
@@ -40,15 +42,20 @@ bool ChainBudget::fits_in_memory(std::size_t bytes) {
     return refuse("solving it needs more than " + std::to_string(bytes) + " bytes");
 }
 
-void ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
+bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
     size_.progression_states = static_cast<std::int64_t>(progression.states.size());
     std::int64_t states = 0;
-    for (const ProgressionState& state : progression.states) {
+    for (std::size_t index = 0; index < progression.states.size(); ++index) {
+        if (!keep_building_at(index)) {
+            return false;
+        }
+        const ProgressionState& state = progression.states[index];
         const std::int64_t lowest_balance = state.deficit + plan.levels[state.level].floor;
         const std::int64_t first = ceil_div(lowest_balance - plan.initial_balance, size_.high_step);
         states += std::max<std::int64_t>(size_.highs - first, 0);
     }
     size_.states = states;
+    return true;
 }
 
 int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {

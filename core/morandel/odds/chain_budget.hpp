@@ -2,6 +2,8 @@
 // may hold, against the solver's limits.
 #pragma once
 
+#include "solve_stop.hpp"
+
 #include <morandel/odds/exact_odds.hpp>
 
 #include <cstddef>
@@ -19,8 +21,8 @@ std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator);
 class ChainBudget {
 public:
     ChainBudget(const ExactOddsLimits& limits, ChainSize& size, const SolveProgress& progress,
-                const ChainSize& predicted)
-        : limits_(limits), size_(size), progress_(progress), predicted_(predicted) {}
+                SolveStop& stop, const ChainSize& predicted)
+        : limits_(limits), size_(size), progress_(progress), stop_(stop), predicted_(predicted) {}
 
     const ExactOddsLimits& limits() const { return limits_; }
     ChainSize& size() { return size_; }
@@ -28,17 +30,22 @@ public:
     const std::string& refusal() const { return refusal_; }
     // The size found from the amounts before the build (chain_sizing.hpp).
     const ChainSize& predicted() const { return predicted_; }
-    // Asks the progress report whether to go on, while the chain is built;
-    // false (and stopped() from then on) when it says to stop.
+    // Whether to go on building the chain: false once a stop is requested
+    // or the progress report says to stop (which then requests it).
     bool keep_building();
-    bool stopped() const { return stopped_; }
+    // The same at every so many steps of a long loop (solve_stop.hpp).
+    bool keep_building_at(std::size_t step) {
+        return step % SolveStop::steps_between_looks != 0 || keep_building();
+    }
+    bool stopped() const { return stop_.requested(); }
+    const SolveStop& stop() const { return stop_; }
     // Always false.
     bool refuse(std::string reason);
     // Records a holding of `bytes`; false beyond the memory limit.
     bool fits_in_memory(std::size_t bytes);
     // Counts the states that play a spin, a state at every high from the
-    // first whose balance reaches its level's floor.
-    void count_states(const CentsPlan& plan, const Progression& progression);
+    // first whose balance reaches its level's floor; false when stopped.
+    bool count_states(const CentsPlan& plan, const Progression& progression);
     // Threads for the highs: `requested`, or (0) all of the machine's for a
     // large chain; no more than the memory allows with `lane_bytes` each.
     int lanes(int requested, std::size_t lane_bytes) const;
@@ -47,9 +54,9 @@ private:
     const ExactOddsLimits& limits_;
     ChainSize& size_;
     const SolveProgress& progress_;
+    SolveStop& stop_;
     const ChainSize& predicted_;
     std::string refusal_;
-    bool stopped_ = false;
 };
 
 // The levels the chain plays: up to the first that no balance below the

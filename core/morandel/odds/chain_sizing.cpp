@@ -79,7 +79,9 @@ PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit) {
              size.highs));
     const std::size_t exploring =
         static_cast<std::size_t>(slots_total) * 4 + states * sizeof(ProgressionState);
-    const std::size_t ordering = states * (2 * sizeof(ProgressionState) + 8);
+    // The slots, both copies of the states and their new places.
+    const std::size_t ordering = static_cast<std::size_t>(slots_total) * 4 +
+                                 states * (2 * sizeof(ProgressionState) + 4);
     const std::size_t shared = static_cast<std::size_t>(levels.count) *
                                    (entries * (sizeof(double) + sizeof(long double))) +
                                entries * sizeof(double) + states * sizeof(double);

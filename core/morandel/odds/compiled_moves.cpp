@@ -10,11 +10,15 @@ namespace {
 
 // The entry table's layout: as many goal entries as the largest gain
 // passes the top high by, ladders down to the deepest stop.
-EntryTable lay_out_entries(const Progression& progression, const ChainSize& size) {
+EntryTable lay_out_entries(const Progression& progression, const ChainSize& size,
+                           const SolveStop& stop) {
     std::int64_t farthest = 0;
     std::int64_t deepest_stop = 0;
-    for (const ProgressionState& state : progression.states) {
-        for (const Move& move : state.moves) {
+    for (std::size_t index = 0; index < progression.states.size(); ++index) {
+        if (stop.requested_at(index)) {
+            break;  // unused: the build ends
+        }
+        for (const Move& move : progression.states[index].moves) {
             if (move.target == Move::to_high) {
                 farthest = std::max(farthest, move.amount / size.high_step);
             } else if (move.target == Move::stop || move.target == Move::refused) {
@@ -92,28 +96,34 @@ Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
 bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
                    CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
-    entries = lay_out_entries(progression, size);
+    entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return budget.refuse("the chain has more than 2147483647 entries");
     }
-    if (!budget.fits_in_memory(state_count * (sizeof(ProgressionState) + sizeof(CompiledState)) +
+    if (!budget.keep_building() ||
+        !budget.fits_in_memory(state_count * (sizeof(ProgressionState) + sizeof(CompiledState)) +
                                entries.size() * sizeof(Expectations))) {
         return false;
     }
     fill_shares(moves.shares);
     moves.first_entry = static_cast<std::int64_t>(state_count);
     moves.states.reserve(state_count);
-    for (const ProgressionState& state : progression.states) {
-        moves.states.push_back(compiled_state(state, entries, moves.first_entry, size.high_step));
+    for (std::size_t index = 0; index < state_count; ++index) {
+        if (!budget.keep_building_at(index)) {
+            return false;
+        }
+        moves.states.push_back(compiled_state(progression.states[index], entries,
+                                              moves.first_entry, size.high_step));
     }
-    entries.fill([&](std::int64_t balance_steps, bool over_table_limit) {
-        return stop_answers(plan, progression,
-                            plan.initial_balance + balance_steps * size.high_step,
-                            over_table_limit);
-    });
-    return true;
+    return entries.fill(
+        [&](std::int64_t balance_steps, bool over_table_limit) {
+            return stop_answers(plan, progression,
+                                plan.initial_balance + balance_steps * size.high_step,
+                                over_table_limit);
+        },
+        budget.stop());
 }
 
 }  // namespace morandel::odds

@@ -46,7 +46,7 @@ struct CompiledMoves {
 
 // The moves compiled into `moves` and the entries laid out in `entries`,
 // the stops named by the outcome rule; false when they pass a limit of the
-// budget. (In place: the shares are a table of 12 KiB.)
+// budget or a stop is requested. (In place: the shares are a table of 12 KiB.)
 bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
                    CompiledMoves& moves, EntryTable& entries);
 

@@ -9,13 +9,14 @@ EntryTable::EntryTable(std::int64_t highs, std::int64_t farthest_gain_steps,
       floor_ladder_(highs + farthest_gain_steps + 1),
       limit_ladder_(floor_ladder_ + ladder_length()) {}
 
-std::vector<EqualEntries> EntryTable::equal_runs() const {
+std::vector<EqualEntries> EntryTable::equal_runs(const SolveStop& stop) const {
     std::vector<EqualEntries> runs;
     const auto count = static_cast<std::int64_t>(size());
-    for (std::int64_t begin = highs_; begin < count;) {
+    for (std::int64_t begin = highs_; begin < count && !stop.requested();) {
         std::int64_t end = begin + 1;
         const Expectations& answers = (*this)[begin];
-        while (end < count && (*this)[end] == answers) {
+        while (end < count && (*this)[end] == answers &&
+               !stop.requested_at(static_cast<std::size_t>(end))) {
             ++end;
         }
         runs.push_back({begin, end, answers});

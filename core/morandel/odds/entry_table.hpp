@@ -9,6 +9,7 @@
 #pragma once
 
 #include "expectations.hpp"
+#include "solve_stop.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,10 @@ public:
 
     // The highs unsolved, the goal entries won, and each stop as
     // `stop_answers(balance_steps, over_table_limit)` names it (its final
-    // balance `balance_steps` spacings above the start).
+    // balance `balance_steps` spacings above the start); false, unfilled,
+    // once `stop` is requested.
     template <class StopAnswers>
-    void fill(const StopAnswers& stop_answers);
+    bool fill(const StopAnswers& stop_answers, const SolveStop& stop);
 
     Expectations& operator[](std::int64_t entry) {
         return entries_[static_cast<std::size_t>(entry)];
@@ -55,8 +57,9 @@ public:
     }
     const Expectations* data() const { return entries_.data(); }
 
-    // The entries beyond the highs, in runs of equal answers.
-    std::vector<EqualEntries> equal_runs() const;
+    // The entries beyond the highs, in runs of equal answers; cut short
+    // once `stop` is requested.
+    std::vector<EqualEntries> equal_runs(const SolveStop& stop) const;
 
 private:
     std::int64_t ladder_length() const { return deepest_stop_ + highs_; }
@@ -69,15 +72,26 @@ private:
 };
 
 template <class StopAnswers>
-void EntryTable::fill(const StopAnswers& stop_answers) {
-    entries_.assign(static_cast<std::size_t>(highs_), {});
-    entries_.resize(static_cast<std::size_t>(floor_ladder_), ended(Outcome::won));
-    entries_.resize(size());
-    for (std::int64_t steps = 0; steps < ladder_length(); ++steps) {
-        const std::int64_t balance_steps = steps - deepest_stop_;
-        (*this)[floor_ladder_ + steps] = stop_answers(balance_steps, false);
-        (*this)[limit_ladder_ + steps] = stop_answers(balance_steps, true);
-    }
+bool EntryTable::fill(const StopAnswers& stop_answers, const SolveStop& stop) {
+    entries_.clear();
+    entries_.reserve(size());
+    const auto append = [&](std::int64_t count, const auto& answers_at) {
+        for (std::int64_t step = 0; step < count; ++step) {
+            if (stop.requested_at(static_cast<std::size_t>(step))) {
+                return false;
+            }
+            entries_.push_back(answers_at(step));
+        }
+        return true;
+    };
+    const auto stops = [&](bool over_table_limit) {
+        return [&, over_table_limit](std::int64_t steps) {
+            return stop_answers(steps - deepest_stop_, over_table_limit);
+        };
+    };
+    return append(highs_, [](std::int64_t) { return Expectations{}; }) &&
+           append(floor_ladder_ - highs_, [](std::int64_t) { return ended(Outcome::won); }) &&
+           append(ladder_length(), stops(false)) && append(ladder_length(), stops(true));
 }
 
 }  // namespace morandel::odds

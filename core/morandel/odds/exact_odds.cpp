@@ -99,7 +99,8 @@ double ExactOdds::probability_sum_error() const {
 }
 
 ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits,
-                               TableLimit table_limit, const SolveProgress& progress) {
+                               TableLimit table_limit, const SolveProgress& progress,
+                               const std::atomic<bool>* stop) {
     if (const std::optional<Outcome> outcome = outcome_at_start(plan, table_limit)) {
         return {{}, odds::odds_from_start(odds::ended(*outcome), plan.initial_balance), {}, false};
     }
@@ -109,12 +110,14 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
                 format_refusal(predicted.size, limits.max_memory_bytes), false};
     }
     ChainSize size;
-    odds::ChainBudget budget(limits, size, progress, predicted.size);
+    odds::SolveStop solve_stop(stop);
+    odds::ChainBudget budget(limits, size, progress, solve_stop, predicted.size);
     std::optional<odds::Chain> chain = odds::build_chain(plan, table_limit, budget);
     if (!chain) {
         return {size, std::nullopt, budget.refusal(), budget.stopped()};
     }
-    std::optional<ExactOdds> solved = odds::solve_chain(*chain, budget, progress, limits.lanes);
+    std::optional<ExactOdds> solved =
+        odds::solve_chain(*chain, budget, progress, solve_stop, limits.lanes);
     return {size, solved, {}, !solved};
 }
 

@@ -33,6 +33,7 @@
 #include <morandel/outcome.hpp>
 #include <morandel/simulation/cents_plan.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,7 +99,7 @@ struct ExactSolution {
     ChainSize size;
     std::optional<ExactOdds> odds;  // nothing when the chain exceeds a limit or was stopped
     std::string refusal;            // then: which limit, and by how much
-    bool stopped = false;           // the progress report asked to stop
+    bool stopped = false;           // asked to stop, by the progress report or the flag
 };
 
 // Called on the solving thread while the chain is built (with 0 done and
@@ -114,11 +115,13 @@ using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>
 ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {});
 
 // Seconds that solving a chain of this size takes on `lanes` threads of
-// this kind of machine, roughly: for the progress line and the choice of
-// a simulation.
+// this kind of machine, roughly: for the progress line.
 double predicted_solve_seconds(const ChainSize& size, int lanes);
 
+// `stop`, when given and set from another thread, ends the solve in any
+// phase within milliseconds, as `progress` returning false does.
 ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& limits = {},
-                               TableLimit table_limit = {}, const SolveProgress& progress = {});
+                               TableLimit table_limit = {}, const SolveProgress& progress = {},
+                               const std::atomic<bool>* stop = nullptr);
 
 }  // namespace morandel

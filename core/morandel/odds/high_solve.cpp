@@ -60,7 +60,7 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work
 }  // namespace
 
 void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
-                std::int64_t high_index, std::int64_t group_top) {
+                std::int64_t high_index, std::int64_t group_top, const SolveStop& stop) {
     const std::int64_t high = chain.plan.initial_balance + high_index * chain.size.high_step;
     outcome.known = {};
     outcome.same_high = 0;
@@ -83,7 +83,7 @@ void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
         work.reached[0] = 1;
     }
     for (; level < chain.progression.levels.count; ++level) {
-        pass_level(chain, work, outcome, level, high, to_entry);
+        pass_level(chain, work, outcome, level, high, to_entry, stop);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "chain.hpp"
 #include "group_schedule.hpp"
+#include "solve_stop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,10 +56,12 @@ inline void stop_too_deep(const Chain& chain, Workspace& work, Expectations& kno
 // The chances of a level's states at this high passed on, in the order of
 // the moves (wins lower the deficit): to the states, into `outcome`, and to
 // the entries by `to_entry(entry as seen from the first high, chance,
-// outcome's sums)`; then the states too deep for the high stop.
+// outcome's sums)`; then the states too deep for the high stop. Left
+// unfinished once `stop` is requested (the solve then ends): a high at
+// the top of a large chain takes tens of milliseconds.
 template <class ToEntry>
 void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int level,
-                std::int64_t high, const ToEntry& to_entry) {
+                std::int64_t high, const ToEntry& to_entry, const SolveStop& stop) {
     // A level whose wins can deepen the deficit has cycles: it is passed
     // over again until what is left in it is negligible (every pass leaves
     // at most 20/37 of it, the chance of not leaving the level on a losing
@@ -80,6 +83,9 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     for (int passes = 0;; ++passes) {
         // A state has all its chance when the deeper ones have passed theirs on.
         for (std::size_t index = live_end; index-- > begin;) {
+            if (stop.requested_at(index)) {
+                return;
+            }
             const double reached = reached_at[index];
             if (reached == 0) {
                 continue;

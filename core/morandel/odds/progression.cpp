@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -38,7 +37,12 @@ Move move_of(const CentsPlan& plan, const Progression& progression,
     return {Move::stop, after};
 }
 
-bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budget) {
+// Slot of each (level, deficit) state, dense in the deficit's steps: the
+// state's index in the order found, -1 where there is none.
+using StateSlots = std::vector<std::vector<std::int32_t>>;
+
+bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budget,
+             StateSlots& slot) {
     const std::int64_t step = budget.size().high_step;
     const std::vector<std::int64_t> deepest = deepest_deficits(plan, progression);
     std::size_t index_bytes = 0;
@@ -52,10 +56,12 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
         return budget.refuse("solving it needs more than " +
                              std::to_string(std::max(index_bytes, high_bytes)) + " bytes");
     }
-    // Slot of each (level, deficit) state, dense in the deficit's steps.
-    std::vector<std::vector<std::int32_t>> slot(deepest.size());
+    slot.resize(deepest.size());
     for (std::size_t level = 0; level < deepest.size(); ++level) {
-        slot[level].assign(static_cast<std::size_t>(deepest[level] / step + 1), -1);
+        if (!assign_unless_stopped(slot[level], static_cast<std::size_t>(deepest[level] / step + 1),
+                                   std::int32_t{-1}, budget.stop())) {
+            return false;
+        }
     }
     std::vector<ProgressionState>& states = progression.states;
     states.reserve(static_cast<std::size_t>(budget.predicted().progression_states) + 1);
@@ -69,10 +75,8 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
     };
     state_at(0, 0);
     constexpr std::size_t most_states = std::numeric_limits<std::int32_t>::max() - 4;
-    // A look at the progress report every so many states: a few milliseconds.
-    constexpr std::size_t states_between_looks = std::size_t{1} << 16;
     for (std::size_t next = 0; next < states.size(); ++next) {
-        if (next % states_between_looks == 0 && !budget.keep_building()) {
+        if (!budget.keep_building_at(next)) {
             return false;
         }
         if (!budget.fits_in_memory(index_bytes + states.capacity() * sizeof(ProgressionState))) {
@@ -90,34 +94,41 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
     return true;
 }
 
-void order_by_level(Progression& progression) {
+// The states in the order of their slots, by level and then by deficit
+// (no sort: the slots are that order), every move's target renumbered.
+bool order_by_level(Progression& progression, const StateSlots& slot, ChainBudget& budget) {
     std::vector<ProgressionState>& states = progression.states;
-    std::vector<std::int32_t> order(states.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::int32_t left, std::int32_t right) {
-        const ProgressionState& a = states[left];
-        const ProgressionState& b = states[right];
-        return a.level != b.level ? a.level < b.level : a.deficit < b.deficit;
-    });
-    std::vector<std::int32_t> position(states.size());
+    std::vector<std::int32_t> position;
+    if (!assign_unless_stopped(position, states.size(), 0, budget.stop())) {
+        return false;
+    }
     std::vector<ProgressionState> ordered;
     ordered.reserve(states.size());
-    for (std::size_t place = 0; place < order.size(); ++place) {
-        position[order[place]] = static_cast<std::int32_t>(place);
-        ordered.push_back(states[order[place]]);
+    std::size_t looked = 0;
+    for (const std::vector<std::int32_t>& level_slots : slot) {
+        progression.level_begin.push_back(ordered.size());
+        for (const std::int32_t found : level_slots) {
+            if (!budget.keep_building_at(looked++)) {
+                return false;
+            }
+            if (found >= 0) {
+                position[static_cast<std::size_t>(found)] = static_cast<std::int32_t>(ordered.size());
+                ordered.push_back(states[static_cast<std::size_t>(found)]);
+            }
+        }
     }
-    for (ProgressionState& state : ordered) {
-        for (Move& move : state.moves) {
-            move.target = move.target >= 0 ? position[move.target] : move.target;
+    progression.level_begin.push_back(ordered.size());
+    for (std::size_t index = 0; index < ordered.size(); ++index) {
+        if (!budget.keep_building_at(index)) {
+            return false;
+        }
+        for (Move& move : ordered[index].moves) {
+            move.target = move.target >= 0 ? position[static_cast<std::size_t>(move.target)]
+                                           : move.target;
         }
     }
     states = std::move(ordered);
-    for (int level = 0; level <= progression.levels.count; ++level) {
-        const auto begin = std::partition_point(
-            states.begin(), states.end(),
-            [level](const ProgressionState& state) { return state.level < level; });
-        progression.level_begin.push_back(static_cast<std::size_t>(begin - states.begin()));
-    }
+    return true;
 }
 
 }  // namespace
@@ -150,10 +161,11 @@ std::optional<Progression> build_progression(const CentsPlan& plan, PlayableLeve
     progression.levels = levels;
     const ChainSize& size = budget.size();
     progression.top_high = plan.initial_balance + (size.highs - 1) * size.high_step;
-    if (!explore(plan, progression, budget)) {
+    StateSlots slot;
+    if (!explore(plan, progression, budget, slot) ||
+        !order_by_level(progression, slot, budget)) {
         return std::nullopt;
     }
-    order_by_level(progression);
     return progression;
 }
 

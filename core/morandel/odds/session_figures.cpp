@@ -43,7 +43,7 @@ std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit) {
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
                                   TableLimit table_limit, const SolveProgress& progress,
                                   const std::atomic<bool>* stop, unsigned threads) {
-    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, progress);
+    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, progress, stop);
     SessionFigures figures{solution.size, solution.odds, solution.refusal, std::nullopt, 0,
                            solution.stopped};
     if (figures.exact || figures.stopped) {

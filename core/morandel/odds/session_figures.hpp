@@ -40,7 +40,7 @@ std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit);
 
 // Exact, or simulated when the chain is beyond the limits. `progress` is
 // the solve's (solve_exact_odds); `stop`, set from another thread, ends
-// the simulation.
+// the solve or the simulation.
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
                                   TableLimit table_limit, const SolveProgress& progress,
                                   const std::atomic<bool>* stop, unsigned threads = 0);

@@ -43,38 +43,46 @@ std::vector<int> wanted_levels(const std::vector<std::int64_t>& from_high, std::
 
 // What the top high passes on up to each of the `wanted` levels, where
 // every state plays.
-std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector<int>& wanted) {
+std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector<int>& wanted,
+                                           const SolveStop& stop) {
     const Progression& progression = chain.progression;
     const int levels = progression.levels.count;
     const std::size_t entry_count = chain.entries.size();
     Workspace work;
-    work.reached.assign(progression.states.size(), 0.0);
+    std::vector<double> to_entry;
+    std::vector<SharedLevels> all_shared;
+    if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
+        !assign_unless_stopped(to_entry, entry_count, 0.0, stop)) {
+        return all_shared;  // unused: the build ends
+    }
     work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
     work.reached_end.assign(static_cast<std::size_t>(levels), 0);
     work.reached[0] = 1;
     HighOutcome outcome;
-    std::vector<double> to_entry(entry_count, 0.0);
-    std::vector<SharedLevels> all_shared;
     std::size_t next = 0;
-    for (int level = 0; level < levels && next < wanted.size(); ++level) {
+    for (int level = 0; level < levels && next < wanted.size() && !stop.requested(); ++level) {
         pass_level(chain, work, outcome, level, progression.top_high,
                    [&](std::int64_t entry, double share, Expectations& /*known*/) {
                        to_entry[static_cast<std::size_t>(entry)] += share;
-                   });
+                   },
+                   stop);
         if (level + 1 != wanted[next]) {
             continue;
         }
         SharedLevels& shared = all_shared.emplace_back();
+        if (!assign_unless_stopped(shared.to_entry, entry_count, 0.0, stop) ||
+            !assign_unless_stopped(shared.to_entry_sum, entry_count + 1, 0.0L, stop)) {
+            break;  // unused: the build ends
+        }
         shared.level = level + 1;
         shared.known = outcome.known;
         shared.same_high = outcome.same_high;
-        shared.to_entry = to_entry;
+        std::copy(to_entry.begin(), to_entry.end(), shared.to_entry.begin());
         for (std::int64_t high_index = 0; high_index < chain.size.highs; ++high_index) {
             if (to_entry[static_cast<std::size_t>(high_index)] != 0) {
                 shared.highs_reached = high_index + 1;
             }
         }
-        shared.to_entry_sum.assign(entry_count + 1, 0.0L);
         std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
         if (level + 1 < levels) {
             const auto states = work.reached.begin();
@@ -110,9 +118,9 @@ bool share_levels(Chain& chain, ChainBudget& budget) {
     if (!budget.fits_in_memory(budget.size().memory_bytes + bytes)) {
         return false;
     }
-    shared.equal_entries = chain.entries.equal_runs();
-    shared.levels = play_at_top_high(chain, wanted);
-    return true;
+    shared.equal_entries = chain.entries.equal_runs(budget.stop());
+    shared.levels = play_at_top_high(chain, wanted, budget.stop());
+    return budget.keep_building();
 }
 
 }  // namespace morandel::odds

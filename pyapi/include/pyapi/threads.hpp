@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    static constexpr std::chrono::milliseconds signal_interval{20};
+    static constexpr std::chrono::milliseconds signal_interval{10};
     static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 
     PyThreadState* saved_;

@@ -115,7 +115,8 @@ def test_another_thread_runs_during_an_exact_solve():
     assert_ticked_throughout(ticks, started, finished)
 
 
-def test_an_interrupt_ends_an_exact_solve():
+def test_an_interrupt_ends_an_exact_solve_and_the_next_call_answers_in_full():
+    expected = Morandel.Morandel_Exact_Outcomes(0.2, 1000, 100, 400)
     timer = threading.Timer(0.2, _thread.interrupt_main)
     timer.start()
     started = time.perf_counter()
@@ -123,3 +124,5 @@ def test_an_interrupt_ends_an_exact_solve():
         Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # 0.7 s on 15 cores, more on fewer
     timer.join()
     assert time.perf_counter() - started < 2.0
+    # The stopped work may still be giving its memory back: this call waits for it.
+    assert Morandel.Morandel_Exact_Outcomes(0.2, 1000, 100, 400) == expected
