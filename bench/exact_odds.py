@@ -8,8 +8,7 @@ goal 100, max loss 400;
 T1 base unit 1, balance 100000, goal 50000, max loss 50000 at the corner-bet
 limit 400 (the live session at Stake_us / Roulette Classic);
 L1, L2, L3 (with --large) base units 0.1, 0.05 and 0.01, balance 10000, goal
-2000, max loss 5000, solved once each (L3 has 5.2e10 states, beyond the
-default --max-states).
+2000, max loss 5000, solved once each (L3 has 5.2e10 states, about 250 MiB).
 Each other solve runs several times; the best and the median time are shown.
 Then the time of `morandel best` at every table of the stand-in host with the
 README's amounts (balance 1000, goal 100, max loss 400), once each.
@@ -22,6 +21,8 @@ import statistics
 import subprocess
 import time
 
+from stand_in_tables import every_table
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = os.path.join(os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build")),
                        "cli", "morandel")
@@ -30,8 +31,7 @@ WORKLOADS = [("W1", 1, 100, 20, 50, []), ("W2", 0.1, 1000, 200, 500, [])] + [
     (f"W3 {unit:g}", unit, 1000, 100, 400, []) for unit in (0.1, 0.2, 0.5, 1, 2, 5, 10, 25)] + [
     ("T1", 1, 100000, 50000, 50000, ["--max-corner", "400"])]
 LARGE = [("L1", 0.1, 10000, 2000, 5000, []), ("L2", 0.05, 10000, 2000, 5000, []),
-         ("L3", 0.01, 10000, 2000, 5000, ["--max-states", 10 ** 11])]
-TABLES_FILE = os.path.join(ROOT, "host", "tables.json")
+         ("L3", 0.01, 10000, 2000, 5000, [])]
 
 
 def command(*arguments):
@@ -46,23 +46,18 @@ def solve(base_unit, balance, goal, max_loss, options):
 
 
 def best_at_every_table():
-    with open(TABLES_FILE) as file:
-        casinos = json.load(file)["casinos"]
     print(f"\n{'best at the table (1000, 100, 400)':52} {'seconds':>8} {'best':>6} "
           f"{'Won %':>9} {'exact/admissible'}")
-    for casino, tables in casinos.items():
-        for table, config in tables.items():
-            for currency in config["chips"]:
-                started = time.perf_counter()
-                listed = command("best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
-                                 "--casino", casino, "--table", table, "--currency", currency)
-                seconds = time.perf_counter() - started
-                exact = sum(entry["method"] == "exact" for entry in listed["candidates"])
-                admissible = sum(entry["admissible"] for entry in listed["candidates"])
-                print(f"{casino + ' / ' + table + ' (' + currency + ')':52} {seconds:8.2f} "
-                      f"{listed['best']['base_unit']:6g} "
-                      f"{100 * listed['best']['goal_probability']:9.4f} "
-                      f"{exact:3d}/{admissible}")
+    for casino, table, currency in every_table():
+        started = time.perf_counter()
+        listed = command("best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
+                         "--casino", casino, "--table", table, "--currency", currency)
+        seconds = time.perf_counter() - started
+        exact = sum(entry["method"] == "exact" for entry in listed["candidates"])
+        admissible = sum(entry["admissible"] for entry in listed["candidates"])
+        print(f"{casino + ' / ' + table + ' (' + currency + ')':52} {seconds:8.2f} "
+              f"{listed['best']['base_unit']:6g} "
+              f"{100 * listed['best']['goal_probability']:9.4f} {exact:3d}/{admissible}")
 
 
 def main():

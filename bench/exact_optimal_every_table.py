@@ -16,10 +16,11 @@ import subprocess
 import sys
 import time
 
+from stand_in_tables import every_table
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
 PROGRAM = os.path.join(BUILD, "cli", "morandel")
-TABLES_FILE = os.path.join(ROOT, "host", "tables.json")
 
 ONE_CALL = """
 import json, resource, sys, time
@@ -50,27 +51,22 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--balances", default="1000,10000,100000,1000000,10000000")
     balances = [int(value) for value in parser.parse_args().balances.split(",")]
-    with open(TABLES_FILE) as file:
-        casinos = json.load(file)["casinos"]
     print(f"{'table':44} {'balance':>9} {'seconds':>8} {'best':>6} {'Won %':>8} "
           f"{'exact':>5} {'sim.':>4} {'max s.e.':>8} {'max RSS MiB':>11} {'largest exact':>14}")
-    for casino, tables in casinos.items():
-        for table, config in tables.items():
-            for currency in config["chips"]:
-                for balance in balances:
-                    finished = subprocess.run(
-                        [sys.executable, "-c", ONE_CALL, os.path.join(BUILD, "python"),
-                         os.path.join(ROOT, "host"), casino, table, currency, str(balance)],
-                        capture_output=True, text=True, check=True)
-                    call = json.loads(finished.stdout.splitlines()[-1])
-                    methods = [entry["method"] for entry in call["candidates"]]
-                    error = max(entry["standard_error"] for entry in call["candidates"])
-                    states = largest_exact_states(casino, table, currency, balance)
-                    print(f"{casino + ' / ' + table + ' ' + currency:44} {balance:>9} "
-                          f"{call['seconds']:>8.2f} {call['unit']:>6g} {call['figure']:>8.2f} "
-                          f"{methods.count('exact'):>5} {methods.count('simulated'):>4} "
-                          f"{error:>8.3f} {call['rss_mib']:>11.0f} {states:>14.3g}",
-                          flush=True)
+    for casino, table, currency in every_table():
+        for balance in balances:
+            finished = subprocess.run(
+                [sys.executable, "-c", ONE_CALL, os.path.join(BUILD, "python"),
+                 os.path.join(ROOT, "host"), casino, table, currency, str(balance)],
+                capture_output=True, text=True, check=True)
+            call = json.loads(finished.stdout.splitlines()[-1])
+            methods = [entry["method"] for entry in call["candidates"]]
+            error = max(entry["standard_error"] for entry in call["candidates"])
+            states = largest_exact_states(casino, table, currency, balance)
+            print(f"{casino + ' / ' + table + ' ' + currency:44} {balance:>9} "
+                  f"{call['seconds']:>8.2f} {call['unit']:>6g} {call['figure']:>8.2f} "
+                  f"{methods.count('exact'):>5} {methods.count('simulated'):>4} "
+                  f"{error:>8.3f} {call['rss_mib']:>11.0f} {states:>14.3g}", flush=True)
 
 
 if __name__ == "__main__":

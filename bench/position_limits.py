@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
 
 import Morandel  # noqa: E402
 import Tessivar  # noqa: E402
+from stand_in_tables import every_table  # noqa: E402
 from models.position_limits import POSITIONS  # noqa: E402
 from models.settlement import WINNING_NUMBERS, loss_floor, paid_balance  # noqa: E402
 
@@ -72,12 +73,10 @@ def row(casino, table, currency, base_unit, amounts, sessions=0):
 def main():
     sessions = int(sys.argv[1]) if len(sys.argv) > 1 else 4000
     print(f"Recommended base unit at {'/'.join(map(str, DEFAULT_AMOUNTS))}:")
-    for casino, tables in Tessivar.tables().items():
-        for table, config in tables.items():
-            for currency in config["chips"]:
-                base_unit, _ = Morandel.Morandel_Exact_Optimal_Base_Unit(
-                    casino, table, currency, *DEFAULT_AMOUNTS)
-                print(row(casino, table, currency, base_unit, DEFAULT_AMOUNTS))
+    for casino, table, currency in every_table():
+        base_unit, _ = Morandel.Morandel_Exact_Optimal_Base_Unit(casino, table, currency,
+                                                                 *DEFAULT_AMOUNTS)
+        print(row(casino, table, currency, base_unit, DEFAULT_AMOUNTS))
     print("The issue's figures:")
     for casino, table, currency, base_unit, amounts in ISSUE_FIGURES:
         print(row(casino, table, currency, base_unit, amounts, sessions))
