@@ -13,11 +13,12 @@
 namespace morandel {
 namespace {
 
-// 3.0e8 states, 30000 progression states, 10000 highs: a fifth of a second
-// on 15 threads, so that the stops below land in every phase.
+// 5.9e6 states, 3460 progression states, 2000 highs: 15 ms on 15 threads,
+// longer on fewer and under the sanitizers, so that the stops below land in
+// every phase.
 CentsPlan stopped_plan() {
-    return *plan_in_cents({Money::real(0.02), Money::whole(2000), Money::whole(200),
-                           Money::whole(1000)});
+    return *plan_in_cents({Money::real(0.1), Money::whole(1000), Money::whole(200),
+                           Money::whole(500)});
 }
 
 void expect_stopped(const ExactSolution& solution) {
@@ -31,10 +32,11 @@ TEST(SolveStop, AFlagAlreadySetStopsBeforeTheBuild) {
     expect_stopped(solve_exact_odds(stopped_plan(), {}, {}, {}, &stop));
 }
 
-// The flag set at the n-th look of the progress report: the looks of the
-// build's every loop come first, then one after each high.
+// The flag set at the n-th look of the progress report: the first seven
+// are the build's (exploring, ordering, renumbering, counting, compiling
+// twice, sharing the levels), then one after each high.
 TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
-    for (const int look : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 200}) {
+    for (const int look : {1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 200}) {
         std::atomic<bool> stop{false};
         int looks = 0;
         const ExactSolution solution = solve_exact_odds(
@@ -51,7 +53,7 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
 
 TEST(SolveStop, AFlagSetFromAnotherThreadEndsItOrItFinishedFirst) {
     const ExactOdds full = *solve_exact_odds(stopped_plan()).odds;
-    for (const int delay_ms : {0, 1, 2, 5, 10, 20, 40, 80, 160}) {
+    for (const int delay_ms : {0, 1, 2, 4, 8, 16, 32}) {
         std::atomic<bool> stop{false};
         std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
