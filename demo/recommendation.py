@@ -53,12 +53,14 @@ def session_base_unit(options, stage):
         print("  (0 % for every base unit of the table, so the first: one above the goal, "
               "the balance or the max loss counts 0 %)")
     if options.base_unit is None:
-        # The figure of the recommendation once; the odds again only where they differ
-        # (a goal of 0 is reached before any spin, yet each base unit above it counts 0 %).
-        at_table = Morandel.Morandel_Exact_Outcomes(best_unit, *amounts, max_corner)
-        print(exact_odds_line(best_unit, *amounts,
-                              None if round(at_table["Won"], 2) == round(best_figure, 2)
-                              else max_corner))
+        # The figure of the recommendation once; the odds again only where they differ,
+        # which only a base unit that counts 0 % can (a goal of 0 is reached before any
+        # spin, yet each base unit above it counts 0 %).
+        differs = False
+        if chosen["method"] == "not admissible":
+            at_table = Morandel.Morandel_Exact_Outcomes(best_unit, *amounts, max_corner)
+            differs = round(at_table["Won"], 2) != round(best_figure, 2)
+        print(exact_odds_line(best_unit, *amounts, max_corner if differs else None))
         return best_unit
     stage.name = "the estimate"
     random.seed(options.seed)  # the host's estimate draws from the interpreter's generator
