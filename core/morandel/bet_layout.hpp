@@ -80,6 +80,9 @@ constexpr const PayoutGroup* payout_group(Hit hit) {
     return nullptr;
 }
 
+// The numbers of the single-zero wheel: 0 to 36.
+inline constexpr int wheel_numbers = 37;
+
 constexpr Hit hit_for_number(int number) {
     for (const PayoutGroup& group : payout_groups) {
         for (const int covered : group.numbers) {

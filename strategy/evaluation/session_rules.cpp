@@ -14,8 +14,6 @@ namespace morandel {
 
 namespace {
 
-constexpr int wheel_numbers = 37;
-
 pyapi::object numbers_where(bool covered) {
     pyapi::object numbers = pyapi::new_list();
     for (int number = 0; number < wheel_numbers; ++number) {

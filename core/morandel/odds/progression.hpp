@@ -17,21 +17,21 @@
 
 namespace morandel::odds {
 
-// The four ways a number of the wheel settles, and how many of the 37
+// The four ways a number of the wheel settles, and how many of its
 // numbers settle that way.
 inline constexpr std::array<Hit, 4> wheel_hits = {Hit::square, Hit::cheval, Hit::six_line,
                                                   Hit::uncovered};
 inline constexpr std::array<int, 4> numbers_of_hit = [] {
     std::array<int, 4> counts{};
-    for (int number = 0; number < 37; ++number) {
+    for (int number = 0; number < wheel_numbers; ++number) {
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
             counts[kind] += hit_for_number(number) == wheel_hits[kind] ? 1 : 0;
         }
     }
     return counts;
 }();
-static_assert(numbers_of_hit[0] + numbers_of_hit[1] + numbers_of_hit[2] + numbers_of_hit[3] == 37);
-inline constexpr double wheel_numbers = 37;
+static_assert(numbers_of_hit[0] + numbers_of_hit[1] + numbers_of_hit[2] + numbers_of_hit[3] ==
+              wheel_numbers);
 
 // What hit `kind` adds to the deficit at `level`.
 inline std::int64_t deficit_change(const CentsPlan& plan, int level, std::size_t kind) {

@@ -84,9 +84,9 @@ bool play_session_in_cents(const CentsPlan& plan, NextNumber&& next_number) {
 
 namespace detail {
 
-inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
-    std::array<std::uint8_t, 37> table{};
-    for (int number = 0; number < 37; ++number) {
+inline constexpr std::array<std::uint8_t, wheel_numbers> hit_of_number = [] {
+    std::array<std::uint8_t, wheel_numbers> table{};
+    for (int number = 0; number < wheel_numbers; ++number) {
         table[number] = static_cast<std::uint8_t>(hit_for_number(number));
     }
     return table;
@@ -94,9 +94,9 @@ inline constexpr std::array<std::uint8_t, 37> hit_of_number = [] {
 
 // How far a number moves the level, in bytes of the plan's rows: one row
 // for an uncovered number, none for a covered one.
-inline constexpr std::array<std::uint8_t, 37> row_step_of_number = [] {
-    std::array<std::uint8_t, 37> table{};
-    for (int number = 0; number < 37; ++number) {
+inline constexpr std::array<std::uint8_t, wheel_numbers> row_step_of_number = [] {
+    std::array<std::uint8_t, wheel_numbers> table{};
+    for (int number = 0; number < wheel_numbers; ++number) {
         table[number] = hit_for_number(number) == Hit::uncovered ? sizeof(CentsLevel) : 0;
     }
     return table;
