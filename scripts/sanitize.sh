@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitize/, then runs the C++ unit tests and the whole Python test
-# suite on that build; any finding stops the program that has it. The
-# arguments go to pytest.
+# suite on that build (in three parts side by side, unless arguments for
+# pytest are given); any finding stops the program that has it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$PWD/build-sanitize"
@@ -28,5 +28,18 @@ export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=lib
 export ASAN_OPTIONS="detect_leaks=0" PYTHONMALLOC=malloc MORANDEL_BUILD_DIR="$build"
 bash scripts/python.sh -c 'import Morandel, sys; sys.exit(not Morandel.__file__.startswith(sys.argv[1]))' \
     "$build" || { echo "the tests would not load the sanitized modules" >&2; exit 1; }
-bash scripts/pytest.sh -m "not statistical" "$@" || status=1
+if [ $# -gt 0 ]; then
+    bash scripts/pytest.sh -m "not statistical" "$@" || status=1
+else
+    # The slowest gate: in three parts side by side.
+    source scripts/side_by_side.sh
+    note_part() { [ "$2" -eq 0 ] || status=1; }
+    selected=(-m "not statistical")
+    beside "the hardening tests" bash scripts/pytest.sh "${selected[@]}" tests/python/hardening
+    beside "the main job's and the odds' tests" bash scripts/pytest.sh "${selected[@]}" \
+        tests/python/demo tests/python/odds
+    beside "the other tests" bash scripts/pytest.sh "${selected[@]}" \
+        --ignore=tests/python/hardening --ignore=tests/python/demo --ignore=tests/python/odds
+    each_beside note_part
+fi
 exit $status

@@ -14,8 +14,6 @@ class SolveStop {
 public:
     // `outside` may be null: then only the progress report stops the solve.
     explicit SolveStop(const std::atomic<bool>* outside) : outside_(outside) {}
-    SolveStop(const SolveStop&) = delete;
-    SolveStop& operator=(const SolveStop&) = delete;
 
     bool requested() const {
         return raised_.load(std::memory_order_relaxed) ||

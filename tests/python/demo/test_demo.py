@@ -273,6 +273,9 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
     # The host's estimate picked 0.1 here, beyond the table limit.
     (("5000", "100", "4000"), ("Varnholt_Casino", "Penny Roulette", "EUR")),
 ])
+# Nine candidates solved or simulated at a million, twice: about 25 s alone, over a
+# minute on the sanitized build, longer while the other gates run beside it.
+@pytest.mark.timeout(600)
 def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     balance, goal, max_loss = amounts
     casino, table_name, currency = table
