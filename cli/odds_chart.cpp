@@ -158,7 +158,7 @@ std::string legend(bool any_simulated, const std::string& currency) {
                       "stroke=\"#444\" stroke-width=\"2\"/>\n",
                       x, x + diamond, x, x - diamond);
         svg += text(x + 12, 92,
-                    "simulated (Monte Carlo, the chain beyond the limits): bar of \xC2\xB1 1 "
+                    "simulated (Monte Carlo, the chain beyond the memory bound): bar of \xC2\xB1 1 "
                     "standard error, dashed line",
                     "id=\"simulated-legend\" fill=\"#444\"");
     }

@@ -35,6 +35,12 @@ bool is_amount(pyapi::handle value) {
     return (pyapi::is_int(value) || pyapi::is_float(value)) && !pyapi::is_bool(value);
 }
 
+// A float NaN: every comparison with it fails, so that a session would
+// stop before its first bet while the odds would read no limit at all.
+bool is_nan(pyapi::handle value) {
+    return pyapi::is_float(value) && std::isnan(pyapi::real_value(value));
+}
+
 // reprlib.repr(value): the answer shortened, whatever its own repr does.
 pyapi::object shortened(pyapi::handle value) {
     return pyapi::call_method(pyapi::import("reprlib"), "repr", value);
@@ -131,7 +137,7 @@ void require_host_operations(pyapi::handle module, bool with_chart) {
 pyapi::object corner_limit(const TableHost& host) {
     const pyapi::object answer = host.call("max_bets");
     pyapi::object limit = pyapi::item_if_present(answer, 3);
-    if (!limit || !is_amount(limit)) {
+    if (!limit || !is_amount(limit) || is_nan(limit)) {
         refuse_answer(PyExc_TypeError, "max_bets", pyapi::text(""), answer,
                       pyapi::text("its element 3, the corner-bet limit, is not a number"));
     }

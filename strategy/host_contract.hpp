@@ -27,7 +27,7 @@ void require_bet_laid_exactly(Money base_unit, pyapi::handle given);
 void require_host_operations(pyapi::handle module, bool with_chart);
 
 // max_bets(casino, table)[3], the corner-bet limit: the answer must be
-// indexable and its element 3 a number.
+// indexable and its element 3 a number, not NaN.
 pyapi::object corner_limit(const TableHost& host);
 
 // result_check(casino, table, position): a value equal to a whole number

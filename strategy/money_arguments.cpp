@@ -51,14 +51,20 @@ pyapi::object interpreter_round2(pyapi::handle value) {
 // The simulator's reading of its four arguments, in its order.
 SessionAmounts converted(pyapi::handle base_unit, pyapi::handle initial_balance,
                          pyapi::handle goal, pyapi::handle max_loss) {
-    const Money initial = rounded_amount(initial_balance);
-    const Money loss = rounded_amount(max_loss);
-    const Money profit = rounded_amount(goal);
-    const Money unit = playable_base_unit(base_unit);
-    return {unit, initial, profit, loss};
+    SessionAmounts amounts = rounded_session_amounts(initial_balance, goal, max_loss);
+    amounts.base_unit = playable_base_unit(base_unit);
+    return amounts;
 }
 
 }  // namespace
+
+SessionAmounts rounded_session_amounts(pyapi::handle initial_balance, pyapi::handle goal,
+                                       pyapi::handle max_loss) {
+    const Money initial = rounded_amount(initial_balance);
+    const Money loss = rounded_amount(max_loss);
+    const Money profit = rounded_amount(goal);
+    return {Money::whole(0), initial, profit, loss};
+}
 
 bool computes_natively(pyapi::handle value) {
     if (is_plain_number(value)) {

@@ -25,6 +25,11 @@ bool computes_natively(pyapi::handle value);
 // whatever its own __round__ raises; the result must be an int or a float.
 Money rounded_amount(pyapi::handle value);
 
+// The three amounts of a session rounded in the simulator's order
+// (initial_balance, max_loss, goal), with a base unit of 0.
+SessionAmounts rounded_session_amounts(pyapi::handle initial_balance, pyapi::handle goal,
+                                       pyapi::handle max_loss);
+
 // The base unit, used unrounded in every stake. Any value but a plain
 // number first goes through round(8 * base_unit, 2), as the first stake
 // does, with whatever that raises; then an int or a float subclass counts

@@ -1,6 +1,6 @@
 #include "exact_callables.hpp"
 
-#include "../host_calls.hpp"
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "evaluation_rules.hpp"
 #include "exact_solve.hpp"
@@ -121,9 +121,10 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
                                                pyapi::handle details) {
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     const bool detailed = !details.is(pyapi::none()) && pyapi::truth(details);
-    const pyapi::object base_units = tessivar(module, "get_base_units", casino, table, currency);
-    const pyapi::object max_bets = tessivar(module, "max_bets", casino, table);
-    const std::optional<Money> max_corner = amount_as_given(pyapi::item(max_bets, 3));
+    // Both answers are checked before any candidate is solved.
+    const TableHost host(module, casino, table);
+    const pyapi::object base_units = chip_values(host, currency);
+    const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
     std::vector<std::optional<SessionFigures>> found;
     const auto chance_per_cent = [&](pyapi::handle base_unit) {
         const SessionAmounts amounts =

@@ -40,15 +40,6 @@ pyapi::object level_stakes(const SessionAmounts& amounts, Money goal_balance) {
     return stakes;
 }
 
-// The three amounts rounded in the simulator's order, with no base unit.
-SessionAmounts unit_free_amounts(pyapi::handle initial_balance, pyapi::handle goal,
-                                 pyapi::handle max_loss) {
-    const Money initial = rounded_amount(initial_balance);
-    const Money loss = rounded_amount(max_loss);
-    const Money profit = rounded_amount(goal);
-    return {Money::whole(0), initial, profit, loss};
-}
-
 }  // namespace
 
 pyapi::object morandel_session_rules(pyapi::handle /*module*/, pyapi::handle initial_balance,
@@ -58,7 +49,7 @@ pyapi::object morandel_session_rules(pyapi::handle /*module*/, pyapi::handle ini
     // The simulator's rounding and its refusal of a base unit.
     const SessionAmounts amounts =
         has_base_unit ? SessionArguments(base_unit, initial_balance, goal, max_loss).amounts()
-                      : unit_free_amounts(initial_balance, goal, max_loss);
+                      : rounded_session_amounts(initial_balance, goal, max_loss);
     const Money goal_balance = amounts.initial_balance + amounts.goal;
     pyapi::object rules = pyapi::new_dict();
     pyapi::set_key(rules, "goal_balance", to_python(goal_balance));

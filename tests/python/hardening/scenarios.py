@@ -188,7 +188,7 @@ SCENARIOS = [
              environment={**base_units(CANDIDATES), "Tessivar.max_bets": raises()},
              raises=HostError),
     Scenario("Morandel_Exact_Optimal_Base_Unit", "too few table limits", EXACT_TABLE_CALL,
-             environment=table_limits(LIMITS[:3]), raises=IndexError),
+             environment=table_limits(LIMITS[:3]), raises=TypeError),
     Scenario("Morandel_Exact_Optimal_Base_Unit", "a table limit that is no amount",
              EXACT_TABLE_CALL, environment=table_limits([*LIMITS[:3], BAD_TEXT]),
              raises=TypeError),

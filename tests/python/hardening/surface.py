@@ -16,6 +16,7 @@ from dataclasses import dataclass, field
 import Morandel
 import Tessivar
 from models import evaluation as model
+from models import host_contract
 from models import installer as installer_model
 from models import live_outcomes
 from models import live_session
@@ -117,8 +118,8 @@ def Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corn
 
 
 def Morandel_Exact_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, max_loss):
-    base_units = Tessivar.get_base_units(casino, table, currency)
-    max_corner = Tessivar.max_bets(casino, table)[3]
+    base_units = host_contract.chip_values(Tessivar, casino, table, currency)
+    max_corner = host_contract.corner_limit(Tessivar, casino, table)
     percentages = [
         Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner)["Won"]
         if base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss

@@ -49,7 +49,7 @@ def corner_limit(host, casino, table):
         limit = answer[3]
     except (TypeError, LookupError):
         raise _refused(TypeError, "Tessivar.max_bets") from None
-    if not _is_amount(limit):
+    if not _is_amount(limit) or (isinstance(limit, float) and math.isnan(limit)):
         raise _refused(TypeError, "Tessivar.max_bets")
     return limit
 

@@ -169,12 +169,6 @@ def test_optimal_base_unit_is_the_first_of_the_exact_best(scripted, base_units, 
     assert Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", *amounts) == chosen
 
 
-def test_optimal_base_unit_of_an_empty_table_fails_as_max_does(scripted):
-    scripted([], [1, 2, 3, 4])
-    with pytest.raises(ValueError, match=r"^max\(\) iterable argument is empty$"):
-        Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1000, 100, 400)
-
-
 @pytest.mark.parametrize("arguments", [
     ("x", 100, 20, 50), (1, None, 20, 50), (1, 100, "20", 50), (1, 100, 20, [50]),
     (0, 100, 20, 50), (float("nan"), 100, 20, 50), (0.0005, 100, 20, 50),

@@ -1,8 +1,9 @@
 """The host's contract as Morandel_Strategy checks it, on the scripted host: each
 breach ends the session with an error that names the host operation, what was asked
 and the answer, before the answer is used; where the case requires it, nothing
-reached the table at all. Answers inside the contract, and the host's own errors,
-keep working as before."""
+reached the table at all. The table's answers that Morandel_Exact_Optimal_Base_Unit
+reads too are checked there the same way, before any candidate is solved. Answers
+inside the contract, and the host's own errors, keep working as before."""
 import pytest
 
 import Morandel
@@ -20,23 +21,31 @@ class Number(int):
     """A host's own whole-number type."""
 
 
-class AnswerAsGiven(Script):
-    """A script whose max_bets answer is given as it is, not as a list."""
+class AnswersAsGiven(Script):
+    """A script whose answers to the operations in `as_given` are given as they are,
+    not as lists; a callable one is made afresh at each call."""
 
-    def __init__(self, max_bets_answer, **script):
+    def __init__(self, as_given, **script):
         super().__init__(**script)
-        self.max_bets_answer = max_bets_answer
+        self.as_given = as_given
 
     def answer(self, operation, args):
-        if operation == "max_bets":
-            return self.max_bets_answer
+        if operation in self.as_given:
+            answer = self.as_given[operation]
+            return answer() if callable(answer) else answer
         return super().answer(operation, args)
 
 
 def script_of(script):
-    if "max_bets_answer" in script:
-        return lambda: AnswerAsGiven(**script)
+    if "as_given" in script:
+        return lambda: AnswersAsGiven(**script)
     return lambda: Script(**script)
+
+
+def unwalked_chips():
+    """Chip values that fail if walked: a check that walks them is too late."""
+    raise AssertionError("the chip values were walked before they were checked")
+    yield 1
 
 
 HOST_ERROR = OSError("the screen could not be read")
@@ -82,18 +91,6 @@ BREACHES = {
     "a base unit of an eighth of a cent": (
         strategy_args(base_unit=0.125), dict(), (), ValueError,
         ["base_unit 0.125", "1.0", "0.12", "0.25", "0.97"], NOTHING),
-    "max_bets answering None": (
-        strategy_args(), dict(max_bets_answer=None), (), TypeError,
-        ["Tessivar.max_bets", "None", "element 3"], ["is_light"]),
-    "max_bets answering two items": (
-        strategy_args(), dict(max_bets_answer=[10, 20]), (), TypeError,
-        ["Tessivar.max_bets", "[10, 20]", "element 3"], ["is_light"]),
-    "max_bets answering a text limit": (
-        strategy_args(), dict(max_bets_answer=[10, 20, 30, "100"]), (), TypeError,
-        ["Tessivar.max_bets", "'100'"], ["is_light"]),
-    "get_base_units answering []": (
-        strategy_args(number=1), dict(results=[8, 4], base_units=[]), (), ValueError,
-        ["Tessivar.get_base_units", "[]", "for currency 'EUR'"], ["click_at_base_unit"]),
     "click_on_cheval missing": (
         strategy_args(), dict(), ("click_on_cheval",), AttributeError,
         ["Tessivar.click_on_cheval"], NOTHING),
@@ -118,6 +115,59 @@ def test_a_breach_of_the_contract_ends_the_session_naming_the_operation(play, na
         assert not set(untouched) & set(host.names())
 
 
+# The table's answers that every callable reading them checks first:
+# name: (operation, answer (a callable: made afresh), error type, words of the message).
+TABLE_ANSWERS = {
+    "max_bets answering None": (
+        "max_bets", None, TypeError, ["Tessivar.max_bets", "None", "element 3"]),
+    "max_bets answering two items": (
+        "max_bets", [10, 20], TypeError, ["Tessivar.max_bets", "[10, 20]", "element 3"]),
+    "max_bets answering three items": (
+        "max_bets", [1, 2, 3], TypeError, ["Tessivar.max_bets", "[1, 2, 3]", "element 3"]),
+    "max_bets answering a text limit": (
+        "max_bets", [10, 20, 30, "100"], TypeError, ["Tessivar.max_bets", "'100'"]),
+    "max_bets answering a NaN limit": (
+        "max_bets", [10, 20, 30, float("nan")], TypeError,
+        ["Tessivar.max_bets", "nan", "not a number"]),
+    "get_base_units answering []": (
+        "get_base_units", [], ValueError,
+        ["Tessivar.get_base_units", "[]", "for currency 'EUR'", "no chip values"]),
+    "get_base_units answering None": (
+        "get_base_units", None, TypeError, ["Tessivar.get_base_units", "not a sequence"]),
+    "get_base_units answering a generator": (
+        "get_base_units", unwalked_chips, TypeError,
+        ["Tessivar.get_base_units", "for currency 'EUR'", "not a sequence"]),
+    "get_base_units answering dict_keys": (
+        "get_base_units", lambda: {0.5: 1, 1: 1}.keys(), TypeError,
+        ["Tessivar.get_base_units", "dict_keys", "not a sequence"]),
+    "get_base_units answering a text chip": (
+        "get_base_units", [0.5, "1"], TypeError, ["Tessivar.get_base_units", "chip value '1'"]),
+}
+
+# How each callable that reads the table's answers is called on the scripted host, and
+# per operation, the operations that must not have been called after its answer.
+TABLE_READERS = {
+    "Morandel_Strategy": (strategy_args(number=1), dict(results=[8, 4]),
+                          {"max_bets": ["is_light"], "get_base_units": ["click_at_base_unit"]}),
+    "Morandel_Exact_Optimal_Base_Unit": ((CASINO, TABLE, CURRENCY, 100, 20, 50), {},
+                                         {"max_bets": [], "get_base_units": ["max_bets"]}),
+}
+
+
+@pytest.mark.parametrize("reader", TABLE_READERS)
+@pytest.mark.parametrize("name", TABLE_ANSWERS)
+def test_a_table_answer_outside_the_contract_is_refused_at_once(play, reader, name):
+    operation, answer, error_type, words = TABLE_ANSWERS[name]
+    args, script, untouched = TABLE_READERS[reader]
+    host, error = play(getattr(Morandel, reader), *args,
+                       script_of=script_of(dict(as_given={operation: answer}, **script)))
+    assert type(error) is error_type, error
+    message = str(error)
+    assert all(word in message for word in words), message
+    assert len(message) < 300
+    assert not set(untouched[operation]) & set(host.names())
+
+
 # Answers inside the contract: the session ends normally with its row stored.
 KEPT = {
     "an int subclass as the winning number": dict(results=[Number(8)]),
@@ -125,7 +175,8 @@ KEPT = {
     "True, equal to 1": dict(results=[True, 8]),
     "chips that make up the amount": dict(results=[8],
                                            combination=lambda amount: {amount / 2: 2, 5: 0}),
-    "a tuple of table limits": dict(results=[8], max_bets_answer=(10, 20, 30, Number(100))),
+    "a tuple of table limits": dict(results=[8],
+                                    as_given={"max_bets": (10, 20, 30, Number(100))}),
 }
 
 
