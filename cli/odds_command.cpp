@@ -274,16 +274,6 @@ int run_odds(const std::vector<std::string>& arguments) {
     if (!timed.solution.odds && simulation) {
         std::fprintf(stderr, "morandel odds: %s; the simulation stands in for it\n",
                      timed.solution.refusal.c_str());
-        return 0;
-    }
-    if (fallback) {
-        return 0;
-    }
-    if (!timed.solution.odds) {
-        std::fprintf(stderr, "morandel: %s\n",
-                     refusal_text(timed.solution, limits, base_unit, amounts, max_corner)
-                         .c_str());
-        return exit_refused;
     }
     return 0;
 }
