@@ -36,9 +36,10 @@ std::string best_usage() {
            outcome_name(Outcome::won) + ":\n"
     "a candidate above the goal, the balance or the max loss counts 0, and the first\n"
     "of equal ones wins. A candidate whose chain needs more than --max-memory-mib\n"
-    "(2048 by default) is simulated instead: 10000 live sessions at the table, with\n"
-    "a seed fixed by the amounts, and its standard error; a simulated candidate\n"
-    "within two standard errors of the best is marked as not told apart from it.\n"
+    "(2048 by default) is simulated instead: 10000 sessions (live ones at the table\n"
+    "when it has a limit), with a seed fixed by the amounts, and its standard error;\n"
+    "a simulated candidate within two standard errors of the best is marked as not\n"
+    "told apart from it.\n"
     "--svg writes a chart of the probability and the expected loss per base unit.\n";
 }
 

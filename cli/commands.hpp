@@ -7,7 +7,6 @@
 namespace morandel::cli {
 
 inline constexpr int exit_bad_input = 2;
-inline constexpr int exit_refused = 3;  // the chain exceeds a limit
 inline constexpr int exit_interrupted = 130;  // Ctrl+C, as a shell reports SIGINT
 
 int run_odds(const std::vector<std::string>& arguments);

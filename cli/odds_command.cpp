@@ -33,8 +33,22 @@ std::string odds_usage() {
     "C / T in FILE (the stand-in host's tables.json by default).\n"
     "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
     "default) and compares. A chain that needs more than --max-memory-mib MiB (2048\n"
-    "by default) is not solved: the live session is simulated instead (10000\n"
-    "sessions, a seed fixed by the amounts), marked as simulated.\n";
+    "by default) is not solved: the session is simulated instead (10000 sessions, a\n"
+    "seed fixed by the amounts), marked as simulated; with --monte-carlo N, the N\n"
+    "sessions stand in for it and no other simulation runs (\"method\": \"refused\").\n";
+}
+
+// Options that only shape another one: alone they would be ignored, so
+// they are refused as the mistake they show.
+void refuse_options_without_effect(const Options& options) {
+    if (options.has("tables") && !options.has("casino") && !options.has("table")) {
+        throw UsageError("--tables goes with --casino and --table");
+    }
+    for (const std::string name : {"seed", "threads"}) {
+        if (options.has(name) && !options.has("monte-carlo")) {
+            throw UsageError("--" + name + " goes with --monte-carlo");
+        }
+    }
 }
 
 struct Simulation {
@@ -231,6 +245,7 @@ int run_odds(const std::vector<std::string>& arguments) {
         std::fputs(odds_usage().c_str(), stdout);
         return 0;
     }
+    refuse_options_without_effect(options);
     const Money base_unit = parse_amount(options.required("base-unit"), "--base-unit");
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
@@ -262,28 +277,21 @@ int run_odds(const std::vector<std::string>& arguments) {
         if (fallback) {
             const SimulatedEstimate& estimate = fallback->estimate;
             std::printf("Simulated, not exact (%s): Won %.4f %% +- %.4f (standard error), "
-                        "%lld live sessions at the table, seed %u\n"
+                        "%lld %s, seed %u\n"
                         "  spins %.4f, final balance %s\n",
                         fallback->refusal.c_str(), 100 * estimate.goal_probability(),
                         100 * estimate.goal_standard_error(),
-                        static_cast<long long>(estimate.sessions), fallback->seed,
-                        estimate.mean_spins, cents_text(estimate.mean_final_cents).c_str());
+                        static_cast<long long>(estimate.sessions),
+                        max_corner ? "live sessions at the table"
+                                   : "sessions of the simulator (no table limit)",
+                        fallback->seed, estimate.mean_spins,
+                        cents_text(estimate.mean_final_cents).c_str());
         }
     }
     std::fflush(stdout);
     if (!timed.solution.odds && simulation) {
         std::fprintf(stderr, "morandel odds: %s; the simulation stands in for it\n",
                      timed.solution.refusal.c_str());
-        return 0;
-    }
-    if (fallback) {
-        return 0;
-    }
-    if (!timed.solution.odds) {
-        std::fprintf(stderr, "morandel: %s\n",
-                     refusal_text(timed.solution, limits, base_unit, amounts, max_corner)
-                         .c_str());
-        return exit_refused;
     }
     return 0;
 }

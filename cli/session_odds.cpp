@@ -128,21 +128,6 @@ double expected_loss(const GivenAmounts& amounts, double expected_final_cents) {
     return round2(amounts.initial_balance).as_double() - expected_final_cents / 100;
 }
 
-std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         Money base_unit, const GivenAmounts& amounts,
-                         const std::optional<Money>& max_corner) {
-    const std::string simulation_command =
-        "morandel odds --base-unit " + amount_text(base_unit) + " --balance " +
-        amount_text(amounts.initial_balance) + " --goal " + amount_text(amounts.goal) +
-        " --max-loss " + amount_text(amounts.max_loss) +
-        (max_corner ? " --max-corner " + amount_text(*max_corner) : "") +
-        " --monte-carlo 10000000";
-    return format("the exact odds are not computed: %s (--max-memory-mib %zu). Raise it, or "
-                  "estimate by simulation: %s",
-                  solution.refusal.c_str(), limits.max_memory_bytes >> 20,
-                  simulation_command.c_str());
-}
-
 std::string chain_size_text(const ChainSize& size) {
     if (size.highs == 0) {
         return "the session ends before its first spin";

@@ -73,12 +73,6 @@ SimulationOptions simulation_options(const Options& options, std::int64_t defaul
 // The balance at the start less the expected final balance (in cents).
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents);
 
-// The refusal of a chain beyond the limits, with the limits to raise and
-// the simulation of the same session (at that table) to run instead.
-std::string refusal_text(const ExactSolution& solution, const ExactOddsLimits& limits,
-                         Money base_unit, const GivenAmounts& amounts,
-                         const std::optional<Money>& max_corner);
-
 // "328 states (20 highs 1.00 apart, 17 per progression), 3.4 KiB".
 std::string chain_size_text(const ChainSize& size);
 

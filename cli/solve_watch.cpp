@@ -58,7 +58,7 @@ bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
     if (interrupted()) {
         return false;
     }
-    if (done == 0) {
+    if (done == 0) {  // the build's reports; the solve's count at least one state
         ChainSize size;
         size.states = total;
         const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace morandel {
 namespace {
@@ -49,6 +51,34 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
         expect_stopped(solution);
         EXPECT_EQ(looks, look) << "the solve went on looking after the stop";
     }
+}
+
+// What the progress report is told: 0 done and the sized states for each
+// look of the build, then from the first high on (on several lanes, so
+// within the first group) more than 0, never fewer than before, out of the
+// chain's states, up to all of them: a watch tells the phases apart by 0.
+TEST(SolveProgress, TheBuildSaysZeroThenTheSolveTheStatesSolved) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    const ExactSolution solution =
+        solve_exact_odds(stopped_plan(), {.lanes = 3}, {}, [&](std::int64_t done, std::int64_t total) {
+            reports.emplace_back(done, total);
+            return true;
+        });
+    ASSERT_TRUE(solution.odds);
+    constexpr std::size_t build_looks = 7;
+    ASSERT_GT(reports.size(), build_looks);
+    const std::int64_t sized = size_exact_chain(stopped_plan()).states;
+    for (std::size_t look = 0; look < build_looks; ++look) {
+        EXPECT_EQ(reports[look], std::make_pair(std::int64_t{0}, sized)) << look;
+    }
+    EXPECT_GT(reports[build_looks].first, 0);
+    std::int64_t before = 0;
+    for (std::size_t look = build_looks; look < reports.size(); ++look) {
+        EXPECT_GE(reports[look].first, before) << look;
+        EXPECT_EQ(reports[look].second, solution.size.states) << look;
+        before = reports[look].first;
+    }
+    EXPECT_EQ(reports.back().first, solution.size.states);
 }
 
 TEST(SolveStop, AFlagSetFromAnotherThreadEndsItOrItFinishedFirst) {

@@ -2,6 +2,7 @@
 
 #include "high_solve.hpp"
 
+#include <atomic>
 #include <utility>
 
 namespace morandel::odds {
@@ -44,7 +45,11 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     }
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
     size.memory_bytes += workspaces.size() * lane_bytes + group.size() * sizeof(HighOutcome);
-    std::int64_t done = 0;
+    // The states of the highs solved on every lane, the group's unsettled
+    // ones too. Every high plays at least the first state of a progression,
+    // so the reports say more than 0 from the first high on: the build's
+    // say 0.
+    std::atomic<std::int64_t> solved{0};
     // The calling thread asks the progress report after each high it
     // solves; a stop, from there or from the caller, ends every lane's high.
     const bool finished = solve_in_groups(
@@ -53,10 +58,12 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
             if (stop.requested()) {
                 return;
             }
-            solve_high(chain, workspaces[static_cast<std::size_t>(lane)],
-                       group[static_cast<std::size_t>(place)], group_top - place, group_top,
-                       stop);
-            if (lane == 0 && progress && !progress(done, size.states)) {
+            HighOutcome& outcome = group[static_cast<std::size_t>(place)];
+            solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome,
+                       group_top - place, group_top, stop);
+            solved.fetch_add(outcome.states, std::memory_order_relaxed);
+            if (lane == 0 && progress &&
+                !progress(solved.load(std::memory_order_relaxed), size.states)) {
                 stop.raise();
             }
         },
@@ -65,11 +72,10 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                 return false;
             }
             for (std::int64_t place = 0; place < group_size; ++place) {
-                const HighOutcome& outcome = group[static_cast<std::size_t>(place)];
-                settle_high(chain, outcome, group_top - place, group_top);
-                done += outcome.states;
+                settle_high(chain, group[static_cast<std::size_t>(place)], group_top - place,
+                            group_top);
             }
-            if (progress && !progress(done, size.states)) {
+            if (progress && !progress(solved.load(std::memory_order_relaxed), size.states)) {
                 stop.raise();
             }
             return !stop.requested();

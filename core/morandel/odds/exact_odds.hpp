@@ -104,8 +104,9 @@ struct ExactSolution {
 
 // Called on the solving thread while the chain is built (with 0 done and
 // the sized states), after each high that thread solves and after each
-// group of highs (at most 120), with the states solved so far and the
-// chain's total; returning false stops the solve.
+// group of highs (at most 120), with the states solved so far on every
+// thread (more than 0: each high plays at least one) and the chain's total;
+// returning false stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // The chain's size from the amounts alone, in milliseconds: at least the

@@ -44,6 +44,12 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
     (["odds", *amount_options(*W1), "--monte-carlo", 0], "--monte-carlo '0' is not a whole number"),
     (["odds", *amount_options(*W1), "--monte-carlo", "1e6"], "is not a whole number"),
     (["odds", *amount_options(*W1), "--seed"], "'--seed' needs a value"),
+    # Options that only shape another one, given without it.
+    (["odds", *amount_options(*W1), "--seed", 7], "--seed goes with --monte-carlo"),
+    (["odds", *amount_options(*W1), "--threads", 2], "--threads goes with --monte-carlo"),
+    (["odds", *amount_options(*W1), "--max-corner", 5, "--tables", "x.json"],
+     "--tables goes with --casino and --table"),
+    (["odds", *amount_options(*W1), "--tables", "x.json"], "--tables goes with --casino and --table"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50], "give either --candidates"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,,2"],
      "candidate '' is not a number"),
@@ -100,6 +106,13 @@ def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
     assert time.monotonic() - started < 60
+
+
+def test_a_simulated_chain_without_a_table_limit_says_it_is_the_simulators_session():
+    text = run("odds", *amount_options(*W2), "--max-memory-mib", 1)
+    assert text.returncode == 0
+    assert re.search(r"\), 10000 sessions of the simulator \(no table limit\), seed \d+$",
+                     text.stdout, re.M), text.stdout
 
 
 @pytest.mark.parametrize("amounts, probability, tied", [
