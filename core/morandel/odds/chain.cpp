@@ -1,5 +1,6 @@
 #include "chain.hpp"
 
+#include "chain_memory.hpp"
 #include "high_solve.hpp"
 
 #include <atomic>
@@ -32,9 +33,9 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                                      const SolveProgress& progress, SolveStop& stop, int lanes) {
     ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
-    const std::size_t lane_bytes = progression.states.size() * sizeof(double) +
-                                   2 * progression.level_begin.size() * sizeof(std::size_t);
-    size.lanes = budget.lanes(lanes, lane_bytes);
+    const std::size_t each_lane =
+        lane_bytes(progression.states.size(), static_cast<std::size_t>(progression.levels.count));
+    size.lanes = budget.lanes(lanes, each_lane);
     std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
     for (Workspace& work : workspaces) {
         if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop)) {
@@ -44,7 +45,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
         work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
     }
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
-    size.memory_bytes += workspaces.size() * lane_bytes + group.size() * sizeof(HighOutcome);
+    size.memory_bytes += workspaces.size() * each_lane + group.size() * sizeof(HighOutcome);
     // The states of the highs solved on every lane, the group's unsettled
     // ones too. Every high plays at least the first state of a progression,
     // so the reports say more than 0 from the first high on: the build's

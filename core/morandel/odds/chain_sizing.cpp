@@ -1,6 +1,6 @@
 #include "chain_sizing.hpp"
 
-#include "compiled_moves.hpp"
+#include "chain_memory.hpp"
 #include "level_pass.hpp"
 #include "progression.hpp"
 
@@ -77,19 +77,17 @@ PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit) {
         size.highs + largest_change(plan, levels.count, true) / step + 1 +
         2 * ((deepest_of_all + largest_change(plan, levels.count, false)) / step + 1 +
              size.highs));
-    const std::size_t exploring =
-        static_cast<std::size_t>(slots_total) * 4 + states * sizeof(ProgressionState);
-    // The slots, both copies of the states and their new places.
-    const std::size_t ordering = static_cast<std::size_t>(slots_total) * 4 +
-                                 states * (2 * sizeof(ProgressionState) + 4);
+    const std::size_t exploring = exploring_bytes(static_cast<std::size_t>(slots_total), states);
+    // And the ordered copy of the states with their new places.
+    const std::size_t ordering =
+        exploring + states * (sizeof(ProgressionState) + sizeof(std::int32_t));
     const std::size_t shared = static_cast<std::size_t>(levels.count) *
                                    (entries * (sizeof(double) + sizeof(long double))) +
                                entries * sizeof(double) + states * sizeof(double);
-    const std::size_t solving = states * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-                                entries * sizeof(Expectations) + shared +
-                                static_cast<std::size_t>(highs_per_group) * sizeof(HighOutcome);
-    predicted.lane_bytes = states * sizeof(double) +
-                           2 * static_cast<std::size_t>(levels.count + 1) * sizeof(std::size_t);
+    const std::size_t solving =
+        compiled_bytes(states, entries) + shared +
+        static_cast<std::size_t>(highs_per_group) * sizeof(HighOutcome);
+    predicted.lane_bytes = lane_bytes(states, static_cast<std::size_t>(levels.count));
     size.memory_bytes = std::max({exploring, ordering, solving + predicted.lane_bytes});
     return predicted;
 }

@@ -1,5 +1,7 @@
 #include "compiled_moves.hpp"
 
+#include "chain_memory.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -103,8 +105,7 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
         return budget.refuse("the chain has more than 2147483647 entries");
     }
     if (!budget.keep_building() ||
-        !budget.fits_in_memory(state_count * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-                               entries.size() * sizeof(Expectations))) {
+        !budget.fits_in_memory(compiled_bytes(state_count, entries.size()))) {
         return false;
     }
     fill_shares(moves.shares);

@@ -1,5 +1,7 @@
 #include "progression.hpp"
 
+#include "chain_memory.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -45,10 +47,11 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
              StateSlots& slot) {
     const std::int64_t step = budget.size().high_step;
     const std::vector<std::int64_t> deepest = deepest_deficits(plan, progression);
-    std::size_t index_bytes = 0;
+    std::size_t slots = 0;
     for (const std::int64_t level_deepest : deepest) {
-        index_bytes += static_cast<std::size_t>(level_deepest / step + 1) * 4;
+        slots += static_cast<std::size_t>(level_deepest / step + 1);
     }
+    const std::size_t index_bytes = exploring_bytes(slots, 0);
     const std::size_t high_bytes =
         static_cast<std::size_t>(budget.size().highs) * sizeof(Expectations);
     if (index_bytes > budget.limits().max_memory_bytes ||
@@ -79,7 +82,7 @@ bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budge
         if (!budget.keep_building_at(next)) {
             return false;
         }
-        if (!budget.fits_in_memory(index_bytes + states.capacity() * sizeof(ProgressionState))) {
+        if (!budget.fits_in_memory(exploring_bytes(slots, states.capacity()))) {
             return false;
         }
         if (states.size() > most_states) {
