@@ -63,6 +63,13 @@ def stored_sessions(appdata):
         Tessivar.reset()
 
 
+def chart_texts(path):
+    """The texts of a balance chart by their ids."""
+    root = ElementTree.parse(path).getroot()
+    return {element.get("id"): element.text
+            for element in root.iter("{http://www.w3.org/2000/svg}text")}
+
+
 def told(lines):
     return dict(line.split(": ", 1) for line in lines if ": " in line and line[0] != " ")
 
@@ -163,13 +170,11 @@ def test_a_max_loss_above_the_balance_makes_a_floor_of_0_in_the_lines_and_the_ch
                                 "--base-unit", "1", "--seed", "3")
     assert status == 0
     assert "max loss       150.00: the loss floor is 0.00 (" in lines[3]
-    chart = ElementTree.parse(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME).getroot()
-    svg = "{http://www.w3.org/2000/svg}"
-    assert chart.find(f"{svg}text[@id='floor-label']").text == "loss floor 0.00 USD"
+    texts = chart_texts(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME)
+    assert texts["floor-label"] == "loss floor 0.00 USD"
     # Seed 3 loses: 55.00 is left, short of the stake 64.00.
     assert outcome_of(told(lines)) == "Lost"
-    assert chart.find(f"{svg}text[@id='standing']").text.endswith(
-        " and 55.00 USD above the loss floor")
+    assert texts["standing"].endswith(" and 55.00 USD above the loss floor")
 
 
 def test_a_session_that_plays_nothing_shows_its_start_and_its_end(main_job):
@@ -215,8 +220,7 @@ def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
     [stored] = stored_sessions(tmp_path)
     assert stored["outcome"] == outcome_of(said)
     # The session stopped before it ran its chart; the caption has the outcome all the same.
-    caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
-        "{http://www.w3.org/2000/svg}text[@id='caption']").text
+    caption = chart_texts(folder / Live_Graph.FILE_NAME)["caption"]
     assert caption == (f"Session finished: {stored['outcome']}, final balance "
                        f"{stored['final_balance']:,.2f} USD · Spins: {stored['spins'][-1]}")
 
@@ -237,8 +241,7 @@ def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, m
         rf"e-mail report was not sent; the balance chart so far is "
         rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
     [stored] = stored_sessions(tmp_path)
-    caption = ElementTree.parse(folder / Live_Graph.FILE_NAME).getroot().find(
-        "{http://www.w3.org/2000/svg}text[@id='caption']").text
+    caption = chart_texts(folder / Live_Graph.FILE_NAME)["caption"]
     assert caption.startswith(f"Session finished: {stored['outcome']}, final balance ")
 
 

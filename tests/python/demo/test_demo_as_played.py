@@ -6,18 +6,16 @@ import re
 import signal
 import subprocess
 import sys
-import xml.etree.ElementTree as ElementTree
 from fractions import Fraction
 
 import pytest
 
 import Live_Graph
 import Tessivar
-from test_demo import stored_sessions
+from test_demo import chart_texts, stored_sessions
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 DEMO = os.path.join(ROOT, "demo", "demo.py")
-SVG = "{http://www.w3.org/2000/svg}"
 SPIN_LINE = re.compile(r" *(\d+) +(\d+) +([\d,.]+) +([+-][\d,.]+) +([\d,.]+) +(end|[\d,.]+) *(\d*)")
 PLAYS_NOTHING = ["--balance", "100", "--base-unit", "25"]  # the first stake, 200.00, never fits
 
@@ -70,11 +68,6 @@ def run_job(*options, **settings):
     job = start_job(*options, **settings)
     out, err = job.communicate(timeout=90)
     return job.returncode, out.splitlines(), err
-
-
-def chart_texts(path):
-    root = ElementTree.parse(path).getroot()
-    return {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
 
 
 def amount(text):

@@ -11,6 +11,14 @@ TABLE_OPERATIONS = [
     "click_on_black", "click_at_undo", "click_at_repeat", "click_at_double", "send_email"]
 OTHER_OPERATIONS = ["speak_message", "format_time", "save_balance", "save_data"]
 SESSION_DATE = datetime.datetime(2025, 3, 5, 21, 30)
+CASINO, TABLE, CURRENCY, TO_ADDR, VERSION = "c", "t", "EUR", "p@x.org", "v1"
+
+
+def strategy_args(base_unit=1, initial_balance=100, goal=20, max_loss=50, number=3,
+                  live_stats=True, casino=CASINO):
+    """Morandel_Strategy's arguments for a session on the scripted host."""
+    return (casino, TABLE, CURRENCY, base_unit, initial_balance, goal, max_loss, number, TO_ADDR,
+            VERSION, live_stats)
 
 
 class ScriptEnd(Exception):

@@ -4,17 +4,16 @@ and the answer, before the answer is used; where the case requires it, nothing
 reached the table at all. The table's answers that Morandel_Exact_Optimal_Base_Unit
 reads too are checked there the same way, before any candidate is solved. Answers
 inside the contract, and the host's own errors, keep working as before."""
+import functools
+
 import pytest
 
 import Morandel
-from models.scripted_host import Script
+from models import scripted_host
+from models.scripted_host import CASINO, CURRENCY, TABLE, Script
 
-CASINO, TABLE, CURRENCY = "c", "t", "EUR"
-
-
-def strategy_args(base_unit=1, number=-1, live_stats=False, goal=20):
-    return (CASINO, TABLE, CURRENCY, base_unit, 100, goal, 50, number, "p@x.org", "v1",
-            live_stats)
+# No wait for uncovered numbers, no chart: the contract's cases need neither.
+strategy_args = functools.partial(scripted_host.strategy_args, number=-1, live_stats=False)
 
 
 class Number(int):

@@ -7,15 +7,8 @@ import math
 import pytest
 
 import Morandel
-from models.scripted_host import CallLimit, Script, ScriptEnd, typed
-
-CASINO, TABLE, CURRENCY, TO_ADDR, VERSION = "c", "t", "EUR", "p@x.org", "v1"
-
-
-def strategy_args(base_unit=1, initial_balance=100, goal=20, max_loss=50, number=3,
-                  live_stats=True, casino=CASINO):
-    return (casino, TABLE, CURRENCY, base_unit, initial_balance, goal, max_loss, number, TO_ADDR,
-            VERSION, live_stats)
+from models.scripted_host import (CASINO, CURRENCY, TABLE, TO_ADDR, VERSION, CallLimit, Script,
+                                  ScriptEnd, strategy_args, typed)
 
 
 # The worked example: 5 loses, 2 wins below the high, 13 brings it back; the
