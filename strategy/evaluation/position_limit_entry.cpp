@@ -41,8 +41,9 @@ pyapi::object position_limit_entry(const SessionAmounts& amounts,
     if (!over) {
         return pyapi::none();
     }
-    const SessionFigures stopped_there =
-        solve_session_plan(plan, TableLimit{over->level_index}, max_memory_bytes);
+    // Stopped before that stake, counting only the sessions that cover it.
+    const SessionFigures stopped_there = solve_session_plan(
+        plan, TableLimit{over->level_index, true}, max_memory_bytes);
     if (!stopped_there.exact) {
         // The simulation tells the goal from the rest only, not this stop.
         pyapi::raise(PyExc_ValueError, ("the chance of reaching the stake of a chip above its "

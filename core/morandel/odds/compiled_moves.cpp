@@ -84,13 +84,16 @@ CompiledState compiled_state(const ProgressionState& state, const EntryTable& en
 }
 
 // How a stop at `balance` ends: the next stake beyond the loss floor, or
-// beyond the table limit (with the loss floor of that stake as it stands).
+// beyond the table limit (with the loss floor of that stake as it stands;
+// an uncovered one not refused when only a covered stake counts).
 Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
                           std::int64_t balance, bool over_table_limit) {
     const bool below_loss_floor =
         !over_table_limit || balance < plan.levels[progression.levels.count].floor;
+    const bool refused =
+        over_table_limit && !(below_loss_floor && progression.levels.covered_stake_only);
     return ended(outcome_of(SessionEnd{false, below_loss_floor, balance == plan.initial_balance},
-                            [&] { return over_table_limit; }));
+                            [&] { return refused; }));
 }
 
 }  // namespace

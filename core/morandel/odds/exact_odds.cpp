@@ -18,11 +18,13 @@ namespace {
 
 // How a session ends before its first spin, at its starting balance: the
 // goal already reached, the table limit or the loss floor refusing the
-// first stake; nothing when it plays.
+// first stake (the table limit only a covered one, if so asked); nothing
+// when it plays.
 std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_limit) {
     const bool goal_reached = plan.initial_balance >= plan.goal_line;
     const bool below_loss_floor = plan.initial_balance < plan.levels[0].floor;
-    const bool over_table_limit = table_limit.first_refused_level == 0;
+    const bool over_table_limit = table_limit.first_refused_level == 0 &&
+                                  !(below_loss_floor && table_limit.covered_stake_only);
     if (!goal_reached && !below_loss_floor && !over_table_limit) {
         return std::nullopt;
     }

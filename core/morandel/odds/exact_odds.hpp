@@ -57,6 +57,11 @@ struct ExactOddsLimits {
 struct TableLimit {
     static constexpr int none = CentsPlan::max_levels;
     int first_refused_level = none;
+    // A stop before that stake is "Table Limit" only when the balance
+    // covers it (at or above its level's loss floor); otherwise it is named
+    // as the session without this limit names it ("Lost", or "Tied" at the
+    // start). For the chance of staking that level, not the live session.
+    bool covered_stake_only = false;
 };
 
 // The level at which round2(stake / 6) first exceeds `max_corner`, the

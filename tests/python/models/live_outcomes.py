@@ -8,9 +8,12 @@ from models.settlement import loss_floor, paid_balance
 HITS = [(0, 4), (8, 10), (31, 6), (4, 17)]
 
 
-def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None):
+def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None,
+                 watched_level=None):
     """Probabilities of "Won", "Lost", "Table Limit" and "Tied", the expected
-    spins and the expected final balance."""
+    spins and the expected final balance. With `watched_level`, also
+    "Stakes watched level": the chance that the session plays the stake of
+    that level, each session that does ended there (and counted nowhere else)."""
     initial_balance = round(initial_balance, 2)
     max_loss = round(max_loss, 2)
     goal = round(goal, 2)
@@ -18,6 +21,8 @@ def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None):
     floor = loss_floor(initial_balance, max_loss)
     sums = {"Won": 0.0, "Lost": 0.0, "Table Limit": 0.0, "Tied": 0.0,
             "expected_spins": 0.0, "expected_final_balance": 0.0}
+    if watched_level is not None:
+        sums["Stakes watched level"] = 0.0
     playing = {(initial_balance, initial_balance, 1): 1.0}
     spins = 0
     while playing:
@@ -39,6 +44,9 @@ def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None):
                 sums[result] += probability
                 sums["expected_spins"] += probability * spins
                 sums["expected_final_balance"] += probability * balance
+                continue
+            if level == watched_level:
+                sums["Stakes watched level"] += probability
                 continue
             for number, count in HITS:
                 paid = round(balance - round(bet_amount, 2), 2)

@@ -1,12 +1,14 @@
 """Morandel_Exact_Outcomes with max_bets: the first stake whose chip passes the limit of its
 position, against a plain reading of the layout over the stand-in host's tables, and the
-chance of reaching it against the chain stopped there by a corner-bet limit."""
+chance of staking it against the chain stopped there by a corner-bet limit and against the
+brute-force model of the live session."""
 import json
 
 import pytest
 
 import Morandel
 import Tessivar
+from models.live_outcomes import outcome_odds
 from models.position_limits import corner_limit_stopping_at, first_position_over_limit
 
 TABLES = json.load(open(Tessivar.TABLES_FILE, encoding="utf-8"))["casinos"]
@@ -57,6 +59,8 @@ def test_the_first_chip_over_its_limit_and_the_chance_of_reaching_it(base_unit, 
     assert {key: entry[key] for key in ("stake", "position", "chip", "limit")} == {
         "stake": stake, "position": position, "chip": chip, "limit": limit}
     assert 0 < entry["probability"] <= 100
+    # The live session's "Table Limit" there also names a stop at the starting balance that
+    # cannot cover the stake; none of these sessions has one.
     if stopped_there is not None:
         assert entry["probability"] == Morandel.Morandel_Exact_Outcomes(
             base_unit, *amounts, stopped_there)["Table Limit"]
@@ -73,6 +77,43 @@ def test_the_figures_of_the_issue_and_what_stays_without_max_bets():
     # No table limit: the stakes go on to the loss floor, the limits still apply.
     free = Morandel.Morandel_Exact_Outcomes(0.1, 5000, 100, 4000, max_bets=penny)
     assert free["position_limit"]["stake"] == 409.6
+
+
+CHEVAL_AT_1_5 = [100, 1.5, 100, 100, 100, 100, 100]
+
+
+@pytest.mark.parametrize("base_unit, amounts, max_bets, max_corner", [
+    # Below the 16 stake the balance is at most 100, short of the 101 it needs: a session
+    # stopped there at its start is "Tied", not one that stakes the chip.
+    pytest.param(1, (100, 9, 15), CHEVAL_AT_1_5, None, id="16-never-covered"),
+    pytest.param(1, (100, 10, 15), CHEVAL_AT_1_5, None, id="16-covered-from-a-new-high"),
+    pytest.param(1, (100, 20, 7), [99, 0.5, 99, 99, 99, 99, 99], None,
+                 id="first-stake-not-covered"),
+    pytest.param(1, (100, 30, 40), CHEVAL_AT_1_5, 5, id="below-a-table-limit"),
+    pytest.param(0.5, (60, 13, 30), [99, 0.7, 99, 99, 99, 99, 99], None, id="half-unit"),
+    pytest.param(1, (100, 20, 50), [99, 99, 99, 1.5, 99, 99, 99], None, id="square"),
+])
+def test_the_chance_of_staking_the_chip_is_the_brute_force_models(base_unit, amounts,
+                                                                  max_bets, max_corner):
+    level = first_position_over_limit(base_unit, *amounts, max_corner, max_bets)[0]
+    staked = 100 * outcome_odds(base_unit, *amounts, max_corner,
+                                watched_level=level)["Stakes watched level"]
+    entry = Morandel.Morandel_Exact_Outcomes(base_unit, *amounts, max_corner,
+                                             max_bets=max_bets)["position_limit"]
+    if staked == 0:
+        assert entry is None
+    else:
+        assert entry["probability"] == pytest.approx(staked, abs=1e-10)
+
+
+def test_a_stop_at_the_start_short_of_the_stake_is_not_counted():
+    def reached(goal):
+        entry = Morandel.Morandel_Exact_Outcomes(1, 100, goal, 15, None,
+                                                 max_bets=CHEVAL_AT_1_5)["position_limit"]
+        return entry and entry["probability"]
+    # 1.2133 of each (1.606 in all at goal 10) stop at the start short of the 101 it needs.
+    assert reached(9) is None
+    assert reached(10) == pytest.approx(0.39252, abs=1e-5)
 
 
 @pytest.mark.parametrize("max_bets, element", [
