@@ -100,14 +100,10 @@ SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
 
 Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
                            const ExactSolution& refused, const std::string& what) {
-    const std::uint32_t seed = fallback_seed(plan, table_limit);
-    const CentsPlan at_table = plan_at_table(plan, table_limit);
     SolveWatch watch("simulating " + std::to_string(fallback_sessions) + " sessions of " + what);
-    SimulatedEstimate estimate = watch.watched([at_table, seed] {
-        return simulate_sessions(at_table, SimulationRun{fallback_sessions, seed, 0,
-                                                         fallback_chunk_sessions, nullptr});
-    });
-    return {estimate, refused.refusal, seed};
+    SimulatedEstimate estimate =
+        watch.watched([plan, table_limit] { return fallback_simulation(plan, table_limit, nullptr); });
+    return {estimate, refused.refusal, fallback_seed(plan, table_limit)};
 }
 
 SimulationOptions simulation_options(const Options& options, std::int64_t default_sessions) {

@@ -40,6 +40,13 @@ std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit) {
     return static_cast<std::uint32_t>(seed >> 32);
 }
 
+SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_limit,
+                                      const std::atomic<bool>* stop, unsigned threads) {
+    return simulate_sessions(plan_at_table(plan, table_limit),
+                             SimulationRun{fallback_sessions, fallback_seed(plan, table_limit),
+                                           threads, fallback_chunk_sessions, stop});
+}
+
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
                                   TableLimit table_limit, const SolveProgress& progress,
                                   const std::atomic<bool>* stop, unsigned threads) {
@@ -50,10 +57,7 @@ SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& 
         return figures;
     }
     figures.seed = fallback_seed(plan, table_limit);
-    figures.simulated =
-        simulate_sessions(plan_at_table(plan, table_limit),
-                          SimulationRun{fallback_sessions, figures.seed, threads,
-                                        fallback_chunk_sessions, stop});
+    figures.simulated = fallback_simulation(plan, table_limit, stop, threads);
     figures.stopped = stop != nullptr && stop->load();
     return figures;
 }
