@@ -11,7 +11,6 @@
 
 #include <morandel/simulation/simulated_estimate.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -207,7 +206,7 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
 }
 
 // The exact odds of one admissible candidate, or its simulation when the
-// chain is beyond the limits.
+// chain is beyond the memory bound.
 void evaluate(Candidate& candidate, const GivenAmounts& amounts,
               const std::optional<Money>& max_corner, const ExactOddsLimits& limits) {
     const CentsPlan plan = plan_for(candidate.base_unit, amounts);
@@ -222,17 +221,17 @@ void evaluate(Candidate& candidate, const GivenAmounts& amounts,
                                            "base unit " + amount_text(candidate.base_unit));
 }
 
-// A simulated candidate whose chance is within two standard errors of the
-// best one's (of both errors): the simulation does not tell them apart.
+// The simulated candidates near the best one (best_choice.hpp).
 void mark_near_best(std::vector<Candidate>& candidates, std::size_t best) {
     const auto error = [](const Candidate& candidate) {
         return candidate.fallback ? candidate.fallback->estimate.goal_standard_error() : 0.0;
     };
     for (std::size_t index = 0; index < candidates.size(); ++index) {
         Candidate& candidate = candidates[index];
-        const double apart = candidates[best].goal_probability() - candidate.goal_probability();
-        candidate.near_best = index != best && candidate.fallback &&
-                              apart < 2 * std::hypot(error(candidate), error(candidates[best]));
+        candidate.near_best =
+            index != best && candidate.fallback &&
+            near_best(candidates[best].goal_probability(), error(candidates[best]),
+                      candidate.goal_probability(), error(candidate));
     }
 }
 

@@ -2,6 +2,7 @@
 // max() over the candidates in their order picks it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace morandel {
@@ -17,6 +18,12 @@ std::size_t first_of_best(const Elements& elements, Score&& score) {
         }
     }
     return best;
+}
+
+// A simulated candidate that its simulation does not tell apart from the
+// best one: its chance within two standard errors (of both) of the best's.
+inline bool near_best(double best_chance, double best_error, double chance, double error) {
+    return best_chance - chance < 2 * std::hypot(error, best_error);
 }
 
 }  // namespace morandel

@@ -14,7 +14,6 @@
 
 #include <morandel/best_choice.hpp>
 
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -69,8 +68,8 @@ pyapi::object candidate_details(pyapi::handle base_units, const std::vector<doub
         set_item(entry, "standard_error", error(index));
         const bool simulated = found[index] && !found[index]->is_exact();
         const bool near = index != best && simulated &&
-                          percentages[best] - percentages[index] <
-                              2 * std::hypot(error(index), error(best));
+                          near_best(percentages[best], error(best), percentages[index],
+                                    error(index));
         pyapi::set_key(entry, "near_best", pyapi::boolean(near));
         pyapi::append(list, entry);
     }

@@ -47,7 +47,7 @@ FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
     std::thread([work, figures] {
         try {
             figures->set_value(
-                exact_or_simulated(work->plan, work->limits, work->limit, {}, &work->stop));
+                exact_or_simulated(work->plan, work->limits, work->limit, &work->stop));
         } catch (...) {
             figures->set_exception(std::current_exception());
         }

@@ -79,7 +79,7 @@ PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit) {
     }
     levels.next_refused = table_limit.first_refused_level != TableLimit::none &&
                           levels.count == table_limit.first_refused_level;
-    levels.covered_stake_only = table_limit.covered_stake_only;
+    levels.table_limit = table_limit;
     return levels;
 }
 

@@ -64,7 +64,7 @@ private:
 struct PlayableLevels {
     int count = 0;
     bool next_refused = false;  // the level after the last is over the table limit
-    bool covered_stake_only = false;  // TableLimit::covered_stake_only
+    TableLimit table_limit;     // as given: how a stop it refuses is named
 };
 PlayableLevels playable_levels(const CentsPlan& plan, TableLimit table_limit);
 

@@ -91,7 +91,7 @@ Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
     const bool below_loss_floor =
         !over_table_limit || balance < plan.levels[progression.levels.count].floor;
     const bool refused =
-        over_table_limit && !(below_loss_floor && progression.levels.covered_stake_only);
+        over_table_limit && progression.levels.table_limit.names_refused_stop(below_loss_floor);
     return ended(outcome_of(SessionEnd{false, below_loss_floor, balance == plan.initial_balance},
                             [&] { return refused; }));
 }

@@ -24,7 +24,7 @@ std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_
     const bool goal_reached = plan.initial_balance >= plan.goal_line;
     const bool below_loss_floor = plan.initial_balance < plan.levels[0].floor;
     const bool over_table_limit = table_limit.first_refused_level == 0 &&
-                                  !(below_loss_floor && table_limit.covered_stake_only);
+                                  table_limit.names_refused_stop(below_loss_floor);
     if (!goal_reached && !below_loss_floor && !over_table_limit) {
         return std::nullopt;
     }

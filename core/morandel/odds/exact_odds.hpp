@@ -62,6 +62,11 @@ struct TableLimit {
     // as the session without this limit names it ("Lost", or "Tied" at the
     // start). For the chance of staking that level, not the live session.
     bool covered_stake_only = false;
+
+    // Whether a stop that this limit refuses is named by it.
+    bool names_refused_stop(bool below_loss_floor) const {
+        return !(covered_stake_only && below_loss_floor);
+    }
 };
 
 // The level at which round2(stake / 6) first exceeds `max_corner`, the

@@ -41,23 +41,22 @@ std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit) {
 }
 
 SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_limit,
-                                      const std::atomic<bool>* stop, unsigned threads) {
+                                      const std::atomic<bool>* stop) {
     return simulate_sessions(plan_at_table(plan, table_limit),
-                             SimulationRun{fallback_sessions, fallback_seed(plan, table_limit),
-                                           threads, fallback_chunk_sessions, stop});
+                             SimulationRun{fallback_sessions, fallback_seed(plan, table_limit), 0,
+                                           fallback_chunk_sessions, stop});
 }
 
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
-                                  TableLimit table_limit, const SolveProgress& progress,
-                                  const std::atomic<bool>* stop, unsigned threads) {
-    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, progress, stop);
+                                  TableLimit table_limit, const std::atomic<bool>* stop) {
+    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, {}, stop);
     SessionFigures figures{solution.size, solution.odds, solution.refusal, std::nullopt, 0,
                            solution.stopped};
     if (figures.exact || figures.stopped) {
         return figures;
     }
     figures.seed = fallback_seed(plan, table_limit);
-    figures.simulated = fallback_simulation(plan, table_limit, stop, threads);
+    figures.simulated = fallback_simulation(plan, table_limit, stop);
     figures.stopped = stop != nullptr && stop->load();
     return figures;
 }

@@ -38,18 +38,16 @@ struct SessionFigures {
 // The simulation's seed: a mix of the plan's amounts and the table limit.
 std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit);
 
-// The simulation that stands in for a chain beyond the limits: the live
-// session at its table limit (the simulator's with none), fallback_sessions
-// of it in chunks, from fallback_seed; `stop`, set from another thread,
-// ends it.
+// The simulation that stands in for a chain beyond the memory bound: the
+// live session at its table limit (the simulator's with none),
+// fallback_sessions of it in chunks on all cores, from fallback_seed;
+// `stop`, set from another thread, ends it.
 SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_limit,
-                                      const std::atomic<bool>* stop, unsigned threads = 0);
+                                      const std::atomic<bool>* stop);
 
-// Exact, or simulated when the chain is beyond the limits. `progress` is
-// the solve's (solve_exact_odds); `stop`, set from another thread, ends
-// the solve or the simulation.
+// Exact, or simulated when the chain is beyond the memory bound. `stop`,
+// set from another thread, ends the solve or the simulation.
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
-                                  TableLimit table_limit, const SolveProgress& progress,
-                                  const std::atomic<bool>* stop, unsigned threads = 0);
+                                  TableLimit table_limit, const std::atomic<bool>* stop);
 
 }  // namespace morandel
