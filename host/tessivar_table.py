@@ -74,7 +74,11 @@ class RouletteTable:
         self.muted = False
         self.open_seconds = open_seconds
         self.cycle_seconds = open_seconds + closed_seconds
-        self.opened_at = time.time()
+        # The cycle starts at the first look at the clock, not when the table is
+        # first named (a lookup of its chips or limits): so an accelerated clock
+        # installed for the session, after such lookups, starts it at the same
+        # point of its cycle on every run.
+        self.opened_at = None
         self._log = log
 
     def log(self, event, **details):
@@ -83,6 +87,8 @@ class RouletteTable:
     # The clock.
     def catch_up(self):
         """Land every spin whose cycle has ended; return the seconds into the current cycle."""
+        if self.opened_at is None:
+            self.opened_at = time.time()
         elapsed = time.time() - self.opened_at
         while self.spins_landed < elapsed // self.cycle_seconds:
             self._land()

@@ -170,3 +170,15 @@ def test_no_stake_is_refused_for_want_of_money(data_dir, base_unit, balance_cent
     assert (outcome == "Won") == (final >= balance + goal)
     # Below the empty purse no stake can be paid, so nothing is played.
     assert final == balance if balance < 0 else final >= 0
+
+
+def test_a_table_named_before_the_session_starts_its_cycle_at_the_sessions_clock(data_dir):
+    # The main job looks up the table's chips and limits (and solves its odds) before it
+    # installs the accelerated clock: however long that took, the session meets the
+    # table at the start of its cycle, so the same seed plays the same session.
+    Tessivar.configure(seed=1)
+    Tessivar.get_base_units("Demo_Casino", "Demo Table", "USD")
+    Tessivar.max_bets("Demo_Casino", "Demo Table")
+    with sim_clock.accelerated(start=sim_clock.real_time() + 21):  # one cycle and a second later
+        state = Tessivar.table_state("Demo_Casino", "Demo Table")
+    assert state["spins_landed"] == 0 and state["bets_open"]
