@@ -1,28 +1,23 @@
 #include <morandel/odds/work_progress.hpp>
 
+#include <morandel/formatted_text.hpp>
 #include <morandel/odds/exact_odds.hpp>
 #include <morandel/odds/session_figures.hpp>
 
-#include <cstdio>
 
 namespace morandel {
 
 std::string building_detail(std::int64_t sized_states, int lanes) {
     ChainSize size;
     size.states = sized_states;
-    char detail[96];
-    std::snprintf(detail, sizeof detail,
-                  "building a chain of at most %.3g states, about %.0f s to solve",
+    return format("building a chain of at most %.3g states, about %.0f s to solve",
                   static_cast<double>(sized_states), predicted_solve_seconds(size, lanes));
-    return detail;
 }
 
 std::string solving_detail(std::int64_t done, std::int64_t total, double seconds) {
     const double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
-    char detail[96];
-    std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
-                  static_cast<double>(done), static_cast<double>(total), left);
-    return detail;
+    return format("%.3g of %.3g states, %.0f s left", static_cast<double>(done),
+                  static_cast<double>(total), left);
 }
 
 std::string simulating_detail(double seconds) {
