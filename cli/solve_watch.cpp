@@ -34,19 +34,70 @@ bool stderr_is_terminal() {
 
 constexpr std::chrono::seconds quiet_start{1};
 constexpr std::chrono::milliseconds refresh{200};
+constexpr std::chrono::milliseconds look_interval{10};
+
+template <class... Values>
+std::string detail_text(const char* pattern, Values... values) {
+    char detail[96];
+    std::snprintf(detail, sizeof detail, pattern, values...);
+    return detail;
+}
 
 }  // namespace
 
-SolveWatch::SolveWatch(std::string what)
-    : what_(std::move(what)),
-      terminal_(stderr_is_terminal()),
-      start_(Clock::now()),
-      last_shown_(start_),
-      previous_handler_(std::signal(SIGINT, note_interrupt)) {
+void WorkProgress::solving(std::string what) { begin(std::move(what), true); }
+
+void WorkProgress::simulating(std::string what) { begin(std::move(what), false); }
+
+void WorkProgress::begin(std::string what, bool counted) {
+    const std::lock_guard lock(mutex_);
+    what_ = std::move(what);
+    start_ = Clock::now();
+    counted_ = counted;
+    reported_.reset();
+}
+
+bool WorkProgress::operator()(std::int64_t done, std::int64_t total) {
+    const std::lock_guard lock(mutex_);
+    reported_ = {done, total};
+    return !interrupt_pressed.load();
+}
+
+std::string WorkProgress::line() const {
+    const std::lock_guard lock(mutex_);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    if (what_.empty() || seconds < std::chrono::duration<double>(quiet_start).count()) {
+        return "";
+    }
+    std::string detail;
+    if (!counted_) {
+        detail = std::to_string(static_cast<long long>(seconds)) + " s so far";
+    } else if (!reported_) {
+        return "";
+    } else if (const auto [done, total] = *reported_; done == 0) {
+        // The build's reports; the solve's count at least one state.
+        ChainSize size;
+        size.states = total;
+        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        detail = detail_text("building a chain of at most %.3g states, about %.0f s to solve",
+                             static_cast<double>(total), predicted_solve_seconds(size, lanes));
+    } else {
+        const double left =
+            seconds * static_cast<double>(total - done) / static_cast<double>(done);
+        detail = detail_text("%.3g of %.3g states, %.0f s left", static_cast<double>(done),
+                             static_cast<double>(total), left);
+    }
+    return what_ + ": " + detail;
+}
+
+const std::atomic<bool>* interrupt_flag() { return &interrupt_pressed; }
+
+WorkWatch::WorkWatch()
+    : terminal_(stderr_is_terminal()), previous_handler_(std::signal(SIGINT, note_interrupt)) {
     interrupt_pressed = false;
 }
 
-SolveWatch::~SolveWatch() {
+WorkWatch::~WorkWatch() {
     std::signal(SIGINT, previous_handler_ == SIG_ERR ? SIG_DFL : previous_handler_);
     if (shown_) {
         std::fputs("\r\033[K", stderr);
@@ -54,47 +105,23 @@ SolveWatch::~SolveWatch() {
     }
 }
 
-bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
-    if (interrupted()) {
-        return false;
+void WorkWatch::wait(const std::future<void>& finished, const WorkProgress& progress) {
+    while (finished.wait_for(look_interval) != std::future_status::ready) {
+        if (interrupt_pressed.load()) {
+            throw Interrupted();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_ || now - last_shown_ < refresh) {
+            continue;
+        }
+        const std::string line = progress.line();
+        if (!line.empty()) {
+            std::fprintf(stderr, "\r\033[Kmorandel: %s", line.c_str());
+            std::fflush(stderr);
+            last_shown_ = now;
+            shown_ = true;
+        }
     }
-    if (done == 0) {  // the build's reports; the solve's count at least one state
-        ChainSize size;
-        size.states = total;
-        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "building a chain of at most %.3g states, about "
-                      "%.0f s to solve", static_cast<double>(total),
-                      predicted_solve_seconds(size, lanes));
-        show(detail);
-    } else {
-        const double left =
-            seconds() * static_cast<double>(total - done) / static_cast<double>(done);
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
-                      static_cast<double>(done), static_cast<double>(total), left);
-        show(detail);
-    }
-    return true;
 }
-
-void SolveWatch::show(const std::string& detail) {
-    const Clock::time_point now = Clock::now();
-    if (!terminal_ || now - start_ < quiet_start || now - last_shown_ < refresh) {
-        return;
-    }
-    std::fprintf(stderr, "\r\033[Kmorandel: %s: %s", what_.c_str(), detail.c_str());
-    std::fflush(stderr);
-    last_shown_ = now;
-    shown_ = true;
-}
-
-double SolveWatch::seconds() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-}
-
-bool SolveWatch::interrupted() const { return interrupt_pressed.load(); }
-
-const std::atomic<bool>* SolveWatch::stop_flag() const { return &interrupt_pressed; }
 
 }  // namespace morandel::cli

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace morandel {
 
@@ -24,50 +26,92 @@ constexpr long long largest_memory_mib = 1LL << 30;
 // ends within milliseconds and then gives back the chain's memory, which
 // takes a further tenth of a second or more per GiB.
 struct DetachedWork {
-    DetachedWork(const CentsPlan& work_plan, TableLimit work_limit, std::size_t max_memory_bytes)
-        : plan(work_plan), limit(work_limit) {
-        limits.max_memory_bytes = max_memory_bytes;
-    }
-    CentsPlan plan;
-    TableLimit limit;
-    ExactOddsLimits limits;
+    explicit DetachedWork(std::function<void(const std::atomic<bool>*)> work_body)
+        : body(std::move(work_body)) {}
+    std::function<void(const std::atomic<bool>*)> body;
     std::atomic<bool> stop{false};
 };
 
-using FiguresDue = std::shared_future<SessionFigures>;
+using WorkDone = std::shared_future<void>;
 
 // The work of a call that Ctrl+C stopped, until it has given its memory
 // back: the next call waits for it first, so that the memory bound holds
 // across calls too. Read and written with the interpreter's lock held.
-FiguresDue stopped_work;
+WorkDone stopped_work;
 
-FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
-    auto figures = std::make_shared<std::promise<SessionFigures>>();
-    FiguresDue due = figures->get_future().share();
-    std::thread([work, figures] {
+WorkDone start_detached(const std::shared_ptr<DetachedWork>& work) {
+    auto done = std::make_shared<std::promise<void>>();
+    WorkDone due = done->get_future().share();
+    std::thread([work, done] {
         try {
-            figures->set_value(
-                exact_or_simulated(work->plan, work->limits, work->limit, &work->stop));
+            work->body(&work->stop);
+            done->set_value();
         } catch (...) {
-            figures->set_exception(std::current_exception());
+            done->set_exception(std::current_exception());
         }
     }).detach();
     return due;
 }
 
-bool finished(const FiguresDue& due) {
+bool finished(const WorkDone& due) {
     return due.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // Waits for `due`, heeding the signal handlers: false when one raised
 // (its error pending).
-bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& released) {
+bool waited_heeding_signals(const WorkDone& due, pyapi::released_interpreter& released) {
     while (due.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
         if (released.interrupted()) {
             return false;
         }
     }
     return true;
+}
+
+// Runs `body` on a thread of its own, given the flag that tells it to stop;
+// its error is raised here.
+void run_heeding_signals(std::function<void(const std::atomic<bool>*)> body) {
+    const WorkDone earlier = stopped_work;
+    const auto work = std::make_shared<DetachedWork>(std::move(body));
+    WorkDone due;
+    bool interrupted = false;
+    {
+        pyapi::released_interpreter released;
+        interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
+        if (!interrupted) {
+            due = start_detached(work);
+            interrupted = !waited_heeding_signals(due, released);
+            work->stop = interrupted;
+        }
+    }
+    if (stopped_work.valid() && finished(stopped_work)) {
+        stopped_work = {};
+    }
+    if (interrupted) {
+        if (due.valid()) {
+            stopped_work = due;
+        }
+        throw pyapi::error_already_set{};
+    }
+    due.get();
+}
+
+// What `work(stop)` answers, run as run_heeding_signals runs it; `work`
+// holds copies of everything it reads.
+template <class Work>
+auto answer_heeding_signals(Work work) -> std::invoke_result_t<Work&, const std::atomic<bool>*> {
+    using Answer = std::invoke_result_t<Work&, const std::atomic<bool>*>;
+    auto answer = std::make_shared<std::optional<Answer>>();
+    run_heeding_signals([work = std::move(work), answer](const std::atomic<bool>* stop) mutable {
+        answer->emplace(work(stop));
+    });
+    return std::move(**answer);
+}
+
+ExactOddsLimits limits_within(std::size_t max_memory_bytes) {
+    ExactOddsLimits limits;
+    limits.max_memory_bytes = max_memory_bytes;
+    return limits;
 }
 
 }  // namespace
@@ -103,29 +147,26 @@ SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<
 
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
                                   std::size_t max_memory_bytes) {
-    const FiguresDue earlier = stopped_work;
-    const auto work = std::make_shared<DetachedWork>(plan, limit, max_memory_bytes);
-    FiguresDue due;
-    bool interrupted = false;
-    {
-        pyapi::released_interpreter released;
-        interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
-        if (!interrupted) {
-            due = start_detached(work);
-            interrupted = !waited_heeding_signals(due, released);
-            work->stop = interrupted;
-        }
+    return answer_heeding_signals(
+        [plan, limit, limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop) {
+            return exact_or_simulated(plan, limits, limit, stop);
+        });
+}
+
+BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
+                                      const std::vector<std::optional<Money>>& candidates,
+                                      std::optional<Money> max_corner,
+                                      std::size_t max_memory_bytes) {
+    BaseUnitChoice choice = answer_heeding_signals(
+        [amounts, candidates, table = TableLimits{max_corner, std::nullopt},
+         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop) {
+            return choose_base_unit(amounts, candidates, table, limits, stop);
+        });
+    if (choice.unplayable) {
+        // The conversion of each base unit has refused a first stake of 0.
+        pyapi::raise(PyExc_ValueError, outside_cents_range_text().c_str());
     }
-    if (stopped_work.valid() && finished(stopped_work)) {
-        stopped_work = {};
-    }
-    if (interrupted) {
-        if (due.valid()) {
-            stopped_work = due;
-        }
-        throw pyapi::error_already_set{};
-    }
-    return due.get();
+    return choice;
 }
 
 }  // namespace morandel

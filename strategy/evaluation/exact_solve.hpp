@@ -1,10 +1,11 @@
-// The odds of one session for the module's callables: exact where the
-// chain fits in the memory bound, else simulated (session_figures.hpp). The
-// work runs on a thread of its own while the calling thread, the
-// interpreter's lock released, takes it back every few milliseconds so that
-// a signal handler (Ctrl+C) can run: its error ends the call at once.
+// The odds for the module's callables: exact where the chain fits in the
+// memory bound, else simulated (session_figures.hpp). The work runs on a
+// thread of its own while the calling thread, the interpreter's lock
+// released, takes it back every few milliseconds so that a signal handler
+// (Ctrl+C) can run: its error ends the call at once.
 #pragma once
 
+#include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/session_figures.hpp>
 #include <morandel/simulation/simulated_session.hpp>
 
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace morandel {
 
@@ -35,5 +37,13 @@ CentsPlan session_plan(const SessionAmounts& amounts);
 // gives them.
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
                                   std::size_t max_memory_bytes);
+
+// The choice among a table's candidates (base_unit_choice.hpp), each
+// solved within `max_memory_bytes`; ValueError when one that counts cannot
+// be followed to the cent; the signal handler's error when it raised.
+BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
+                                      const std::vector<std::optional<Money>>& candidates,
+                                      std::optional<Money> max_corner,
+                                      std::size_t max_memory_bytes);
 
 }  // namespace morandel
