@@ -11,7 +11,7 @@ import time
 import pytest
 
 import Morandel
-from ticking_thread import ticking
+from models.ticking_thread import ticking
 
 LONG = (0.01, 10**6, 2 * 10**5, 5 * 10**5, None, None)
 
