@@ -1,11 +1,12 @@
 #include "solve_watch.hpp"
 
-#include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/work_progress.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
@@ -58,23 +59,9 @@ bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
     if (interrupted()) {
         return false;
     }
-    if (done == 0) {  // the build's reports; the solve's count at least one state
-        ChainSize size;
-        size.states = total;
-        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "building a chain of at most %.3g states, about "
-                      "%.0f s to solve", static_cast<double>(total),
-                      predicted_solve_seconds(size, lanes));
-        show(detail);
-    } else {
-        const double left =
-            seconds() * static_cast<double>(total - done) / static_cast<double>(done);
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
-                      static_cast<double>(done), static_cast<double>(total), left);
-        show(detail);
-    }
+    const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // The build reports 0 done: the solve counts at least one state.
+    show(done == 0 ? building_detail(total, lanes) : solving_detail(done, total, seconds()));
     return true;
 }
 

@@ -5,6 +5,8 @@
 // and a simulation at once.
 #pragma once
 
+#include <morandel/odds/work_progress.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -74,7 +76,7 @@ auto SolveWatch::watched(Work work) -> decltype(work()) {
         if (interrupted()) {
             throw Interrupted();
         }
-        show(std::to_string(static_cast<long long>(seconds())) + " s so far");
+        show(simulating_detail(seconds()));
     }
     if (*failure) {
         std::rethrow_exception(*failure);

@@ -15,6 +15,7 @@
 #include <morandel/best_choice.hpp>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace morandel {
@@ -30,6 +31,12 @@ std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
 }
 
 double per_cent(double probability) { return 100 * probability; }
+
+// The caller's progress callable for the work on this base unit.
+ProgressShown progress_of(pyapi::handle progress, pyapi::handle base_unit) {
+    const pyapi::object shown = pyapi::formatted(base_unit);
+    return {progress, "base unit " + std::string(pyapi::utf8(shown))};
+}
 
 void set_item(pyapi::handle dict, const char* key, double value) {
     pyapi::set_key(dict, key, pyapi::real(value));
@@ -81,13 +88,16 @@ pyapi::object candidate_details(pyapi::handle base_units, const std::vector<doub
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
-                                      pyapi::handle max_memory_mib, pyapi::handle max_bets) {
+                                      pyapi::handle max_memory_mib, pyapi::handle max_bets,
+                                      pyapi::handle progress) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
     const std::optional<Money> corner = table_limit_amount(max_corner);
     const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
-    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound);
+    check_progress_argument(progress);
+    const ProgressShown shown = progress_of(progress, base_unit);
+    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound, shown);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
         if (figures.exact) {
@@ -107,7 +117,8 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     set_item(result, "standard_error", per_cent(figures.goal_standard_error()));
     if (position_limits) {
         pyapi::set_key(result, "position_limit",
-                       position_limit_entry(amounts, corner, *position_limits, memory_bound));
+                       position_limit_entry(amounts, corner, *position_limits, memory_bound,
+                                            shown));
     }
     return result;
 }
@@ -117,9 +128,10 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
                                                pyapi::handle initial_balance, pyapi::handle goal,
                                                pyapi::handle max_loss,
                                                pyapi::handle max_memory_mib,
-                                               pyapi::handle details) {
+                                               pyapi::handle details, pyapi::handle progress) {
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     const bool detailed = !details.is(pyapi::none()) && pyapi::truth(details);
+    check_progress_argument(progress);
     // Both answers are checked before any candidate is solved.
     const TableHost host(module, casino, table);
     const pyapi::object base_units = chip_values(host, currency);
@@ -128,7 +140,8 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
     const auto chance_per_cent = [&](pyapi::handle base_unit) {
         const SessionAmounts amounts =
             SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-        found.emplace_back(solve_exact_session(amounts, max_corner, memory_bound));
+        found.emplace_back(solve_exact_session(amounts, max_corner, memory_bound,
+                                               progress_of(progress, base_unit)));
         return per_cent(found.back()->goal_probability());
     };
     std::vector<double> percentages;

@@ -2,9 +2,11 @@
 
 #include "../money_arguments.hpp"
 
+#include <pyapi/call.hpp>
 #include <pyapi/threads.hpp>
 #include <pyapi/values.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -32,6 +34,7 @@ struct DetachedWork {
     TableLimit limit;
     ExactOddsLimits limits;
     std::atomic<bool> stop{false};
+    WorkProgress progress;
 };
 
 using FiguresDue = std::shared_future<SessionFigures>;
@@ -47,7 +50,8 @@ FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
     std::thread([work, figures] {
         try {
             figures->set_value(
-                exact_or_simulated(work->plan, work->limits, work->limit, &work->stop));
+                exact_or_simulated(work->plan, work->limits, work->limit, &work->stop,
+                                   &work->progress));
         } catch (...) {
             figures->set_exception(std::current_exception());
         }
@@ -59,11 +63,47 @@ bool finished(const FiguresDue& due) {
     return due.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// Waits for `due`, heeding the signal handlers: false when one raised
-// (its error pending).
-bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& released) {
+// Shows the work's progress through the caller's callable, when it gave one.
+class ProgressCalls {
+public:
+    ProgressCalls(const ProgressShown& shown, const WorkProgress& progress)
+        : shown_(shown), progress_(progress), start_(Clock::now()) {}
+
+    // Gives the callable the line when one is due: false when it raised
+    // (its error pending).
+    bool call_when_due(pyapi::released_interpreter& released) {
+        const Clock::time_point now = Clock::now();
+        if (shown_.callable.is(pyapi::none()) || (called_ && now - last_call_ < interval)) {
+            return true;
+        }
+        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        const std::optional<std::string> line = progress_.line(
+            shown_.what, std::chrono::duration<double>(now - start_).count(), lanes);
+        if (!line) {
+            return true;
+        }
+        called_ = true;
+        last_call_ = now;
+        return released.holding([&] { pyapi::call(shown_.callable, pyapi::text(*line)); });
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds interval{200};
+    const ProgressShown& shown_;
+    const WorkProgress& progress_;
+    Clock::time_point start_;
+    Clock::time_point last_call_;
+    bool called_ = false;
+};
+
+// Waits for `due`, heeding the signal handlers and showing the progress:
+// false when a handler or the progress callable raised (its error pending).
+bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& released,
+                            ProgressCalls* progress = nullptr) {
     while (due.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        if (released.interrupted()) {
+        if (released.interrupted() ||
+            (progress != nullptr && !progress->call_when_due(released))) {
             return false;
         }
     }
@@ -71,6 +111,12 @@ bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& 
 }
 
 }  // namespace
+
+void check_progress_argument(pyapi::handle progress) {
+    if (!progress.is(pyapi::none()) && !pyapi::is_callable(progress)) {
+        pyapi::raise(PyExc_TypeError, "progress must be callable or None");
+    }
+}
 
 std::size_t memory_bound_of(pyapi::handle max_memory_mib) {
     if (max_memory_mib.is(pyapi::none())) {
@@ -95,14 +141,15 @@ CentsPlan session_plan(const SessionAmounts& amounts) {
 }
 
 SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
-                                   std::size_t max_memory_bytes) {
+                                   std::size_t max_memory_bytes,
+                                   const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     return solve_session_plan(plan, table_limit_for(plan, amounts.base_unit, max_corner),
-                              max_memory_bytes);
+                              max_memory_bytes, progress);
 }
 
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
-                                  std::size_t max_memory_bytes) {
+                                  std::size_t max_memory_bytes, const ProgressShown& progress) {
     const FiguresDue earlier = stopped_work;
     const auto work = std::make_shared<DetachedWork>(plan, limit, max_memory_bytes);
     FiguresDue due;
@@ -112,7 +159,8 @@ SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
         interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
         if (!interrupted) {
             due = start_detached(work);
-            interrupted = !waited_heeding_signals(due, released);
+            ProgressCalls calls(progress, work->progress);
+            interrupted = !waited_heeding_signals(due, released, &calls);
             work->stop = interrupted;
         }
     }

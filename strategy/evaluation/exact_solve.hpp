@@ -12,8 +12,21 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace morandel {
+
+// Where a call shows how far its work has got: the caller's `progress`
+// callable, given the progress line as a str on the calling thread, at once
+// when the work first reports and then about five times a second; what it
+// raises ends the call. Its callable is None for no progress shown.
+struct ProgressShown {
+    pyapi::handle callable;  // borrowed from the call's arguments
+    std::string what;        // the work's name in the line: "base unit 0.05"
+};
+
+// The `progress` argument: None or a callable, else TypeError.
+void check_progress_argument(pyapi::handle progress);
 
 // The memory bound of the max_memory_mib argument: None for the default
 // (2048 MiB), else a whole number of MiB of at least 1; TypeError or
@@ -25,7 +38,8 @@ std::size_t memory_bound_of(pyapi::handle max_memory_mib);
 // ValueError when the amounts cannot be followed to the cent; the signal
 // handler's error when it raised.
 SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
-                                   std::size_t max_memory_bytes);
+                                   std::size_t max_memory_bytes,
+                                   const ProgressShown& progress);
 
 // The session's plan in cents; ValueError when the amounts cannot be
 // followed to the cent.
@@ -34,6 +48,6 @@ CentsPlan session_plan(const SessionAmounts& amounts);
 // The odds of the plan's session stopped at `limit`, as solve_exact_session
 // gives them.
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
-                                  std::size_t max_memory_bytes);
+                                  std::size_t max_memory_bytes, const ProgressShown& progress);
 
 }  // namespace morandel

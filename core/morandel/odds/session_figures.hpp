@@ -5,6 +5,7 @@
 #pragma once
 
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/work_progress.hpp>
 #include <morandel/simulation/simulated_estimate.hpp>
 
 #include <atomic>
@@ -46,8 +47,10 @@ SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_li
                                       const std::atomic<bool>* stop);
 
 // Exact, or simulated when the chain is beyond the memory bound. `stop`,
-// set from another thread, ends the solve or the simulation.
+// set from another thread, ends the solve or the simulation; `progress`,
+// when given, is told how far the work has got.
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
-                                  TableLimit table_limit, const std::atomic<bool>* stop);
+                                  TableLimit table_limit, const std::atomic<bool>* stop,
+                                  WorkProgress* progress = nullptr);
 
 }  // namespace morandel

@@ -279,6 +279,7 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
 ])
 # Nine candidates solved or simulated at a million, twice: about 25 s alone, over a
 # minute on the sanitized build, longer while the other gates run beside it.
+@pytest.mark.slow
 @pytest.mark.timeout(600)
 def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     balance, goal, max_loss = amounts
