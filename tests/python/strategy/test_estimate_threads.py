@@ -10,7 +10,7 @@ import time
 import pytest
 
 import Morandel
-from ticking_thread import interrupted_once_under_way, ticking
+from models.ticking_thread import interrupted_once_under_way, ticking
 
 LONG = (0.01, 10**6, 2 * 10**5, 5 * 10**5, None, None)
 
