@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (configured by .clang-tidy) and cppcheck (.cppcheck-suppressions)
 # over every file that the build compiles, with the build's own command
-# lines. Any finding fails.
+# lines; flake8 (.flake8) over every Python file. Any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -28,6 +28,9 @@ echo "--- cppcheck"
 cppcheck --project="$build/compile_commands.json" --std=c++20 -j "$(nproc)" --quiet \
     --enable=warning,performance,portability --library=googletest \
     --suppressions-list=.cppcheck-suppressions --inline-suppr --error-exitcode=1 || status=1
+
+echo "--- flake8"
+git ls-files -z '*.py' '*.pyi' | xargs -0 flake8 || status=1
 
 [ $status -eq 0 ] && echo "static analysis: no findings"
 exit $status

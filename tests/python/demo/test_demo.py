@@ -21,7 +21,6 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
-import recommendation
 import tessivar_records
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "odds"))

@@ -61,8 +61,10 @@ def test_without_a_limit_the_figures_are_the_simulators():
 # Live sessions at a simulated table whose only limit that matters is the
 # corner's: 5 for base unit 1 refuses the stake 32 (32 / 6 = 5.33).
 LIVE_TABLES = {"Exact_Casino": {
-    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 5, 500, 500, 500]},
-    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
+    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]},
+                    "max_bets": [500, 500, 500, 5, 500, 500, 500]},
+    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]},
+                  "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
 }}
 
 

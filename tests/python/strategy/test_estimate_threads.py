@@ -121,7 +121,8 @@ def test_an_interrupt_ends_an_exact_solve_and_the_next_call_answers_in_full():
     timer.start()
     started = time.perf_counter()
     with pytest.raises(KeyboardInterrupt):
-        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # 0.7 s on 15 cores, more on fewer
+        # 0.7 s on 15 cores, more on fewer.
+        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)
     timer.join()
     assert time.perf_counter() - started < 2.0
     # The stopped work may still be giving its memory back: this call waits for it.
