@@ -22,7 +22,7 @@ from models.settlement import WINNING_NUMBERS, paid_balance  # noqa: E402
 DEFAULT_AMOUNTS = (1000, 100, 400)
 # Amounts at which a session can stake a chip above its position's limit.
 REACHING_A_CHIP_LIMIT = [("Varnholt_Casino", "Penny Roulette", "EUR", 0.1, (5000, 100, 4000)),
-                 ("Stake_us", "Roulette Classic", "USD", 2, (100000, 10000, 50000))]
+                         ("Stake_us", "Roulette Classic", "USD", 2, (100000, 10000, 50000))]
 
 
 def over_limit(stake, max_bets):

@@ -79,9 +79,8 @@ class Picture:
         low, high, far = balance_window(own, self.levels)
         self.y_ticks = axis_ticks(low, high)
         self.y_labels = [tick_label(y, self.y_ticks) for y in self.y_ticks]
-        self.plot_left = max(LEFT, round(TICK_LABELS_FROM + TICK_GAP
-                                         + max(text_width(label, FONT_SIZE)
-                                             for label in self.y_labels)))
+        widest = max(text_width(label, FONT_SIZE) for label in self.y_labels)
+        self.plot_left = max(LEFT, round(TICK_LABELS_FROM + TICK_GAP + widest))
         # The far levels that the plot's rounded scale takes in after all are drawn in it.
         self.far = [name for name in far
                     if not self.y_ticks[0] <= self.levels[name] <= self.y_ticks[-1]]

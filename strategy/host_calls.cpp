@@ -5,9 +5,9 @@
 namespace morandel {
 
 void pause(pyapi::handle module, Pause pause) {
-    const pyapi::object seconds =
-        pause.whole() ? pyapi::integer(static_cast<long long>(pause.seconds))
-                      : pyapi::real(pause.seconds);
+    const pyapi::object seconds = pause.whole()
+                                      ? pyapi::integer(static_cast<long long>(pause.seconds))
+                                      : pyapi::real(pause.seconds);
     pyapi::call_method(pyapi::attr(module, "time"), "sleep", seconds);
 }
 

@@ -100,8 +100,7 @@ private:
 bool waited_heeding_signals(const WorkDone& due, pyapi::released_interpreter& released,
                             ProgressCalls* progress = nullptr) {
     while (due.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        if (released.interrupted() ||
-            (progress != nullptr && !progress->call_when_due(released))) {
+        if (released.interrupted() || (progress != nullptr && !progress->call_when_due(released))) {
             return false;
         }
     }
@@ -145,12 +144,10 @@ auto answer_heeding_signals(Work work, pyapi::handle progress)
     -> std::invoke_result_t<Work&, const std::atomic<bool>*, WorkProgress&> {
     using Answer = std::invoke_result_t<Work&, const std::atomic<bool>*, WorkProgress&>;
     auto answer = std::make_shared<std::optional<Answer>>();
-    run_heeding_signals(
-        [work = std::move(work), answer](const std::atomic<bool>* stop,
-                                         WorkProgress& told) mutable {
-            answer->emplace(work(stop, told));
-        },
-        progress);
+    run_heeding_signals([work = std::move(work),
+                         answer](const std::atomic<bool>* stop,
+                                 WorkProgress& told) mutable { answer->emplace(work(stop, told)); },
+                        progress);
     return std::move(**answer);
 }
 
@@ -209,15 +206,15 @@ SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
 
 BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const std::vector<std::optional<Money>>& candidates,
-                                      std::optional<Money> max_corner,
-                                      std::size_t max_memory_bytes,
+                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress) {
     BaseUnitChoice choice = answer_heeding_signals(
         [amounts, candidates, table = TableLimits{max_corner, std::nullopt},
          limits = limits_within(max_memory_bytes),
          whats = progress.whats](const std::atomic<bool>* stop, WorkProgress& told) {
-            return choose_base_unit(amounts, candidates, table, limits, stop,
-                                    [&](std::size_t index) { return watch_of(told, whats[index]); });
+            return choose_base_unit(
+                amounts, candidates, table, limits, stop,
+                [&](std::size_t index) { return watch_of(told, whats[index]); });
         },
         progress.callable);
     if (choice.unplayable) {

@@ -62,8 +62,7 @@ SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
 // be followed to the cent; the signal handler's error when it raised.
 BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const std::vector<std::optional<Money>>& candidates,
-                                      std::optional<Money> max_corner,
-                                      std::size_t max_memory_bytes,
+                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress);
 
 }  // namespace morandel

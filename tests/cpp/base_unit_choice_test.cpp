@@ -71,9 +71,8 @@ TEST_P(BaseUnitChoiceOf, IsTheFirstOfTheCandidatesSolvedAlone) {
     limits.max_memory_bytes = choice_case.memory_mib << 20;
     std::vector<std::size_t> watched;
     std::vector<std::size_t> simulated;
-    const TableLimits table{choice_case.max_corner
-                                ? std::optional(amount(*choice_case.max_corner))
-                                : std::nullopt,
+    const TableLimits table{choice_case.max_corner ? std::optional(amount(*choice_case.max_corner))
+                                                   : std::nullopt,
                             std::nullopt};
     const BaseUnitChoice choice = choose_base_unit(
         GivenAmounts{amount(choice_case.balance), amount(choice_case.goal),
@@ -118,11 +117,11 @@ TEST_P(BaseUnitChoiceOf, IsTheFirstOfTheCandidatesSolvedAlone) {
     std::size_t sharing = 0;
     for (std::size_t index = 0; index < chances.size(); ++index) {
         sharing += chances[index] == chances[best] ? 1 : 0;
-        const bool near = index != best && choice.candidates[index].figures &&
-                          !choice.candidates[index].figures->is_exact() &&
-                          chances[best] - chances[index] <
-                              2 * std::sqrt(errors[index] * errors[index] +
-                                            errors[best] * errors[best]);
+        const bool near =
+            index != best && choice.candidates[index].figures &&
+            !choice.candidates[index].figures->is_exact() &&
+            chances[best] - chances[index] <
+                2 * std::sqrt(errors[index] * errors[index] + errors[best] * errors[best]);
         EXPECT_EQ(choice.candidates[index].near_best, near) << index;
     }
     EXPECT_EQ(choice.sharing_best, sharing);
@@ -138,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoneAdmissible", {200, 500}, 1000, 100, 400, 9999},
         ChoiceCase{"EqualToTheGoalCounts", {100, 5}, 1000, 100, 400, std::nullopt},
         ChoiceCase{"GoalOfZero", {5, 10, 25}, 100, 0, 50, std::nullopt},
-        ChoiceCase{"AboveTheBalanceOrTheMaxLoss", {20, 1000, 0.5, 20.01, 401, 2}, 1000, 20, 400,
+        ChoiceCase{"AboveTheBalanceOrTheMaxLoss",
+                   {20, 1000, 0.5, 20.01, 401, 2},
+                   1000,
+                   20,
+                   400,
                    std::nullopt},
         // 0.2 within two standard errors of the simulated best, 0.01 not.
         ChoiceCase{"SimulatedNearTheBestOrNot", {0.01, 0.1, 0.2, 0.5}, 1000, 100, 400, 20, 1}),
@@ -179,12 +182,21 @@ TEST(BaseUnitChoice, AnUnplayableCandidateIsNamedBeforeAnythingIsSolved) {
         std::optional<std::pair<std::size_t, Unplayable>> unplayable;
     };
     const std::vector<Case> cases = {
-        {"a first stake of 0 after a playable one", {1, 0.0001, 2}, 100, 20,
+        {"a first stake of 0 after a playable one",
+         {1, 0.0001, 2},
+         100,
+         20,
          std::pair{std::size_t{1}, Unplayable::first_stake}},
         {"a first stake of 0 that does not count", {0.0001, 1}, 100, 0, std::nullopt},
-        {"a balance of 2^40 cents before a first stake of 0", {1, 0.0001}, 10995116277.76, 20,
+        {"a balance of 2^40 cents before a first stake of 0",
+         {1, 0.0001},
+         10995116277.76,
+         20,
          std::pair{std::size_t{0}, Unplayable::outside_cents}},
-        {"an infinite balance", {2, 1}, INFINITY, 20,
+        {"an infinite balance",
+         {2, 1},
+         INFINITY,
+         20,
          std::pair{std::size_t{0}, Unplayable::outside_cents}},
     };
     for (const Case& test_case : cases) {

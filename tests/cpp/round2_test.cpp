@@ -40,21 +40,20 @@ TEST_P(Round2Examples, MatchesTheInterpretersRound) {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Ties, Round2Examples,
-    ::testing::Values(RoundCase{0.125, 0.12}, RoundCase{0.375, 0.38}, RoundCase{2.675, 2.67},
-                      RoundCase{0.625, 0.62}, RoundCase{-0.125, -0.12}, RoundCase{1.005, 1.0},
-                      RoundCase{0.015, 0.01}, RoundCase{0.045, 0.04}));
+INSTANTIATE_TEST_SUITE_P(Ties, Round2Examples,
+                         ::testing::Values(RoundCase{0.125, 0.12}, RoundCase{0.375, 0.38},
+                                           RoundCase{2.675, 2.67}, RoundCase{0.625, 0.62},
+                                           RoundCase{-0.125, -0.12}, RoundCase{1.005, 1.0},
+                                           RoundCase{0.015, 0.01}, RoundCase{0.045, 0.04}));
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, Round2Examples,
     ::testing::Values(RoundCase{0.0, 0.0}, RoundCase{-0.0, -0.0}, RoundCase{-0.001, -0.0},
-                      RoundCase{0.004999, 0.0}, RoundCase{5e-324, 0.0},
-                      RoundCase{100.0, 100.0}, RoundCase{1e300, 1e300},
-                      RoundCase{4503599627370497.0, 4503599627370497.0},
-                      RoundCase{123456789012.345, 123456789012.35},
-                      RoundCase{infinity, infinity}, RoundCase{-infinity, -infinity},
-                      RoundCase{92.0 - 16.0 + 0.1 * 18, 77.8}, RoundCase{0.1 + 0.2, 0.3}));
+                      RoundCase{0.004999, 0.0}, RoundCase{5e-324, 0.0}, RoundCase{100.0, 100.0},
+                      RoundCase{1e300, 1e300}, RoundCase{4503599627370497.0, 4503599627370497.0},
+                      RoundCase{123456789012.345, 123456789012.35}, RoundCase{infinity, infinity},
+                      RoundCase{-infinity, -infinity}, RoundCase{92.0 - 16.0 + 0.1 * 18, 77.8},
+                      RoundCase{0.1 + 0.2, 0.3}));
 
 TEST(Round2, NotANumberStaysNotANumber) {
     EXPECT_TRUE(std::isnan(round2(std::numeric_limits<double>::quiet_NaN())));

@@ -21,9 +21,7 @@ bool simulated(const CandidateOdds& candidate) {
 // The best, how many share its chance, and the simulated ones near it.
 void rank(BaseUnitChoice& choice) {
     std::vector<CandidateOdds>& candidates = choice.candidates;
-    const auto chance = [](const CandidateOdds& candidate) {
-        return candidate.goal_probability();
-    };
+    const auto chance = [](const CandidateOdds& candidate) { return candidate.goal_probability(); };
     choice.best = first_of_best(candidates, chance);
     const CandidateOdds& best = candidates[choice.best];
     choice.sharing_best = static_cast<std::size_t>(
@@ -31,9 +29,9 @@ void rank(BaseUnitChoice& choice) {
             return chance(candidate) == chance(best);
         }));
     for (CandidateOdds& candidate : candidates) {
-        candidate.near_best = &candidate != &best && simulated(candidate) &&
-                              near_best(chance(best), goal_error(best), chance(candidate),
-                                        goal_error(candidate));
+        candidate.near_best =
+            &candidate != &best && simulated(candidate) &&
+            near_best(chance(best), goal_error(best), chance(candidate), goal_error(candidate));
     }
 }
 
@@ -77,9 +75,9 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
             candidate.position_over_limit =
                 first_position_over_limit(plan, base_unit, *table.positions, table_limit);
         }
-        candidate.milliseconds = std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count();
+        candidate.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     if (!choice.candidates.empty()) {
         rank(choice);

@@ -50,8 +50,7 @@ std::string WorkProgress::line(Clock::duration quiet) const {
         detail = format("building a chain of at most %.3g states, about %.0f s to solve",
                         static_cast<double>(total), predicted_solve_seconds(size, lanes));
     } else {
-        const double left =
-            seconds * static_cast<double>(total - done) / static_cast<double>(done);
+        const double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
         detail = format("%.3g of %.3g states, %.0f s left", static_cast<double>(done),
                         static_cast<double>(total), left);
     }

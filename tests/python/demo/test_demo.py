@@ -21,7 +21,6 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
-import recommendation
 import session_words
 import tessivar_records
 

@@ -63,8 +63,10 @@ def test_without_a_limit_the_figures_are_the_simulators():
 # Live sessions at a simulated table whose only limit that matters is the
 # corner's: 5 for base unit 1 refuses the stake 32 (32 / 6 = 5.33).
 LIVE_TABLES = {"Exact_Casino": {
-    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 5, 500, 500, 500]},
-    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
+    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]},
+                    "max_bets": [500, 500, 500, 5, 500, 500, 500]},
+    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]},
+                  "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
 }}
 
 
@@ -269,8 +271,8 @@ except KeyboardInterrupt:
     "0.01, 10000000, 1000000, 5000000",  # beyond the bound: simulating
 ])
 def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
-    process = subprocess.Popen([sys.executable, "-c", UNDER_WAY_PROGRAM.format(arguments=arguments)],
-                               stdout=subprocess.PIPE, text=True,
+    program = UNDER_WAY_PROGRAM.format(arguments=arguments)
+    process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True,
                                env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
     assert process.stdout.readline() == "under way\n"
     sent = time.monotonic()

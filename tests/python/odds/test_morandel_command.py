@@ -3,13 +3,11 @@ the host's own rules for candidates (the table's chips, the admissibility
 test, the first of the best), the chart, and a simulation that depends on
 its seed only."""
 import json
-import math
 import os
 import pty
 import re
 import signal
 import subprocess
-import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -49,7 +47,8 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
     (["odds", *amount_options(*W1), "--threads", 2], "--threads goes with --monte-carlo"),
     (["odds", *amount_options(*W1), "--max-corner", 5, "--tables", "x.json"],
      "--tables goes with --casino and --table"),
-    (["odds", *amount_options(*W1), "--tables", "x.json"], "--tables goes with --casino and --table"),
+    (["odds", *amount_options(*W1), "--tables", "x.json"],
+     "--tables goes with --casino and --table"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50], "give either --candidates"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,,2"],
      "candidate '' is not a number"),
@@ -172,7 +171,8 @@ def test_best_follows_the_hosts_rules(candidates, balance, goal, max_loss):
     probabilities = [entry["goal_probability"] for entry in entries]
     assert all(p == 0.0 for p, ok in zip(probabilities, admissible) if not ok)
     best = probabilities.index(max(probabilities))
-    assert listed["best"] == {"base_unit": candidates[best], "goal_probability": probabilities[best]}
+    assert listed["best"] == {"base_unit": candidates[best],
+                              "goal_probability": probabilities[best]}
 
 
 def test_the_chart_shows_every_candidate_and_the_best(tmp_path):

@@ -113,6 +113,7 @@ def test_an_interrupt_ends_an_exact_solve_and_the_next_call_answers_in_full():
     expected = Morandel.Morandel_Exact_Outcomes(0.2, 1000, 100, 400)
     with pytest.raises(KeyboardInterrupt), interrupted_once_under_way(
             Morandel.Morandel_Exact_Outcomes):
-        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)  # 0.7 s on 15 cores, more on fewer
+        # 0.7 s on 15 cores, more on fewer.
+        Morandel.Morandel_Exact_Outcomes(0.05, 10000, 2000, 5000)
     # The stopped work may still be giving its memory back: this call waits for it.
     assert Morandel.Morandel_Exact_Outcomes(0.2, 1000, 100, 400) == expected

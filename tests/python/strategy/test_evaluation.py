@@ -193,8 +193,9 @@ class Chips(int):
 
 
 def test_an_int_subclass_counts_by_its_value():
-    got, expected = seeded_pair(4, lambda: Morandel.Morandel_Simulator(Chips(1), Chips(100), 20, 50),
-                                lambda: model.simulator(1, 100, 20, 50))
+    got, expected = seeded_pair(
+        4, lambda: Morandel.Morandel_Simulator(Chips(1), Chips(100), 20, 50),
+        lambda: model.simulator(1, 100, 20, 50))
     assert got == expected
 
 

@@ -82,6 +82,8 @@ CALLS = [
     (tuple(range(8)), {}),
     ((1, 2, 3, 4, 5, 6, 7), {}),
 ]
+
+
 # With a keyword-only parameter given (only where there is one: from 3.13 on, the
 # interpreter suggests a near name for an unknown keyword).
 def keyword_only_calls(name):
