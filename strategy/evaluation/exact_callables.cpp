@@ -12,8 +12,6 @@
 #include <pyapi/containers.hpp>
 #include <pyapi/values.hpp>
 
-#include <morandel/best_choice.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,10 +30,18 @@ std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
 
 double per_cent(double probability) { return 100 * probability; }
 
-// The caller's progress callable for the work on this base unit.
-ProgressShown progress_of(pyapi::handle progress, pyapi::handle base_unit) {
+// The name of the work on this base unit in its progress line.
+std::string work_name(pyapi::handle base_unit) {
     const pyapi::object shown = pyapi::formatted(base_unit);
-    return {progress, "base unit " + std::string(pyapi::utf8(shown))};
+    return "base unit " + std::string(pyapi::utf8(shown));
+}
+
+// The name of each candidate's work, in the table's order.
+std::vector<std::string> work_names(pyapi::handle base_units) {
+    std::vector<std::string> names;
+    pyapi::for_each(base_units,
+                    [&](pyapi::handle base_unit) { names.push_back(work_name(base_unit)); });
+    return names;
 }
 
 void set_item(pyapi::handle dict, const char* key, double value) {
@@ -57,27 +63,48 @@ const char* method_name(const SessionFigures& figures) {
     return figures.is_exact() ? "exact" : "simulated";
 }
 
+// The table's candidates as the reading of the host's choice takes them:
+// each compared with the amounts as the interpreter compares them, the
+// amounts converted once, at the first that counts, as the simulator
+// converts them, and each one that counts converted as its stakes use it.
+struct TableCandidates {
+    SessionAmounts amounts{Money::whole(0), Money::whole(0), Money::whole(0), Money::whole(0)};
+    std::vector<std::optional<Money>> base_units;  // none for one that does not count
+};
+
+TableCandidates counting_candidates(pyapi::handle base_units, pyapi::handle initial_balance,
+                                    pyapi::handle goal, pyapi::handle max_loss) {
+    TableCandidates table;
+    bool converted = false;
+    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
+        if (!admissible(base_unit, initial_balance, goal, max_loss)) {
+            table.base_units.emplace_back();
+            return;
+        }
+        if (!converted) {
+            table.amounts = rounded_session_amounts(initial_balance, goal, max_loss);
+            converted = true;
+        }
+        table.base_units.emplace_back(playable_base_unit(base_unit));
+    });
+    return table;
+}
+
 // Per chip value: its chance, how it was found, the standard error, and
 // whether a simulated one is within two standard errors of the best.
-pyapi::object candidate_details(pyapi::handle base_units, const std::vector<double>& percentages,
-                                const std::vector<std::optional<SessionFigures>>& found) {
-    const std::size_t best = first_of_best(percentages, [](double value) { return value; });
-    const auto error = [&](std::size_t index) {
-        return found[index] ? per_cent(found[index]->goal_standard_error()) : 0.0;
-    };
+pyapi::object candidate_details(pyapi::handle base_units, const BaseUnitChoice& choice) {
     pyapi::object list = pyapi::new_list();
-    for (std::size_t index = 0; index < percentages.size(); ++index) {
+    for (std::size_t index = 0; index < choice.candidates.size(); ++index) {
+        const CandidateOdds& candidate = choice.candidates[index];
         pyapi::object entry = pyapi::new_dict();
         pyapi::set_key(entry, "base_unit", pyapi::item(base_units, static_cast<Py_ssize_t>(index)));
-        set_item(entry, "Won", percentages[index]);
+        set_item(entry, outcome_name(Outcome::won), per_cent(candidate.goal_probability()));
         pyapi::set_key(entry, "method",
-                       pyapi::text(found[index] ? method_name(*found[index]) : "not admissible"));
-        set_item(entry, "standard_error", error(index));
-        const bool simulated = found[index] && !found[index]->is_exact();
-        const bool near = index != best && simulated &&
-                          near_best(percentages[best], error(best), percentages[index],
-                                    error(index));
-        pyapi::set_key(entry, "near_best", pyapi::boolean(near));
+                       pyapi::text(candidate.figures ? method_name(*candidate.figures)
+                                                     : "not admissible"));
+        set_item(entry, "standard_error",
+                 candidate.figures ? per_cent(candidate.figures->goal_standard_error()) : 0.0);
+        pyapi::set_key(entry, "near_best", pyapi::boolean(candidate.near_best));
         pyapi::append(list, entry);
     }
     return list;
@@ -96,7 +123,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     check_progress_argument(progress);
-    const ProgressShown shown = progress_of(progress, base_unit);
+    const ProgressShown shown{progress, work_name(base_unit)};
     const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound, shown);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
@@ -136,28 +163,18 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
     const TableHost host(module, casino, table);
     const pyapi::object base_units = chip_values(host, currency);
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
-    std::vector<std::optional<SessionFigures>> found;
-    const auto chance_per_cent = [&](pyapi::handle base_unit) {
-        const SessionAmounts amounts =
-            SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-        found.emplace_back(solve_exact_session(amounts, max_corner, memory_bound,
-                                               progress_of(progress, base_unit)));
-        return per_cent(found.back()->goal_probability());
-    };
-    std::vector<double> percentages;
-    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
-        const bool counts = admissible(base_unit, initial_balance, goal, max_loss);
-        if (!counts) {
-            found.emplace_back(std::nullopt);
-        }
-        percentages.push_back(counts ? chance_per_cent(base_unit) : 0.0);
-    });
-    pyapi::object best = best_candidate(base_units, percentages);
+    const TableCandidates counted =
+        counting_candidates(base_units, initial_balance, goal, max_loss);
+    const BaseUnitChoice choice =
+        choose_exact_base_unit(counted.amounts, counted.base_units, max_corner, memory_bound,
+                               CandidatesShown{progress, work_names(base_units)});
+    const pyapi::object best = pyapi::item(base_units, static_cast<Py_ssize_t>(choice.best));
+    const pyapi::object figure =
+        pyapi::real(per_cent(choice.candidates[choice.best].goal_probability()));
     if (!detailed) {
-        return best;
+        return pyapi::pair_of(best, figure);
     }
-    return pyapi::triple_of(pyapi::item(best, 0), pyapi::item(best, 1),
-                            candidate_details(base_units, percentages, found));
+    return pyapi::triple_of(best, figure, candidate_details(base_units, choice));
 }
 
 }  // namespace morandel

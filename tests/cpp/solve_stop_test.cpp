@@ -43,7 +43,9 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
     const std::vector<std::pair<int, int>> lanes_and_looks = {
         {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 20},
         {1, 200}, {3, 1}, {3, 4}, {3, 7}};
-    for (const auto& [lanes, look] : lanes_and_looks) {
+    for (const auto& lanes_and_look : lanes_and_looks) {
+        const int lanes = lanes_and_look.first;
+        const int look = lanes_and_look.second;
         std::atomic<bool> stop{false};
         int looks = 0;
         const ExactSolution solution = solve_exact_odds(

@@ -1,40 +1,53 @@
-// How far a long solve or simulation has got, and the words that say it:
-// the `morandel` command and the module's callables show the same line.
+// How far a long solve or simulation has got, told from the thread that
+// does the work and read by the one that shows it: the `morandel` command
+// and the module's callables show the same progress line.
 #pragma once
 
-#include <atomic>
+#include <morandel/odds/session_figures.hpp>
+
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace morandel {
 
-// The detail after the name of the work ("solving base unit 0.05: ..."):
-// while the chain is built, its sized states and the solve's rough time on
-// `lanes` threads; while it is solved, the states done and the time left at
-// the pace so far; while a simulation runs, its time so far.
-std::string building_detail(std::int64_t sized_states, int lanes);
-std::string solving_detail(std::int64_t done, std::int64_t total, double seconds);
-std::string simulating_detail(double seconds);
+// The name of the simulation that stands in for the chain of `what` ("base
+// unit 0.05"): "simulating 10000 sessions of base unit 0.05".
+std::string fallback_work_name(const std::string& what);
 
-// Written by the thread that does the work, read by the one that shows it.
 class WorkProgress {
 public:
-    // The solve's report (SolveProgress without the stop: the flag stops it).
-    void report(std::int64_t done, std::int64_t total);
-    // The solve was refused: the simulation that stands in for it runs.
-    void simulating();
-    // The detail at `seconds` since the start; nothing before the work's
-    // first report.
-    std::optional<std::string> detail(double seconds, int lanes) const;
-    // The whole line for the work on `what` ("base unit 0.05"): "solving
-    // base unit 0.05: ..." or "simulating 10000 sessions of base unit 0.05: ...".
-    std::optional<std::string> line(const std::string& what, double seconds, int lanes) const;
+    // A solve begins, `what` its name in the progress line ("solving base
+    // unit 0.05"): the line shows what its reports count.
+    void solving(std::string what);
+    // A simulation begins: the line shows the time it has taken so far.
+    void simulating(std::string what);
+    // The solve's progress report (exact_odds.hpp). It never stops the
+    // solve: the stop flag that the work is given does.
+    bool operator()(std::int64_t done, std::int64_t total);
+    // The line of the piece under way once it has run for `quiet`: while the
+    // chain is built its sized states and the solve's rough time, while it is
+    // solved the states done and the time left at the pace so far, while a
+    // simulation runs its time so far. Empty before, and for a solve that has
+    // not reported yet.
+    std::string line(std::chrono::steady_clock::duration quiet = {}) const;
 
 private:
-    std::atomic<std::int64_t> done_{-1};  // -1: no report yet
-    std::atomic<std::int64_t> total_{0};
-    std::atomic<bool> simulating_{false};
+    using Clock = std::chrono::steady_clock;
+    void begin(std::string what, bool counted);
+    mutable std::mutex mutex_;
+    std::string what_;
+    Clock::time_point start_ = Clock::now();
+    bool counted_ = false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> reported_;  // done, total
 };
+
+// The watch of the work on `what` ("base unit 0.05") for exact_or_simulated,
+// as that work begins: its solve, then the simulation if the chain is
+// refused, told to `progress`, which must outlive the work.
+FiguresWatch watch_of(WorkProgress& progress, const std::string& what);
 
 }  // namespace morandel
