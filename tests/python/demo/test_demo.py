@@ -123,6 +123,7 @@ def test_help_shows_every_default_and_table(main_job):
     assert status == 0
     for default in ("default: Demo_Casino", "default: 1000.00", "default: 100.00",
                     "default: 400.00", "saves with 2; default: 2", "default: 1)",
+                    "(9 at the most;",
                     "default: the one recommended"):
         assert default in text
     for casino, tables in Tessivar.tables().items():  # what --casino, --table, --currency take
