@@ -25,6 +25,7 @@ DEFAULT_SETTINGS = {
     "goal_line": None,    # the balance that reaches the goal
     "loss_floor": None,   # the balance below which the next stake is not played
     "table_limit": None,  # the table's corner-bet limit, which a stake's sixth may not pass
+    "stakes": None,       # the stake of each level, level 1 first (Morandel_Session_Rules)
 }
 
 _settings = Settings(DEFAULT_SETTINGS)
@@ -188,7 +189,7 @@ class LiveGraph:
                          goal_balance=self.settings["goal_line"],
                          loss_floor=self.settings["loss_floor"],
                          table_limit=self.settings["table_limit"], last_stake=self.last_stake,
-                         currency=self.settings["currency"])
+                         stakes=self.settings["stakes"], currency=self.settings["currency"])
         return f"Why: {why}" if why else ""
 
     def svg(self):

@@ -30,8 +30,24 @@ def counted(count, noun, plural=None):
 
 
 def per_cent(figure):
-    """Two decimals, and a small figure with one significant digit rather than as 0.00."""
-    return f"{figure:.2f} %" if figure == 0 or figure >= 0.005 else f"{figure:.1g} %"
+    """Two decimals; a true 0 as '0 %', and a figure above it but below 0.01 as such, never
+    as a 0.00 that reads like it."""
+    if figure == 0:
+        return "0 %"
+    return "below 0.01 %" if figure < 0.01 else f"{figure:.2f} %"
+
+
+def stake_that_did_not_fit(outcome, stakes, last_stake):
+    """The next stake that ended the session, where the levels' `stakes` tell it: the first
+    one when none was played; at the table limit, the one after the last played (only a
+    doubling can pass a limit that the stake before it kept). None otherwise."""
+    if not stakes:
+        return None
+    if not last_stake:
+        return stakes[0]
+    if outcome == "Table Limit" and last_stake in stakes[:-1]:
+        return stakes[stakes.index(last_stake) + 1]
+    return None
 
 
 def from_start(balance, start, currency=None):
@@ -43,16 +59,22 @@ def from_start(balance, start, currency=None):
 
 
 def end_reason(outcome, *, balance, start, goal_balance, loss_floor, table_limit, last_stake,
-               currency=None):
+               stakes=None, currency=None):
     """Why a session with this stored outcome ended, with the amounts of the rule that ended
     it (a level not known, None, is left unsaid); `last_stake` is the stake of the last spin
-    settled (None before any). '' for an outcome that is none of the session's four."""
+    settled (None before any), `stakes` the stake of each level when known. '' for an
+    outcome that is none of the session's four."""
     def amount(value):
         return money(value, currency)
 
     def of(level):
         return "" if level is None else f" of {amount(level)}"
 
+    next_stake = stake_that_did_not_fit(outcome, stakes, last_stake)
+    which = "first stake" if not last_stake else "next stake"
+    stake = f"the {which}" + ("" if next_stake is None else f", {amount(next_stake)},")
+    ahead = (f"; the session ends {from_start(balance, start, currency)}"
+             if round(balance - start, 2) > 0 else "")
     if outcome == "Won":
         return f"the balance reached the goal{of(goal_balance)}"
     if outcome == "Table Limit":
@@ -60,9 +82,9 @@ def end_reason(outcome, *, balance, start, goal_balance, loss_floor, table_limit
                   else "no stake was played")
         sixth = ("" if table_limit is None else
                  f": its sixth, the corner bet, would pass the table's {amount(table_limit)}")
-        return f"the next stake was beyond the table limit{sixth}; {played}"
+        return f"{stake} was beyond the table limit{sixth}; {played}{ahead}"
     if outcome in ("Lost", "Tied"):
-        return (f"the next stake did not fit above the loss floor{of(loss_floor)}, with the "
+        return (f"{stake} did not fit above the loss floor{of(loss_floor)}, with the "
                 f"balance at {amount(balance)}, {from_start(balance, start, currency)}")
     return ""
 

@@ -18,6 +18,7 @@ if [ "${1:-}" = "--quick" ]; then
     quick=true
     shift
 fi
+export MORANDEL_TEST_TOOLS=1  # the tests' and the checks' packages too
 bash scripts/setup.sh
 
 summary=()

@@ -173,10 +173,12 @@ LOST = "the next stake did not fit above the loss floor of"
     (["--seed", "3", "--base-unit", "1", "--balance", "100", "--goal", "50", "--max-loss", "10"],
      "Lost", f"{LOST} 90.00, with the balance at 103.00, 3.00 above the start"),
     ([*PLAYS_NOTHING, "--wait", "1"],
-     "Tied", f"{LOST} 0.00, with the balance at 100.00, the same as at the start"),
+     "Tied", "the first stake, 200.00, did not fit above the loss floor of 0.00, with the "
+     "balance at 100.00, the same as at the start"),
     (["--seed", "1", "--base-unit", "1", "--balance", "10000", "--goal", "5000",
-      "--max-loss", "9000"], "Table Limit", "the next stake was beyond the table limit: its "
-     "sixth, the corner bet, would pass the table's 200.00; the last stake played was 1,024.00"),
+      "--max-loss", "9000"], "Table Limit", "the next stake, 2,048.00, was beyond the table "
+     "limit: its sixth, the corner bet, would pass the table's 200.00; the last stake played "
+     "was 1,024.00"),
     (["--balance", "-0", "--goal", "-0", "--max-loss", "-0"],
      "Won", "the balance reached the goal of 0.00"),
 ], ids=["won", "lost", "lost-above-the-start", "tied", "table-limit", "minus-zero"])
