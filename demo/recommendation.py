@@ -67,8 +67,8 @@ def recommend(options, rules, at_table):
         return best_unit
     print(f"{heading}{figure_text(chosen)} of sessions won at this table, its limit included"
           + ("" if chosen["Won"] >= 0.01 or any(entry["Won"] >= 0.01 for entry in candidates)
-             else f", as with every base unit of the table: "
-                  f"{where_sessions_end(at_table(best_unit), rules, demo_plan.table_limit(options))}"))
+             else ", as with every base unit of the table: " + where_sessions_end(
+                 at_table(best_unit), rules, demo_plan.table_limit(options))))
     near = [f"{entry['base_unit']:g}" for entry in candidates if entry["near_best"]]
     if near:
         print(f"  (not told apart from it by the simulation: {', '.join(near)})")

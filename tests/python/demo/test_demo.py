@@ -288,8 +288,8 @@ BEFORE_A_SESSION = {
 
 @pytest.mark.parametrize("options, recommended, warning, outcome", BEFORE_A_SESSION.values(),
                          ids=BEFORE_A_SESSION.keys())
-def test_what_the_player_reads_before_a_session_and_at_its_end(main_job, tmp_path, options,
-                                                                recommended, warning, outcome):
+def test_what_the_player_reads_before_a_session_and_at_its_end(
+        main_job, tmp_path, options, recommended, warning, outcome):
     """The recommendation against the exact figures, the warning as the last line before
     the session, and the outcome against the stored row."""
     status, lines, _ = main_job(*options, "--seed", "4")
@@ -330,7 +330,8 @@ def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
                                    "--table", table_name, "--currency", currency)["best"]
     recommended = next(line for line in lines if line.startswith("Recommended base unit"))
     assert f"): {best['base_unit']:g}, " in recommended
-    assert f"{session_words.per_cent(100 * best['goal_probability'])} of sessions won" in recommended
+    won = session_words.per_cent(100 * best['goal_probability'])
+    assert f"{won} of sessions won" in recommended
     # The chosen base unit's odds at the table, its limit included; the host's estimate
     # labelled as playing without it.
     chosen = morandel_command.report("odds", "--base-unit", "1", "--balance", balance,
