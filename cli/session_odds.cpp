@@ -50,7 +50,7 @@ SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
                                    std::uint32_t seed, unsigned threads,
                                    const std::string& what) {
     return watched([plan, sessions, seed, threads, what](WorkProgress& progress) {
-        progress.simulating("simulating " + std::to_string(sessions) + " sessions of " + what);
+        progress.simulating(simulation_name(sessions, what));
         return simulate_sessions(plan, sessions, seed, threads);
     });
 }
@@ -58,14 +58,14 @@ SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
 Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
                            const ExactSolution& refused, const std::string& what) {
     SimulatedEstimate estimate = watched([plan, table_limit, what](WorkProgress& progress) {
-        progress.simulating(fallback_work_name(what));
+        progress.simulating(simulation_name(fallback_sessions, what));
         return fallback_simulation(plan, table_limit, nullptr);
     });
     return {estimate, refused.refusal, fallback_seed(plan, table_limit)};
 }
 
-std::string fallback_work_name(const std::string& what) {
-    return "simulating " + std::to_string(fallback_sessions) + " sessions of " + what;
+std::string simulation_name(std::int64_t sessions, const std::string& what) {
+    return "simulating " + std::to_string(sessions) + " sessions of " + what;
 }
 
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents) {

@@ -46,8 +46,8 @@ struct Fallback {
 Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
                            const ExactSolution& refused, const std::string& what);
 
-// How the progress line names the fallback of `what`.
-std::string fallback_work_name(const std::string& what);
+// How the progress line names a simulation of `sessions` sessions of `what`.
+std::string simulation_name(std::int64_t sessions, const std::string& what);
 
 // The balance at the start less the expected final balance (in cents).
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents);

@@ -27,7 +27,7 @@ BaseUnitChoice watched_choice(const BestConfiguration& configuration) {
             const std::string what = "base unit " + amount_text(base_units[index]);
             progress.solving("solving " + what);
             return FiguresWatch{std::ref(progress), [&progress, what] {
-                                    progress.simulating(fallback_work_name(what));
+                                    progress.simulating(simulation_name(fallback_sessions, what));
                                 }};
         };
         return choose_base_unit(amounts, base_units, table, limits, interrupt_flag(),
