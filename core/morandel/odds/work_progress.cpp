@@ -8,8 +8,8 @@
 
 namespace morandel {
 
-std::string fallback_work_name(const std::string& what) {
-    return "simulating " + std::to_string(fallback_sessions) + " sessions of " + what;
+std::string simulation_name(std::int64_t sessions, const std::string& what) {
+    return "simulating " + std::to_string(sessions) + " sessions of " + what;
 }
 
 void WorkProgress::solving(std::string what) { begin(std::move(what), true); }
@@ -59,8 +59,9 @@ std::string WorkProgress::line(Clock::duration quiet) const {
 
 FiguresWatch watch_of(WorkProgress& progress, const std::string& what) {
     progress.solving("solving " + what);
-    return FiguresWatch{std::ref(progress),
-                        [&progress, what] { progress.simulating(fallback_work_name(what)); }};
+    return FiguresWatch{std::ref(progress), [&progress, what] {
+                            progress.simulating(simulation_name(fallback_sessions, what));
+                        }};
 }
 
 }  // namespace morandel

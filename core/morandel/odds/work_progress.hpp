@@ -14,9 +14,9 @@
 
 namespace morandel {
 
-// The name of the simulation that stands in for the chain of `what` ("base
-// unit 0.05"): "simulating 10000 sessions of base unit 0.05".
-std::string fallback_work_name(const std::string& what);
+// How the progress line names a simulation of `sessions` sessions of `what`
+// ("base unit 0.05"): "simulating 10000 sessions of base unit 0.05".
+std::string simulation_name(std::int64_t sessions, const std::string& what);
 
 class WorkProgress {
 public:

@@ -8,6 +8,7 @@ import pty
 import re
 import signal
 import subprocess
+import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -15,7 +16,7 @@ import pytest
 import Tessivar
 import morandel_command
 from models.live_outcomes import outcome_odds
-from morandel_command import OUTSIDE_CENTS, amount_options, report, run
+from morandel_command import amount_options, report, run
 
 W1 = (1, 100, 20, 50)
 W2 = (0.1, 1000, 200, 500)
@@ -26,42 +27,13 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
         "goal_probability"] == 1
 
 
+# Every message of the parsers is checked in tests/cpp/subcommand_options_test.cpp; here,
+# one of them, one from the choice's run and one from the program itself, end to end.
 @pytest.mark.parametrize("arguments, message", [
     (["odds", *amount_options("x", 100, 20, 50)], "--base-unit 'x' is not a number"),
-    (["odds", *amount_options("nan", 100, 20, 50)], "--base-unit 'nan' is not a number"),
-    (["odds", *amount_options(1, "1e400", 20, 50)], "--balance '1e400' is out of range"),
-    (["odds", *amount_options(1, 100, 20, -5)], "--max-loss must not be negative"),
-    (["odds", *amount_options(1, 100, -1, 50)], "--goal must not be negative"),
-    (["odds", *amount_options(0, 100, 20, 50)], "the first stake round(8 * 0, 2) is not above 0"),
-    (["odds", *amount_options(0.0001, 100, 20, 50)], "is not above 0"),
-    (["odds", *amount_options(1, "1e12", 20, 50)], "base unit 1: " + OUTSIDE_CENTS),
-    # The bound is 2^40 cents: the last balance below it has a plan, the bound none.
-    (["odds", *amount_options(1, "10995116277.76", 0, 50)], "base unit 1: " + OUTSIDE_CENTS),
-    (["odds", "--base-unit", 1, "--balance", 100, "--goal", 20], "'--max-loss' is required"),
-    (["odds", *amount_options(*W1), "--colour", "red"], "unknown option '--colour'"),
-    (["odds", *amount_options(*W1), "--monte-carlo", 0], "--monte-carlo '0' is not a whole number"),
-    (["odds", *amount_options(*W1), "--monte-carlo", "1e6"], "is not a whole number"),
-    (["odds", *amount_options(*W1), "--seed"], "'--seed' needs a value"),
-    # Options that only shape another one, given without it.
-    (["odds", *amount_options(*W1), "--seed", 7], "--seed goes with --monte-carlo"),
-    (["odds", *amount_options(*W1), "--threads", 2], "--threads goes with --monte-carlo"),
-    (["odds", *amount_options(*W1), "--max-corner", 5, "--tables", "x.json"],
-     "--tables goes with --casino and --table"),
-    (["odds", *amount_options(*W1), "--tables", "x.json"],
-     "--tables goes with --casino and --table"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50], "give either --candidates"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,,2"],
-     "candidate '' is not a number"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Nowhere",
-      "--table", "T", "--currency", "USD"], "no casino 'Nowhere' (there are: "),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Stake_us",
-      "--table", "Speed Roulette", "--currency", "EUR"], "no currency 'EUR' (there are: SC, USD)"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,0.0001"],
      "base unit 0.0001: the first stake"),
     (["roll"], "unknown command 'roll'"),
-    (["odds", *amount_options(*W1), "--max-corner", "-1"], "--max-corner must not be negative"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
-      "--max-corner", "-0.01"], "--max-corner must not be negative"),
 ])
 def test_bad_input_is_refused_with_a_message(arguments, message):
     finished = run(*arguments)
@@ -70,21 +42,9 @@ def test_bad_input_is_refused_with_a_message(arguments, message):
     assert finished.stdout == ""
 
 
-@pytest.mark.parametrize("arguments, message", [
-    (["odds", *amount_options(*W1), "--max-corner", 5, "--casino", "Stake_us", "--table",
-      "Roulette Classic"], "give either --max-corner or the table's --casino and --table"),
-    (["odds", *amount_options(*W1), "--max-corner", "many"], "--max-corner 'many' is not a number"),
-    (["odds", *amount_options(*W1), "--casino", "Stake_us", "--table", "Nowhere"],
-     "no table 'Nowhere' (there are: Roulette Classic, Speed Roulette)"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
-      "--tables", "x.json"], "--tables goes with --casino"),
-])
-def test_bad_table_limits_are_refused(arguments, message):
-    test_bad_input_is_refused_with_a_message(arguments, message)
-
-
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
+    started = time.monotonic()
     first, again = report(*arguments), report(*arguments)
     exact = report("odds", *amount_options(*W2), "--max-corner", 20)
     assert first == {**again, "solve_milliseconds": first["solve_milliseconds"]}
@@ -103,6 +63,7 @@ def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
+    assert time.monotonic() - started < 60
 
 
 def test_a_simulated_chain_without_a_table_limit_says_it_is_the_simulators_session():
@@ -250,9 +211,8 @@ def test_best_estimates_a_refused_candidate_by_simulation():
     assert text.stdout.count("(simulated, 10000 sessions, seed ") == 2
 
 
-# Neither ends by itself in less than a minute on any machine: a solve of 1.7e12 states
-# (a minute here on 15 threads) and 10^11 simulated sessions.
-LONG_SOLVE = [*amount_options(0.01, 20000, 3000, 8000), "--max-memory-mib", 4096]
+# Seconds on all cores, minutes on one.
+LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000)]
 LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo", 10 ** 11]
 
 
@@ -260,10 +220,9 @@ LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo",
 def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(arguments):
     process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    # Past the second after which a terminal would see the progress.
-    morandel_command.wait_until_watching(process.pid, past_seconds=1.5)
+    time.sleep(1.5)  # past the second after which a terminal would see the progress
     process.send_signal(signal.SIGINT)
-    stdout, stderr = process.communicate(timeout=60)
+    stdout, stderr = process.communicate(timeout=10)
     assert process.returncode == 130
     assert stderr == "morandel odds: interrupted\n" and stdout == ""
 
@@ -278,13 +237,11 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
                                stdout=subprocess.DEVNULL, stderr=side)
     os.close(side)
     shown = b""
-    try:
-        while not re.search(shown_as, shown):
-            shown += os.read(main, 1024)
-    except OSError:  # the command ended: what it showed fails the assertion below
-        pass
+    deadline = time.monotonic() + 10
+    while not re.search(shown_as, shown) and time.monotonic() < deadline:
+        shown += os.read(main, 1024)
     process.send_signal(signal.SIGINT)
-    process.wait(timeout=60)
+    process.wait(timeout=10)
     os.close(main)
     assert re.search(rb"morandel: " + shown_as, shown), shown
 
