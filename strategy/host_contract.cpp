@@ -2,6 +2,7 @@
 
 #include "money_arguments.hpp"
 
+#include <morandel/bet_layout.hpp>
 #include <morandel/settlement.hpp>
 
 #include <pyapi/containers.hpp>
@@ -33,12 +34,6 @@ constexpr long long highest_number = 36;
 // included), not a truth value.
 bool is_amount(pyapi::handle value) {
     return (pyapi::is_int(value) || pyapi::is_float(value)) && !pyapi::is_bool(value);
-}
-
-// A float NaN: every comparison with it fails, so that a session would
-// stop before its first bet while the odds would read no limit at all.
-bool is_nan(pyapi::handle value) {
-    return pyapi::is_float(value) && std::isnan(pyapi::real_value(value));
 }
 
 // reprlib.repr(value): the answer shortened, whatever its own repr does.
@@ -82,18 +77,20 @@ ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, dou
     }
     auto [chip, count] = pyapi::unpack_pair(entry);
     if (!is_amount(chip)) {
-        given.refuse(PyExc_TypeError, pyapi::text_format("chip value %R is not a number", chip));
+        given.refuse(PyExc_TypeError,
+                     pyapi::text_format("chip value %R is not an int or float", chip));
     }
     const double value = pyapi::real_value(chip);
     if (!(value > 0) || !std::isfinite(value)) {
         given.refuse(PyExc_ValueError, pyapi::text_format("chip value %R is not above 0", chip));
     }
-    if (!pyapi::is_int(count) || pyapi::is_bool(count)) {
+    // Any whole-number type (__index__), but not a truth value.
+    if (!pyapi::is_index(count) || pyapi::is_bool(count)) {
         given.refuse(PyExc_TypeError,
                      pyapi::text_format("count %R of chip %R is not a whole number", count, chip));
     }
     long whole = 0;
-    if (!pyapi::fits_long(count, whole) || whole < 0) {
+    if (!pyapi::fits_long(pyapi::index_of(count), whole) || whole < 0) {
         given.refuse(PyExc_ValueError,
                      pyapi::text_format("count %R of chip %R is not from 0 to any amount", count,
                                         chip));
@@ -134,15 +131,41 @@ void require_host_operations(pyapi::handle module, bool with_chart) {
     }
 }
 
-pyapi::object corner_limit(const TableHost& host) {
-    const pyapi::object answer = host.call("max_bets");
-    pyapi::object limit = pyapi::item_if_present(answer, 3);
-    if (!limit || !is_amount(limit) || is_nan(limit)) {
-        refuse_answer(PyExc_TypeError, "max_bets", pyapi::text(""), answer,
-                      pyapi::text("its element 3, the corner-bet limit, is not a number"));
-    }
-    return limit;
+bool is_table_limit(pyapi::handle value) {
+    return is_amount(value) && !(pyapi::is_float(value) && std::isnan(pyapi::real_value(value)));
 }
+
+TableLimits checked_table_limits(pyapi::handle max_bets, const char* source) {
+    TableLimits limits;
+    for (const PayoutGroup& group : payout_groups) {
+        const auto element = static_cast<std::size_t>(group.limit);
+        const bool corner = group.limit == TableBet::corner;
+        pyapi::object limit = pyapi::item_if_present(max_bets, static_cast<Py_ssize_t>(element));
+        if (!corner && (!limit || limit.is(pyapi::none()))) {
+            continue;  // not reported
+        }
+        if (!limit || !is_table_limit(limit)) {
+            pyapi::raise_format(PyExc_TypeError,
+                                "%s %U: its element %zu, the %s limit, is not a number: an int "
+                                "or a float, not NaN",
+                                source, shortened(max_bets), element, table_bet_name(group.limit));
+        }
+        const Money value = amount_as_given(limit);
+        if (corner) {
+            limits.corner = std::move(limit);
+        } else if (value == Money::whole(0)) {
+            continue;  // not reported
+        }
+        limits.positions.at(element) = value;
+    }
+    return limits;
+}
+
+TableLimits table_limits(const TableHost& host) {
+    return checked_table_limits(host.call("max_bets"), "Tessivar.max_bets answered");
+}
+
+pyapi::object corner_limit(const TableHost& host) { return table_limits(host).corner; }
 
 pyapi::object winning_number(const TableHost& host, long long position) {
     const pyapi::object position_value = pyapi::integer(position);
@@ -178,7 +201,21 @@ pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
     pyapi::for_each(answer, [&](pyapi::handle chip) {
         if (!is_amount(chip)) {
             refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
-                          pyapi::text_format("chip value %R is not a number", chip));
+                          pyapi::text_format("chip value %R is not an int or float", chip));
+        }
+        const double value = pyapi::real_value(chip);
+        if (!(value > 0) || !std::isfinite(value)) {
+            refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
+                          pyapi::text_format("chip value %R is not a finite number above 0",
+                                             chip));
+        }
+        const Money base_unit = amount_as_given(chip);
+        if (!base_unit_playable(base_unit)) {
+            refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
+                          pyapi::text_format("chip value %R is no base unit that a session "
+                                             "plays: its first stake round(8 * chip, 2) is %R, "
+                                             "which must be above 0 and laid exactly by its chips",
+                                             chip, to_python(round2(base_unit.times(8)))));
         }
     });
     return answer;

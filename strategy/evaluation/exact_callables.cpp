@@ -14,6 +14,7 @@
 
 #include <morandel/best_choice.hpp>
 
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -21,10 +22,15 @@ namespace morandel {
 
 namespace {
 
-// The table limit as an amount; None for no limit.
+// The table limit as an amount, checked as the host's is; None for no limit.
 std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
     if (max_corner.is(pyapi::none())) {
         return std::nullopt;
+    }
+    if (!is_table_limit(max_corner)) {
+        pyapi::raise_format(PyExc_TypeError,
+                            "max_corner must be None or an int or float, not NaN; got %R",
+                            max_corner);
     }
     return amount_as_given(max_corner);
 }
@@ -53,8 +59,8 @@ const char* method_name(const SessionFigures& figures) {
 // Per chip value: its chance, how it was found, the standard error, and
 // whether a simulated one is within two standard errors of the best.
 pyapi::object candidate_details(pyapi::handle base_units, const std::vector<double>& percentages,
-                                const std::vector<std::optional<SessionFigures>>& found) {
-    const std::size_t best = first_of_best(percentages, [](double value) { return value; });
+                                const std::vector<std::optional<SessionFigures>>& found,
+                                std::size_t best) {
     const auto error = [&](std::size_t index) {
         return found[index] ? per_cent(found[index]->goal_standard_error()) : 0.0;
     };
@@ -139,12 +145,28 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
         }
         percentages.push_back(counts ? chance_per_cent(base_unit) : 0.0);
     });
-    pyapi::object best = best_candidate(base_units, percentages);
-    if (!detailed) {
-        return best;
+    // The first of the best among the admissible ones only: a candidate
+    // that counts 0 is never recommended, even when every other one is at 0.
+    const auto ranked = [&](std::size_t index) {
+        return found[index] ? percentages[index] : -1.0;
+    };
+    std::vector<std::size_t> indices(percentages.size());
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    const std::size_t best = first_of_best(indices, ranked);
+    if (!found[best]) {
+        pyapi::raise_format(PyExc_ValueError,
+                            "no chip value of Tessivar.get_base_units at %R / %R is a base unit "
+                            "to recommend: each of %R is above the goal %R, the balance %R or "
+                            "the max loss %R",
+                            casino, table, base_units, goal, initial_balance, max_loss);
     }
-    return pyapi::triple_of(pyapi::item(best, 0), pyapi::item(best, 1),
-                            candidate_details(base_units, percentages, found));
+    const pyapi::object chosen = pyapi::item(base_units, static_cast<Py_ssize_t>(best));
+    const pyapi::object chance = pyapi::real(percentages[best]);
+    if (!detailed) {
+        return pyapi::pair_of(chosen, chance);
+    }
+    return pyapi::triple_of(chosen, chance,
+                            candidate_details(base_units, percentages, found, best));
 }
 
 }  // namespace morandel

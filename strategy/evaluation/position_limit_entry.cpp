@@ -1,5 +1,6 @@
 #include "position_limit_entry.hpp"
 
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "exact_solve.hpp"
 
@@ -16,20 +17,7 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
     if (max_bets.is(pyapi::none())) {
         return std::nullopt;
     }
-    PositionLimits limits;
-    for (const PayoutGroup& group : payout_groups) {
-        const auto element = static_cast<std::size_t>(group.limit);
-        const pyapi::object limit =
-            pyapi::item_if_present(max_bets, static_cast<Py_ssize_t>(element));
-        // Taken as max_corner is: an int or a float, subclasses included.
-        if (!limit || !(pyapi::is_int(limit) || pyapi::is_float(limit))) {
-            pyapi::raise_format(PyExc_TypeError,
-                                "max_bets must hold a number at element %zu, the limit of the %s",
-                                element, group.position);
-        }
-        limits[element] = amount_as_given(limit);
-    }
-    return limits;
+    return checked_table_limits(max_bets, "max_bets").positions;
 }
 
 pyapi::object position_limit_entry(const SessionAmounts& amounts,

@@ -15,8 +15,8 @@
 namespace morandel {
 
 // The limits in `max_bets` (the table's limits in the host's order) of the
-// kinds of bet that the positions of the bet are held to; none for None.
-// TypeError when such an element is not a number.
+// kinds of bet that the positions of the bet are held to, checked as the
+// host's max_bets is (checked_table_limits); none for None.
 std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
 
 // None when no stake that the session can play (at the table limit

@@ -126,9 +126,6 @@ inline std::pair<object, object> unpack_pair(handle value) {
 }
 
 // The whole number that range() takes from `value`.
-inline long long count_of(handle value) {
-    const object whole = checked(PyNumber_Index(value.ptr()));
-    return whole_value(whole);
-}
+inline long long count_of(handle value) { return whole_value(index_of(value)); }
 
 }  // namespace pyapi

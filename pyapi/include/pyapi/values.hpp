@@ -67,6 +67,9 @@ inline long long whole_value(handle value) {
     return whole;
 }
 
+// `operator.index(value)`: the int of a whole number of any type.
+inline object index_of(handle value) { return checked(PyNumber_Index(value.ptr())); }
+
 // The value of a plain int when it fits in a long, else nothing.
 inline bool fits_long(handle value, long& result) {
     int overflow = 0;
@@ -91,6 +94,9 @@ inline bool is_exact_float(handle value) { return PyFloat_CheckExact(value.ptr()
 inline bool is_exact_list(handle value) { return PyList_CheckExact(value.ptr()) != 0; }
 inline bool is_exact_tuple(handle value) { return PyTuple_CheckExact(value.ptr()) != 0; }
 inline bool is_str(handle value) { return PyUnicode_Check(value.ptr()) != 0; }
+// A whole number by the interpreter's protocol: an int or any type with
+// __index__ (what range() and indexing take).
+inline bool is_index(handle value) { return PyIndex_Check(value.ptr()) != 0; }
 inline bool is_type(handle value) { return PyType_Check(value.ptr()) != 0; }
 // `callable(value)`.
 inline bool is_callable(handle value) { return PyCallable_Check(value.ptr()) != 0; }

@@ -117,8 +117,15 @@ def test_a_stop_at_the_start_short_of_the_stake_is_not_counted():
 
 
 @pytest.mark.parametrize("max_bets, element", [
-    ([1, 2, 3], 3), ([1, "2", 3, 4, 5], 1), ([1, 2, 3, 4], 4), (5, 3), ({1: 2}, 3),
+    ([1, 2, 3], 3), ([1, "2", 3, 4, 5], 1), ([1, 2, 3, 4, float("nan")], 4), (5, 3), ({1: 2}, 3),
 ])
 def test_max_bets_without_a_number_where_a_position_needs_one_fails(max_bets, element):
-    with pytest.raises(TypeError, match=f"^max_bets must hold a number at element {element}, "):
+    with pytest.raises(TypeError, match=f"^max_bets .*: its element {element}, .* not a number"):
         Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_bets=max_bets)
+
+
+@pytest.mark.parametrize("max_bets", [[1, 2, 3, 4], [0, 0, 0, 4], [0, None, 0, 4, None]])
+def test_limits_a_host_does_not_report_hold_nothing(max_bets):
+    """Absent, None or 0 outside the corner: a host need only report the corner's limit."""
+    assert Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, 4, max_bets=max_bets) == \
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, 4, max_bets=[99, 99, 99, 4, 99])
