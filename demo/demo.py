@@ -178,7 +178,7 @@ def play_session(options, base_unit, wait, stage):
     return view, None
 
 
-def report_session(options, rules, view, failure, data):
+def report_session(options, rules, view, failure, data, over):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
     stored = Tessivar.stored_sessions()[-1]
@@ -186,7 +186,8 @@ def report_session(options, rules, view, failure, data):
                                           ("final_balance", "outcome", "total_time"))
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
     reason = demo_ending.outcome_reason(outcome, final_balance, stored["initial_balance"],
-                                        rules, demo_plan.table_limit(options), view.last_stake)
+                                        rules, demo_plan.table_limit(options), view.last_stake,
+                                        over)
     print(f"Outcome: {outcome} ({reason})")
     print(f"Final balance: {final_balance:,.2f} {options.currency} "
           f"(the table's own account: {table_balance:,.2f})")
@@ -213,13 +214,15 @@ def run(options, data, stage):
     Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
                          loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
     base_unit = recommendation.session_base_unit(options, stage)
-    position_limits.show(options, base_unit)
+    over = position_limits.show(options, base_unit)
+    if over:  # the chart names the corner's limit only: not the one the session stops at
+        Live_Graph.configure(table_limit=None)
     view, failure = play_session(options, base_unit, wait, stage)
     stage.name = "the report of the session"
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
         finish_chart(data.path())
-    report_session(options, rules, view, failure, data)
+    report_session(options, rules, view, failure, data, over)
     return 0 if failure is None else 1
 
 

@@ -8,16 +8,20 @@ ACTIONS = {"chip placed": "a chip", "bet repeated": "the repeat of the last bet"
 REASONS = {"bets closed": "bets were closed", "balance too low": "its account was too low"}
 
 
-def outcome_reason(outcome, balance, start, rules, table_limit, last_stake):
+def outcome_reason(outcome, balance, start, rules, table_limit, last_stake, over=None):
     """The reason for the session's outcome; `rules` from Morandel_Session_Rules,
-    `last_stake` the stake of the last spin settled (None before any)."""
+    `last_stake` the stake of the last spin settled (None before any), `over` the first
+    stake whose chip passes its position's limit (Morandel's "position_limit"), where the
+    session stops at the table limit if it gets there."""
     if outcome == "Won":
         return f"the balance reached the goal of {money(rules['goal_balance'])}"
     if outcome == "Table Limit":
         played = (f"the last stake played was {money(last_stake)}" if last_stake
                   else "no stake was played")
-        return (f"the next stake was beyond the table limit: a sixth of it would pass "
-                f"{money(table_limit)}; {played}")
+        passes = (f"its {over['position']} chip of {money(over['chip'])} would pass the "
+                  f"table's limit of {money(over['limit'])} for it" if over else
+                  f"a sixth of it would pass {money(table_limit)}")
+        return f"the next stake was beyond the table limit: {passes}; {played}"
     gap = round(balance - start, 2)
     from_start = ("the same as at the start" if gap == 0 else
                   f"{money(abs(gap))} {'above' if gap > 0 else 'below'} the start")

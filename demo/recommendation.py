@@ -5,6 +5,7 @@ of the host's estimate, all from the Morandel module."""
 import random
 
 import Morandel
+import Tessivar
 
 import demo_plan
 
@@ -38,8 +39,18 @@ def session_base_unit(options, stage):
     table = (options.casino, options.table, options.currency)
     max_corner = demo_plan.table_limit(options)
     stage.name = "the search for the best base unit"
-    best_unit, best_figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
-        *table, *amounts, details=True)
+    try:
+        best_unit, best_figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
+            *table, *amounts, details=True)
+    except ValueError as refused:  # no chip of the table fits the amounts
+        print(f"No base unit recommended at {options.casino} / {options.table} "
+              f"({options.currency}): {refused}")
+        if options.base_unit is not None:
+            return played_base_unit(options, amounts, max_corner, stage)
+        first = Tessivar.get_base_units(*table)[0]
+        print(f"  the session plays the table's first chip, {first:g}")
+        print(exact_odds_line(first, *amounts, max_corner))
+        return first
     chosen = next(entry for entry in candidates if entry["base_unit"] == best_unit)
     simulated = chosen["method"] == "simulated"
     how = (f" (simulated, standard error {chosen['standard_error']:.2f})" if simulated else "")
@@ -50,22 +61,21 @@ def session_base_unit(options, stage):
     if near:
         print(f"  (not told apart from it by the simulation: {', '.join(near)})")
     if best_figure == 0:
-        print("  (0 % for every base unit of the table, so the first: one above the goal, "
-              "the balance or the max loss counts 0 %)")
+        print("  (0 % for every base unit of the table, so the first not above the goal, "
+              "the balance or the max loss)")
     if options.base_unit is None:
-        # The figure of the recommendation once; the odds again only where they differ,
-        # which only a base unit that counts 0 % can (a goal of 0 is reached before any
-        # spin, yet each base unit above it counts 0 %).
-        differs = False
-        if chosen["method"] == "not admissible":
-            at_table = Morandel.Morandel_Exact_Outcomes(best_unit, *amounts, max_corner)
-            differs = round(at_table["Won"], 2) != round(best_figure, 2)
-        print(exact_odds_line(best_unit, *amounts, max_corner if differs else None))
+        print(exact_odds_line(best_unit, *amounts))
         return best_unit
+    return played_base_unit(options, amounts, max_corner, stage)
+
+
+def played_base_unit(options, amounts, max_corner, stage):
+    """The host's estimate and the exact odds of the player's own base unit."""
+    base_unit = options.base_unit
     stage.name = "the estimate"
     random.seed(options.seed)  # the host's estimate draws from the interpreter's generator
-    estimate = Morandel.Morandel_Percentage(options.base_unit, *amounts, None, None)
-    print(f"Probability of reaching the goal with base unit {options.base_unit:g}: "
+    estimate = Morandel.Morandel_Percentage(base_unit, *amounts, None, None)
+    print(f"Probability of reaching the goal with base unit {base_unit:g}: "
           f"{estimate:.1f} % (the host's estimate, without the table limit)")
-    print(exact_odds_line(options.base_unit, *amounts, max_corner))
-    return options.base_unit
+    print(exact_odds_line(base_unit, *amounts, max_corner))
+    return base_unit

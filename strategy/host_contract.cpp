@@ -5,6 +5,7 @@
 #include <morandel/bet_layout.hpp>
 #include <morandel/settlement.hpp>
 
+#include <pyapi/attributes.hpp>
 #include <pyapi/containers.hpp>
 #include <pyapi/imports.hpp>
 
@@ -166,6 +167,40 @@ TableLimits table_limits(const TableHost& host) {
 }
 
 pyapi::object corner_limit(const TableHost& host) { return table_limits(host).corner; }
+
+std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
+    const pyapi::object operation =
+        pyapi::attr_if_present(pyapi::attr(host.module(), "Tessivar"), "position_limits");
+    if (!operation || operation.is(pyapi::none())) {
+        return std::nullopt;
+    }
+    if (!pyapi::is_callable(operation)) {
+        pyapi::raise(PyExc_AttributeError,
+                     "the host's Tessivar.position_limits is not callable (None: not offered)");
+    }
+    const pyapi::object answer = host.call("position_limits");
+    if (!pyapi::is_mapping(answer)) {
+        refuse_answer(PyExc_TypeError, "position_limits", pyapi::text(""), answer,
+                      pyapi::text("not a mapping of a position to its limit"));
+    }
+    PositionLimits limits;
+    for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
+        const char* name = table_bet_name(kind);
+        const pyapi::object limit = pyapi::value_if_present(answer, name);
+        if (!limit || limit.is(pyapi::none())) {
+            continue;  // no limit there
+        }
+        const bool number = is_table_limit(limit);
+        if (!number || !(amount_as_given(limit) > Money::whole(0))) {
+            refuse_answer(number ? PyExc_ValueError : PyExc_TypeError, "position_limits",
+                          pyapi::text(""), answer,
+                          pyapi::text_format("its \"%s\" limit %R is not a number above 0",
+                                             name, limit));
+        }
+        limits.at(static_cast<std::size_t>(kind)) = amount_as_given(limit);
+    }
+    return limits;
+}
 
 pyapi::object winning_number(const TableHost& host, long long position) {
     const pyapi::object position_value = pyapi::integer(position);

@@ -11,6 +11,7 @@
 #include <morandel/money.hpp>
 #include <morandel/odds/position_limit.hpp>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,14 @@ TableLimits table_limits(const TableHost& host);
 
 // Its corner-bet limit, max_bets[3]: the live session's table limit.
 pyapi::object corner_limit(const TableHost& host);
+
+// Tessivar.position_limits(casino, table), an operation a host may offer:
+// none when it has none (no such attribute, or None). Else a mapping of a
+// position's kind to the largest chip the table takes there, of which the
+// "split" (each cheval's chip) and the "six_line" are read: a missing key
+// or None is no limit there, any other value must be an int or a float
+// above 0 (not NaN). Other keys are not read.
+std::optional<PositionLimits> reported_position_limits(const TableHost& host);
 
 // result_check(casino, table, position): a value equal to a whole number
 // from 0 to 36 as the interpreter compares (an int subclass or 17.0 pass).

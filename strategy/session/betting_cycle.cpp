@@ -12,11 +12,11 @@ namespace morandel {
 namespace {
 
 // The stop tests, in order: the stake fits above the loss floor, the goal
-// is not reached, the stake is within the table limit.
+// is not reached, the stake is within the table's limits.
 bool may_bet(const LiveSession& session) {
     return bet_covered(session.betting, session.initial_balance, session.max_loss) &&
            below_goal(session.betting, session.initial_balance, session.goal) &&
-           pyapi::compare(table_limit_share(session), session.max_corner, Py_LE);
+           within_table_limits(session);
 }
 
 void scan_for_uncovered_run(const LiveSession& session) {

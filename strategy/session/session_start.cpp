@@ -55,6 +55,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     const Money goal = rounded_amount(given.goal);
     const TableHost host(module, given.casino, given.table);
     pyapi::object max_corner = corner_limit(host);
+    const std::optional<PositionLimits> position_limits = reported_position_limits(host);
     LiveSession session{
         .given = given,
         .host = host,
@@ -67,6 +68,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
         .goal = goal,
         .betting = opening_state(initial_balance, base_unit),
         .max_corner = std::move(max_corner),
+        .position_limits = position_limits.value_or(PositionLimits{}),
         .spins = pyapi::new_list(),
         .balances = pyapi::new_list(),
     };

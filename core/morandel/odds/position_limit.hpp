@@ -20,6 +20,18 @@ namespace morandel {
 // where no limit is known.
 using PositionLimits = std::array<std::optional<Money>, table_bet_count>;
 
+// A chip of a stake above the limit of its position.
+struct ChipOverLimit {
+    const PayoutGroup* group = nullptr;  // whose positions hold that chip
+    Money chip;
+    Money limit;
+};
+
+// The first position, in the layout's order, whose chip of `stake` is above
+// its limit (a position without one never is). The live session stops
+// before such a stake, at a host that reports its position limits.
+std::optional<ChipOverLimit> chip_over_limit(Money stake, const PositionLimits& limits);
+
 // The first chip of a stake above its position's limit.
 struct PositionOverLimit {
     int level_index = 0;               // 0 for level 1

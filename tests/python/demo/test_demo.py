@@ -261,12 +261,14 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
 
 
 def test_a_recommendation_that_scores_nothing_says_why(main_job):
-    # A goal of 0 is reached before the first spin, yet every base unit is above it.
+    # A goal of 0 is reached before the first spin, yet every base unit is above it: none
+    # is recommended, and the session plays the table's first chip.
     status, lines, _ = main_job("--goal", "0", "--seed", "4")
     assert status == 0
     at = next(index for index, line in enumerate(lines) if line.startswith(
-        "Recommended base unit at Demo_Casino / Demo Table (USD): 0.01, exactly 0.00 %"))
-    assert lines[at + 1].startswith("  (0 % for every base unit of the table")
+        "No base unit recommended at Demo_Casino / Demo Table (USD): "))
+    assert "above the goal 0" in lines[at]
+    assert lines[at + 1] == "  the session plays the table's first chip, 0.01"
     assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
 
 
@@ -490,8 +492,8 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
                      f"of 40.00 for it")
     assert lines[at + 1:live] == [
         f"Warning: in {chance:.2f} % of sessions the stake reaches {stake}, whose cheval chip "
-        f"of {chip} a real table with a limit of 40.00 refuses: the session then ends with "
-        f"the host's error (the stand-in table takes the chip)", ""]
+        f"of {chip} the table's limit of 40.00 does not allow: the session stops before it, "
+        f"at the table limit", ""]
 
 
 @pytest.mark.parametrize("figure, shown", [(30.0442, "30.04 %"), (0.005, "0.01 %"),

@@ -115,3 +115,33 @@ def chip_combination(host, casino, table, currency, amount, version):
     if round(total, 2) != round(amount, 2):
         raise _refused(ValueError, "Tessivar.find_best_combination")
     return chips
+
+
+POSITION_KINDS = ["split", "six_line"]
+
+
+def reported_position_limits(host, casino, table):
+    """Tessivar.position_limits when the host offers it: kind -> limit of the "split" and
+    the "six_line" where reported; {} without it."""
+    operation = getattr(host, "position_limits", None)
+    if operation is None:
+        return {}
+    if not callable(operation):
+        raise _refused(AttributeError, "Tessivar.position_limits")
+    answer = operation(casino, table)
+    if not callable(getattr(answer, "keys", None)):
+        raise _refused(TypeError, "Tessivar.position_limits")
+    limits = {}
+    for kind in POSITION_KINDS:
+        try:
+            limit = answer[kind]
+        except KeyError:
+            continue
+        if limit is None:
+            continue
+        if not is_table_limit(limit):
+            raise _refused(TypeError, "Tessivar.position_limits")
+        if not limit > 0:
+            raise _refused(ValueError, "Tessivar.position_limits")
+        limits[kind] = limit
+    return limits

@@ -5,6 +5,7 @@ through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
 from models import host_contract as contract
+from models.position_limits import chip_over_reported_limit
 from models.settlement import WINNING_NUMBERS, loss_floor, paid_balance
 
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
@@ -138,6 +139,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
     max_loss = round(max_loss, 2)
     goal = round(goal, 2)
     max_corner = contract.corner_limit(host, casino, table)
+    position_limits = contract.reported_position_limits(host, casino, table)
     level, bet_amount, should_I_repeat = 1, round(8 * base_unit, 2), 0
     scan_due, just_start, spin = 1, 1, 1
     spins, balances = [], []
@@ -160,7 +162,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
     floor = loss_floor(initial_balance, max_loss)
     while (balance >= floor + round(bet_amount, 2)
            and balance < initial_balance + goal
-           and round(bet_amount / 6, 2) <= max_corner):
+           and round(bet_amount / 6, 2) <= max_corner
+           and not chip_over_reported_limit(bet_amount, position_limits)):
         if host.can_I_bet(casino, table):
             spins.append(spin - 1)
             balances.append(balance)
@@ -203,7 +206,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         result = "Won"
     elif balance < floor + round(bet_amount, 2) and balance != initial_balance:
         result = "Lost"
-    elif round(bet_amount / 6, 2) > max_corner:
+    elif (round(bet_amount / 6, 2) > max_corner
+          or chip_over_reported_limit(bet_amount, position_limits)):
         result = "Table Limit"
     else:
         result = "Tied"

@@ -51,13 +51,19 @@ def typed(value):
     return (type(value).__name__, value)
 
 
+# A host that does not offer an optional operation (position_limits).
+ABSENT = object()
+
+
 class Script:
     """The host's answers. Truth answers are taken in turn, then the default;
-    winning numbers are taken in turn, and ScriptEnd is raised when none is left."""
+    winning numbers are taken in turn, and ScriptEnd is raised when none is left.
+    `position_limits`: the answer of that optional operation (a callable: made
+    afresh), or ABSENT for a host without it."""
 
     def __init__(self, results=(), can_I_bet=(), bet_time_closed=(), is_light=(),
                  differences=(), max_bets=(10, 20, 30, 100), base_units=(0.5, 0.1, 1),
-                 combination=None, failing=None):
+                 combination=None, failing=None, position_limits=ABSENT):
         self.results = iter(results)
         self.answers = {"can_I_bet": (iter(can_I_bet), True),
                         "bet_time_closed": (iter(bet_time_closed), True),
@@ -68,6 +74,10 @@ class Script:
         # amount -> {chip: count}; by default one chip of the amount itself
         self.combination = combination or (lambda amount: {amount: 1})
         self.failing = failing or {}  # operation -> the exception it raises
+        self.position_limits = position_limits
+
+    def optional_operations(self):
+        return [] if self.position_limits is ABSENT else ["position_limits"]
 
     def answer(self, operation, args):
         if operation in self.failing:
@@ -86,6 +96,9 @@ class Script:
             return list(self.base_units)
         if operation == "find_best_combination":
             return self.combination(args[3])
+        if operation == "position_limits":
+            limits = self.position_limits
+            return limits() if callable(limits) else limits
         if operation == "format_time":
             return f"{args[0]} s"
         return None
@@ -97,7 +110,7 @@ class FakeHost:
         self.trace = []      # (name, *arguments[, keywords]), lists copied when received
         self.received = []   # (name, arguments) as received, for identity checks
         self.now = 1000.0
-        operations = TABLE_OPERATIONS + OTHER_OPERATIONS
+        operations = TABLE_OPERATIONS + OTHER_OPERATIONS + script.optional_operations()
         self.tessivar = types.SimpleNamespace(
             **{name: self._operation(name) for name in operations})
         self.live_graph = types.SimpleNamespace(LiveGraph=self._new_chart)
