@@ -175,6 +175,10 @@ class RouletteTable:
         self.balance_cents += stake
         self.log("chip withdrawn", position=position[0], stake=from_cents(stake))
 
+    def account(self):
+        self.catch_up()
+        return from_cents(self.balance_cents)
+
     def position_limits(self):
         """The largest stake the table takes on a position of each kind."""
         return {kind: from_cents(cents) for kind, cents in self.limits_cents.items()}

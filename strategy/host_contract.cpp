@@ -168,15 +168,23 @@ TableLimits table_limits(const TableHost& host) {
 
 pyapi::object corner_limit(const TableHost& host) { return table_limits(host).corner; }
 
-std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
-    const pyapi::object operation =
-        pyapi::attr_if_present(pyapi::attr(host.module(), "Tessivar"), "position_limits");
-    if (!operation || operation.is(pyapi::none())) {
-        return std::nullopt;
+bool offers(const TableHost& host, const char* operation) {
+    const pyapi::object found =
+        pyapi::attr_if_present(pyapi::attr(host.module(), "Tessivar"), operation);
+    if (!found || found.is(pyapi::none())) {
+        return false;
     }
-    if (!pyapi::is_callable(operation)) {
-        pyapi::raise(PyExc_AttributeError,
-                     "the host's Tessivar.position_limits is not callable (None: not offered)");
+    if (!pyapi::is_callable(found)) {
+        pyapi::raise_format(PyExc_AttributeError,
+                            "the host's Tessivar.%s is not callable (None: not offered)",
+                            operation);
+    }
+    return true;
+}
+
+std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
+    if (!offers(host, "position_limits")) {
+        return std::nullopt;
     }
     const pyapi::object answer = host.call("position_limits");
     if (!pyapi::is_mapping(answer)) {
@@ -200,6 +208,18 @@ std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
         limits.at(static_cast<std::size_t>(kind)) = amount_as_given(limit);
     }
     return limits;
+}
+
+std::optional<Money> reported_table_balance(const TableHost& host) {
+    if (!offers(host, "table_balance")) {
+        return std::nullopt;
+    }
+    const pyapi::object answer = host.call("table_balance");
+    if (!is_amount(answer) || !std::isfinite(pyapi::real_value(answer))) {
+        refuse_answer(PyExc_TypeError, "table_balance", pyapi::text(""), answer,
+                      pyapi::text("not the table's account: an int or a finite float"));
+    }
+    return amount_as_given(answer);
 }
 
 pyapi::object winning_number(const TableHost& host, long long position) {

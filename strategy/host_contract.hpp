@@ -54,8 +54,18 @@ TableLimits table_limits(const TableHost& host);
 // Its corner-bet limit, max_bets[3]: the live session's table limit.
 pyapi::object corner_limit(const TableHost& host);
 
+// Whether the host offers the optional Tessivar.<operation>: an attribute
+// that is absent or None is not offered; AttributeError naming it when it
+// is there but not callable.
+bool offers(const TableHost& host, const char* operation);
+
+// Tessivar.table_balance(casino, table), an operation a host may offer:
+// none when it does not (offers). Else the table's account as it stands:
+// an int or a finite float.
+std::optional<Money> reported_table_balance(const TableHost& host);
+
 // Tessivar.position_limits(casino, table), an operation a host may offer:
-// none when it has none (no such attribute, or None). Else a mapping of a
+// none when it does not (offers). Else a mapping of a
 // position's kind to the largest chip the table takes there, of which the
 // "split" (each cheval's chip) and the "six_line" are read: a missing key
 // or None is no limit there, any other value must be an int or a float

@@ -8,6 +8,7 @@
 #include <morandel/settlement.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace morandel {
 
@@ -40,6 +41,10 @@ struct LiveSession {
     pyapi::object max_corner;  // the table's corner-bet limit, max_bets[3]
     // The split's and the six-line's limits, when the host reports them.
     PositionLimits position_limits{};
+    // The table's account before the first bet, when the host tells it.
+    std::optional<Money> table_start{};
+    // A stake was paid since the table's account was last compared.
+    bool paid_since_compared = false;
     // The next bet repeats the last one as it is (a win below the high).
     bool repeat_last_bet = false;
     // A fresh progression waits for a run of uncovered numbers first.

@@ -3,6 +3,7 @@
 #include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "../observation/saved_settings.hpp"
+#include "table_account.hpp"
 
 #include <pyapi/containers.hpp>
 
@@ -76,6 +77,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     if (session.live_stats()) {
         open_chart(session);
     }
+    note_table_account(session);
     return session;
 }
 

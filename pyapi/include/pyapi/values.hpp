@@ -41,6 +41,12 @@ inline std::string_view utf8(handle value) {
 // which a str subclass or an exception may define for itself.
 inline object formatted(handle value) { return checked(PyObject_Format(value.ptr(), nullptr)); }
 
+// format(value, spec), as the replacement field {value:spec} shows it.
+inline object formatted(handle value, const char* spec) {
+    const object format_spec = checked(PyUnicode_FromString(spec));
+    return checked(PyObject_Format(value.ptr(), format_spec.ptr()));
+}
+
 // The length of a str, its character at `index`, and `value[start:end]`.
 inline Py_ssize_t text_length(handle value) {
     return check_size(PyUnicode_GetLength(value.ptr()));

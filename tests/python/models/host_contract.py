@@ -120,14 +120,31 @@ def chip_combination(host, casino, table, currency, amount, version):
 POSITION_KINDS = ["split", "six_line"]
 
 
+def offered(host, name):
+    """The host's optional operation, or None when it does not offer it."""
+    operation = getattr(host, name, None)
+    if operation is not None and not callable(operation):
+        raise _refused(AttributeError, f"Tessivar.{name}")
+    return operation
+
+
+def reported_table_balance(host, casino, table):
+    """Tessivar.table_balance when the host offers it, else None."""
+    operation = offered(host, "table_balance")
+    if operation is None:
+        return None
+    answer = operation(casino, table)
+    if not _is_amount(answer) or not math.isfinite(answer):
+        raise _refused(TypeError, "Tessivar.table_balance")
+    return answer
+
+
 def reported_position_limits(host, casino, table):
     """Tessivar.position_limits when the host offers it: kind -> limit of the "split" and
     the "six_line" where reported; {} without it."""
-    operation = getattr(host, "position_limits", None)
+    operation = offered(host, "position_limits")
     if operation is None:
         return {}
-    if not callable(operation):
-        raise _refused(AttributeError, "Tessivar.position_limits")
     answer = operation(casino, table)
     if not callable(getattr(answer, "keys", None)):
         raise _refused(TypeError, "Tessivar.position_limits")
