@@ -5,7 +5,8 @@
 #include "odds_chart.hpp"
 #include "session_odds.hpp"
 #include "table_candidates.hpp"
-#include <morandel/best_choice.hpp>
+#include "solve_watch.hpp"
+#include <morandel/odds/base_unit_choice.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -41,20 +43,6 @@ std::string best_usage() {
     "told apart from it.\n"
     "--svg writes a chart of the probability and the expected loss per base unit.\n";
 }
-
-struct Candidate {
-    Money base_unit;
-    bool admissible = false;
-    std::optional<TimedSolution> timed;  // the exact odds, when solved
-    std::optional<Fallback> fallback;    // the simulation, when the chain was refused
-    bool near_best = false;              // simulated, within two standard errors of the best
-    double goal_probability() const {
-        if (timed) {
-            return timed->solution.odds->goal_probability;
-        }
-        return fallback ? fallback->estimate.goal_probability() : 0.0;
-    }
-};
 
 std::vector<Money> candidate_base_units(const Options& options) {
     if (options.has("candidates") == (options.has("casino") || options.has("table") ||
@@ -88,81 +76,87 @@ std::string where_text(const Options& options, const std::optional<Money>& max_c
     return table + (max_corner ? ", corner-bet limit " + amount_text(*max_corner) : "");
 }
 
-std::optional<double> expected_loss(const GivenAmounts& amounts, const Candidate& candidate) {
-    if (candidate.timed) {
-        return expected_loss(amounts, candidate.timed->solution.odds->expected_final_cents);
+std::optional<double> candidate_loss(const GivenAmounts& amounts, const CandidateOdds& candidate) {
+    if (!candidate.figures) {
+        return std::nullopt;
     }
-    if (candidate.fallback) {
-        return expected_loss(amounts, candidate.fallback->estimate.mean_final_cents);
-    }
-    return std::nullopt;
+    return expected_loss(amounts, candidate.figures->expected_final_cents());
 }
 
-void print_table(const GivenAmounts& amounts, const std::vector<Candidate>& candidates) {
+void print_table(const GivenAmounts& amounts, const std::vector<Money>& base_units,
+                 const BaseUnitChoice& choice) {
     std::printf("%11s", "base unit");
     for (const Outcome outcome : outcomes) {
         std::printf("%13s", outcome_name(outcome));
     }
     std::printf("  expected loss  expected spins     solved in\n");
-    for (const Candidate& candidate : candidates) {
-        const std::string unit = amount_text(candidate.base_unit);
-        if (!candidate.admissible) {
+    for (std::size_t index = 0; index < base_units.size(); ++index) {
+        const CandidateOdds& candidate = choice.candidates[index];
+        const std::string unit = amount_text(base_units[index]);
+        if (!candidate.figures) {
             std::printf("%11s   not admissible (above the goal, the balance or the max loss): "
                         "0 %%\n",
                         unit.c_str());
-        } else if (candidate.timed) {
-            const ExactOdds& odds = *candidate.timed->solution.odds;
+        } else if (const auto& odds = candidate.figures->exact) {
             std::printf("%11s %10.4f %% %10.4f %% %10.4f %% %10.4f %% %14.4f %15.4f %10.3f ms\n",
-                        unit.c_str(), 100 * odds.goal_probability, 100 * odds.lost_probability,
-                        100 * odds.table_limit_probability, 100 * odds.tied_probability,
-                        *expected_loss(amounts, candidate), odds.expected_spins,
-                        candidate.timed->milliseconds);
+                        unit.c_str(), 100 * odds->goal_probability, 100 * odds->lost_probability,
+                        100 * odds->table_limit_probability, 100 * odds->tied_probability,
+                        *candidate_loss(amounts, candidate), odds->expected_spins,
+                        candidate.milliseconds);
         } else {
-            const Fallback& fallback = *candidate.fallback;
+            const SessionFigures& figures = *candidate.figures;
+            const SimulatedEstimate& estimate = *figures.simulated;
             std::printf("%11s %10.4f %% +- %.4f (simulated, %lld sessions, seed %u: %s), "
                         "expected loss %.4f, spins %.4f%s\n",
-                        unit.c_str(), 100 * fallback.estimate.goal_probability(),
-                        100 * fallback.estimate.goal_standard_error(),
-                        static_cast<long long>(fallback.estimate.sessions), fallback.seed,
-                        fallback.refusal.c_str(), *expected_loss(amounts, candidate),
-                        fallback.estimate.mean_spins,
+                        unit.c_str(), 100 * estimate.goal_probability(),
+                        100 * estimate.goal_standard_error(),
+                        static_cast<long long>(estimate.sessions), figures.seed,
+                        figures.refusal.c_str(), *candidate_loss(amounts, candidate),
+                        estimate.mean_spins,
                         candidate.near_best ? "; within two standard errors of the best" : "");
         }
     }
 }
 
-nlohmann::json candidates_json(const GivenAmounts& amounts,
-                               const std::vector<Candidate>& candidates) {
+const char* method_name(const CandidateOdds& candidate) {
+    if (!candidate.figures) {
+        return "not admissible";
+    }
+    return candidate.figures->is_exact() ? "exact" : "simulated";
+}
+
+nlohmann::json candidates_json(const GivenAmounts& amounts, const std::vector<Money>& base_units,
+                               const BaseUnitChoice& choice) {
     nlohmann::json list = nlohmann::json::array();
-    for (const Candidate& candidate : candidates) {
-        nlohmann::json entry = {{"base_unit", amount_json(candidate.base_unit)},
-                                {"admissible", candidate.admissible},
+    for (std::size_t index = 0; index < base_units.size(); ++index) {
+        const CandidateOdds& candidate = choice.candidates[index];
+        nlohmann::json entry = {{"base_unit", amount_json(base_units[index])},
+                                {"admissible", candidate.figures.has_value()},
                                 {"goal_probability", candidate.goal_probability()},
-                                {"method", candidate.timed      ? "exact"
-                                           : candidate.fallback ? "simulated"
-                                                                : "not admissible"}};
-        if (const auto loss = expected_loss(amounts, candidate)) {
+                                {"method", method_name(candidate)}};
+        if (const auto loss = candidate_loss(amounts, candidate)) {
             entry["expected_loss"] = *loss;
         }
-        if (candidate.timed) {
-            const ExactOdds& odds = *candidate.timed->solution.odds;
+        if (candidate.figures && candidate.figures->exact) {
+            const SessionFigures& figures = *candidate.figures;
+            const ExactOdds& odds = *figures.exact;
             for (const Outcome outcome : outcomes) {
                 if (outcome != Outcome::won) {  // goal_probability above, for every method
                     entry[probability_key(outcome)] = odds.probability(outcome);
                 }
             }
             entry["expected_spins"] = odds.expected_spins;
-            entry["solve_milliseconds"] = candidate.timed->milliseconds;
-            entry["states"] = candidate.timed->solution.size.states;
-            entry["memory_bytes"] = candidate.timed->solution.size.memory_bytes;
-        }
-        if (candidate.fallback) {
-            const SimulatedEstimate& estimate = candidate.fallback->estimate;
+            entry["solve_milliseconds"] = candidate.milliseconds;
+            entry["states"] = figures.size.states;
+            entry["memory_bytes"] = figures.size.memory_bytes;
+        } else if (candidate.figures) {
+            const SessionFigures& figures = *candidate.figures;
+            const SimulatedEstimate& estimate = *figures.simulated;
             entry["standard_error"] = estimate.goal_standard_error();
             entry["expected_spins"] = estimate.mean_spins;
             entry["sessions"] = estimate.sessions;
-            entry["seed"] = candidate.fallback->seed;
-            entry["refusal"] = candidate.fallback->refusal;
+            entry["seed"] = figures.seed;
+            entry["refusal"] = figures.refusal;
             entry["near_best"] = candidate.near_best;
         }
         list.push_back(entry);
@@ -171,18 +165,19 @@ nlohmann::json candidates_json(const GivenAmounts& amounts,
 }
 
 void write_chart(const std::string& file, const GivenAmounts& amounts,
-                 const std::vector<Candidate>& candidates, std::size_t best,
+                 const std::vector<Money>& base_units, const BaseUnitChoice& choice,
                  const Options& options, const std::optional<Money>& max_corner) {
     std::vector<ChartPoint> points;
-    points.reserve(candidates.size());
-    for (const Candidate& candidate : candidates) {
+    points.reserve(base_units.size());
+    for (std::size_t index = 0; index < base_units.size(); ++index) {
+        const CandidateOdds& candidate = choice.candidates[index];
         ChartPoint& point = points.emplace_back();
-        point.base_unit = amount_text(candidate.base_unit);
+        point.base_unit = amount_text(base_units[index]);
         point.goal_percent = 100 * candidate.goal_probability();
-        point.expected_loss = expected_loss(amounts, candidate);
-        point.best = points.size() - 1 == best;
-        if (candidate.fallback) {
-            const SimulatedEstimate& estimate = candidate.fallback->estimate;
+        point.expected_loss = candidate_loss(amounts, candidate);
+        point.best = index == choice.best;
+        if (candidate.figures && candidate.figures->simulated) {
+            const SimulatedEstimate& estimate = *candidate.figures->simulated;
             point.goal_error = 100 * estimate.goal_standard_error();
             point.loss_error = estimate.final_standard_error() / 100;  // cents to money
         }
@@ -205,34 +200,27 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
     }
 }
 
-// The exact odds of one admissible candidate, or its simulation when the
-// chain is beyond the memory bound.
-void evaluate(Candidate& candidate, const GivenAmounts& amounts,
-              const std::optional<Money>& max_corner, const ExactOddsLimits& limits) {
-    const CentsPlan plan = plan_for(candidate.base_unit, amounts);
-    const TableLimit table_limit = table_limit_for(plan, candidate.base_unit, max_corner);
-    TimedSolution timed = solve_timed(plan, limits, table_limit,
-                                      "base unit " + amount_text(candidate.base_unit));
-    if (timed.solution.odds) {
-        candidate.timed = std::move(timed);
-        return;
+// The choice on a thread of its own, each candidate's work named on a
+// terminal; Interrupted on Ctrl+C.
+BaseUnitChoice watched_choice(const GivenAmounts& amounts, const std::vector<Money>& base_units,
+                              const std::optional<Money>& max_corner,
+                              const ExactOddsLimits& limits) {
+    BaseUnitChoice choice = watched([amounts, base_units, max_corner,
+                                     limits](WorkProgress& progress) {
+        const auto watch_candidate = [&](std::size_t index) {
+            return watch_of(progress, "base unit " + amount_text(base_units[index]));
+        };
+        return choose_base_unit(amounts, base_units, TableLimits{max_corner, std::nullopt}, limits,
+                                interrupt_flag(), watch_candidate);
+    });
+    if (choice.stopped) {
+        throw Interrupted();
     }
-    candidate.fallback = simulate_fallback(plan, table_limit, timed.solution,
-                                           "base unit " + amount_text(candidate.base_unit));
-}
-
-// The simulated candidates near the best one (best_choice.hpp).
-void mark_near_best(std::vector<Candidate>& candidates, std::size_t best) {
-    const auto error = [](const Candidate& candidate) {
-        return candidate.fallback ? candidate.fallback->estimate.goal_standard_error() : 0.0;
-    };
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        Candidate& candidate = candidates[index];
-        candidate.near_best =
-            index != best && candidate.fallback &&
-            near_best(candidates[best].goal_probability(), error(candidates[best]),
-                      candidate.goal_probability(), error(candidate));
+    if (choice.unplayable) {
+        const auto [index, why] = *choice.unplayable;
+        throw UsageError(unplayable_text(base_units[index], why));
     }
+    return choice;
 }
 
 }  // namespace
@@ -251,44 +239,33 @@ int run_best(const std::vector<std::string>& arguments) {
     const ExactOddsLimits limits = given_limits(options);
     const std::vector<Money> base_units = candidate_base_units(options);
     const std::optional<Money> max_corner = given_max_corner(options);
-    std::vector<Candidate> candidates;
-    for (const Money base_unit : base_units) {
-        Candidate& candidate = candidates.emplace_back(
-            Candidate{base_unit,
-                      base_unit <= amounts.goal && base_unit <= amounts.initial_balance &&
-                          base_unit <= amounts.max_loss,
-                      std::nullopt, std::nullopt});
-        if (candidate.admissible) {
-            evaluate(candidate, amounts, max_corner, limits);
-        }
-    }
-    const std::size_t best = first_of_best(
-        candidates, [](const Candidate& candidate) { return candidate.goal_probability(); });
-    mark_near_best(candidates, best);
+    const BaseUnitChoice choice = watched_choice(amounts, base_units, max_corner, limits);
+    const CandidateOdds& best = choice.candidates[choice.best];
     const std::string where = where_text(options, max_corner);
     if (const auto file = options.value("svg")) {
-        write_chart(*file, amounts, candidates, best, options, max_corner);
+        write_chart(*file, amounts, base_units, choice, options, max_corner);
     }
     if (options.has("json")) {
         const nlohmann::json report = {
-            {"candidates", candidates_json(amounts, candidates)},
-            {"best", {{"base_unit", amount_json(candidates[best].base_unit)},
-                      {"goal_probability", candidates[best].goal_probability()}}}};
+            {"candidates", candidates_json(amounts, base_units, choice)},
+            {"best", {{"base_unit", amount_json(base_units[choice.best])},
+                      {"goal_probability", best.goal_probability()}}}};
         std::printf("%s\n", report.dump(2).c_str());
         return 0;
     }
     std::printf("Exact odds per base unit for balance %s, goal %s, max loss %s%s:\n",
                 amount_text(amounts.initial_balance).c_str(), amount_text(amounts.goal).c_str(),
                 amount_text(amounts.max_loss).c_str(), where.c_str());
-    print_table(amounts, candidates);
-    if (candidates[best].goal_probability() == 0) {
-        std::printf("Best: base unit %s, 0 %% Won: every candidate is at 0 %%, so the first\n",
-                    amount_text(candidates[best].base_unit).c_str());
+    print_table(amounts, base_units, choice);
+    const std::string unit = amount_text(base_units[choice.best]);
+    const char* won = outcome_name(Outcome::won);
+    if (best.goal_probability() == 0) {
+        std::printf("Best: base unit %s, 0 %% %s: every candidate is at 0 %%, so the first\n",
+                    unit.c_str(), won);
     } else {
-        std::printf("Best: base unit %s, %.4f %% Won (the first of the highest%s)\n",
-                    amount_text(candidates[best].base_unit).c_str(),
-                    100 * candidates[best].goal_probability(),
-                    candidates[best].fallback ? ", simulated" : "");
+        std::printf("Best: base unit %s, %.4f %% %s (the first of the highest%s)\n", unit.c_str(),
+                    100 * best.goal_probability(), won,
+                    best.figures->is_exact() ? "" : ", simulated");
     }
     if (const auto file = options.value("svg")) {
         std::printf("Chart written to %s\n", file->c_str());

@@ -2,6 +2,7 @@
 // `--name=value`) and bare `--flag`s, and the readers of their values.
 #pragma once
 
+#include <morandel/formatted_text.hpp>
 #include <morandel/money.hpp>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,17 +50,5 @@ std::string amount_text(Money amount);
 
 // The amount as a JSON number: an integer when whole.
 nlohmann::json amount_json(Money amount);
-
-// printf-style text, for the chart and the reports.
-template <class... Values>
-std::string format(const char* pattern, Values... values) {
-    const int length = std::snprintf(nullptr, 0, pattern, values...);
-    if (length < 0) {
-        throw std::runtime_error("bad format");
-    }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    (void)std::snprintf(text.data(), text.size() + 1, pattern, values...);
-    return text;
-}
 
 }  // namespace morandel::cli

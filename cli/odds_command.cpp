@@ -276,10 +276,11 @@ int run_odds(const std::vector<std::string>& arguments) {
         }
         if (fallback) {
             const SimulatedEstimate& estimate = fallback->estimate;
-            std::printf("Simulated, not exact (%s): Won %.4f %% +- %.4f (standard error), "
+            std::printf("Simulated, not exact (%s): %s %.4f %% +- %.4f (standard error), "
                         "%lld %s, seed %u\n"
                         "  spins %.4f, final balance %s\n",
-                        fallback->refusal.c_str(), 100 * estimate.goal_probability(),
+                        fallback->refusal.c_str(), outcome_name(Outcome::won),
+                        100 * estimate.goal_probability(),
                         100 * estimate.goal_standard_error(),
                         static_cast<long long>(estimate.sessions),
                         max_corner ? "live sessions at the table"

@@ -7,6 +7,7 @@
 #include "table_candidates.hpp"
 
 #include <chrono>
+#include <functional>
 
 namespace morandel::cli {
 
@@ -59,29 +60,32 @@ std::string tables_file(const Options& options) {
 }
 
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
-    if (!first_stake_positive(base_unit)) {
-        throw UsageError("base unit " + amount_text(base_unit) + ": the first stake round(8 * " +
-                         amount_text(base_unit) +
-                         ", 2) is not above 0, so the balance would never move");
-    }
-    const auto plan = plan_in_cents({base_unit, round2(amounts.initial_balance),
+    const auto plan = playable_plan({base_unit, round2(amounts.initial_balance),
                                      round2(amounts.goal), round2(amounts.max_loss)});
-    if (!plan) {
-        throw UsageError("base unit " + amount_text(base_unit) + ": " +
-                         outside_cents_range_text());
+    if (const auto* why = std::get_if<Unplayable>(&plan)) {
+        throw UsageError(unplayable_text(base_unit, *why));
     }
-    return *plan;
+    return std::get<CentsPlan>(plan);
+}
+
+std::string unplayable_text(Money base_unit, Unplayable why) {
+    const std::string unit = amount_text(base_unit);
+    return "base unit " + unit + ": " +
+           (why == Unplayable::first_stake
+                ? "the first stake round(8 * " + unit +
+                      ", 2) is not above 0, so the balance would never move"
+                : outside_cents_range_text());
 }
 
 TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
                           TableLimit table_limit, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
-    SolveWatch watch("solving " + what);
-    TimedSolution timed{
-        solve_exact_odds(plan, limits, table_limit,
-                         [&](std::int64_t done, std::int64_t total) { return watch(done, total); },
-                         watch.stop_flag()),
-        0};
+    TimedSolution timed{watched([plan, limits, table_limit, what](WorkProgress& progress) {
+                            progress.solving("solving " + what);
+                            return solve_exact_odds(plan, limits, table_limit, std::ref(progress),
+                                                    interrupt_flag());
+                        }),
+                        0};
     if (timed.solution.stopped) {
         throw Interrupted();
     }
@@ -93,18 +97,21 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
 SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
                                    std::uint32_t seed, unsigned threads,
                                    const std::string& what) {
-    SolveWatch watch("simulating " + std::to_string(sessions) + " sessions of " + what);
-    return watch.watched(
-        [plan, sessions, seed, threads] { return simulate_sessions(plan, sessions, seed, threads); });
+    return watched([plan, sessions, seed, threads, what](WorkProgress& progress) {
+        progress.simulating("simulating " + std::to_string(sessions) + " sessions of " + what);
+        return simulate_sessions(plan, sessions, seed, threads);
+    });
 }
 
 Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
                            const ExactSolution& refused, const std::string& what) {
-    SolveWatch watch("simulating " + std::to_string(fallback_sessions) + " sessions of " + what);
-    SimulatedEstimate estimate =
-        watch.watched([plan, table_limit] { return fallback_simulation(plan, table_limit, nullptr); });
+    SimulatedEstimate estimate = watched([plan, table_limit, what](WorkProgress& progress) {
+        progress.simulating(fallback_work_name(what));
+        return fallback_simulation(plan, table_limit, nullptr);
+    });
     return {estimate, refused.refusal, fallback_seed(plan, table_limit)};
 }
+
 
 SimulationOptions simulation_options(const Options& options, std::int64_t default_sessions) {
     SimulationOptions chosen{default_sessions};

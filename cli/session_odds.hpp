@@ -4,6 +4,7 @@
 #pragma once
 
 #include "command_line.hpp"
+#include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/exact_odds.hpp>
 #include <morandel/simulation/simulated_estimate.hpp>
 
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace morandel::cli {
-
-// The amounts as the user gave them, unrounded.
-struct GivenAmounts {
-    Money initial_balance;
-    Money goal;
-    Money max_loss;
-};
 
 // Reads --balance, --goal and --max-loss: numbers, none negative.
 GivenAmounts given_amounts(const Options& options);
@@ -35,6 +29,9 @@ std::string tables_file(const Options& options);
 // The simulator's plan for this base unit; UsageError when the amounts
 // cannot be played (a first stake of 0) or lie outside the range in cents.
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts);
+
+// Why the base unit cannot be played, as the command says it.
+std::string unplayable_text(Money base_unit, Unplayable why);
 
 struct TimedSolution {
     ExactSolution solution;

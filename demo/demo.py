@@ -50,15 +50,15 @@ try:  # Ctrl+C while the modules load is one line as well
     import Live_Graph
     import Morandel
     import Tessivar
-    import demo_ending
     import demo_options
     import demo_plan
     import position_limits
     import recommendation
+    import session_words
     import sim_clock
     from demo_options import FORM_WAIT
     from demo_view import HEADER, SessionView
-    from demo_words import counted
+    from session_words import counted, money
 except KeyboardInterrupt as error:
     sys.exit(interrupted("the start", "nothing was stored", error))
 
@@ -185,12 +185,14 @@ def report_session(options, rules, view, failure, data, over):
     final_balance, outcome, total_time = (stored[name] for name in
                                           ("final_balance", "outcome", "total_time"))
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
-    reason = demo_ending.outcome_reason(outcome, final_balance, stored["initial_balance"],
-                                        rules, demo_plan.table_limit(options), view.last_stake,
-                                        over)
+    reason = session_words.end_reason(
+        outcome, balance=final_balance, start=stored["initial_balance"],
+        goal_balance=rules["goal_balance"], loss_floor=rules["loss_floor"],
+        table_limit=demo_plan.table_limit(options), last_stake=view.last_stake,
+        position_over=over)
     print(f"Outcome: {outcome} ({reason})")
-    print(f"Final balance: {final_balance:,.2f} {options.currency} "
-          f"(the table's own account: {table_balance:,.2f})")
+    print(f"Final balance: {money(final_balance, options.currency)} "
+          f"(the table's own account: {money(table_balance)})")
     played = stored["spins"][-1]
     print(f"Spins played: {played:,}, and {view.spins_waited:,} spent waiting "
           f"({counted(played + view.spins_waited, 'spin')} in all), session time {total_time}")
@@ -215,8 +217,7 @@ def run(options, data, stage):
                          loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
     base_unit = recommendation.session_base_unit(options, stage)
     over = position_limits.show(options, base_unit)
-    if over:  # the chart names the corner's limit only: not the one the session stops at
-        Live_Graph.configure(table_limit=None)
+    Live_Graph.configure(position_over=over)
     view, failure = play_session(options, base_unit, wait, stage)
     stage.name = "the report of the session"
     if failure is not None:
@@ -232,7 +233,7 @@ def stopped(options, stage, error, where):
     if isinstance(error, Tessivar.BetRefused) and refusal:
         account = Tessivar.table_state(options.casino, options.table)["balance"]
         return (f"Stopped during {stage}: "
-                f"{demo_ending.refused(refusal, account, options.currency)}; {where}")
+                f"{session_words.refused(refusal, account, options.currency)}; {where}")
     return f"Stopped during {stage} by {type(error).__name__}: {error}; {where}"
 
 

@@ -42,9 +42,14 @@ def amount(text):
 
 def base_unit(text):
     value = amount(text)
-    if round(value, 2) != value or round(8 * value, 2) <= 0:
-        raise argparse.ArgumentTypeError(
-            f"{text!r} is not a base unit in whole cents above 0 (0.01 or more)")
+    mistake = argparse.ArgumentTypeError(
+        f"{text!r} is not a base unit in whole cents above 0 (0.01 or more)")
+    if round(value, 2) != value:
+        raise mistake
+    try:  # the module refuses a base unit whose first stake is 0
+        Morandel.Morandel_Session_Rules(0, 0, 0, value)
+    except ValueError:
+        raise mistake from None
     return value
 
 

@@ -136,8 +136,8 @@ bool is_table_limit(pyapi::handle value) {
     return is_amount(value) && !(pyapi::is_float(value) && std::isnan(pyapi::real_value(value)));
 }
 
-TableLimits checked_table_limits(pyapi::handle max_bets, const char* source) {
-    TableLimits limits;
+MaxBetsLimits checked_max_bets(pyapi::handle max_bets, const char* source) {
+    MaxBetsLimits limits;
     for (const PayoutGroup& group : payout_groups) {
         const auto element = static_cast<std::size_t>(group.limit);
         const bool corner = group.limit == TableBet::corner;
@@ -162,11 +162,11 @@ TableLimits checked_table_limits(pyapi::handle max_bets, const char* source) {
     return limits;
 }
 
-TableLimits table_limits(const TableHost& host) {
-    return checked_table_limits(host.call("max_bets"), "Tessivar.max_bets answered");
+MaxBetsLimits max_bets_limits(const TableHost& host) {
+    return checked_max_bets(host.call("max_bets"), "Tessivar.max_bets answered");
 }
 
-pyapi::object corner_limit(const TableHost& host) { return table_limits(host).corner; }
+pyapi::object corner_limit(const TableHost& host) { return max_bets_limits(host).corner; }
 
 bool offers(const TableHost& host, const char* operation) {
     const pyapi::object found =

@@ -36,7 +36,7 @@ bool is_table_limit(pyapi::handle value);
 // A table's max_bets, as the host answers it or a caller gives it: the
 // corner-bet limit (element 3) as it was given, and the limits of the kinds
 // of bet that the positions of the bet are held to.
-struct TableLimits {
+struct MaxBetsLimits {
     pyapi::object corner;
     PositionLimits positions;  // the corner's, and the split's and six-line's where reported
 };
@@ -46,10 +46,10 @@ struct TableLimits {
 // they are reported (absent, None or 0: not reported, as a host need only
 // report the corner's). TypeError "<source> <answer>: its element N, the
 // <kind> limit, is not a number ..." otherwise.
-TableLimits checked_table_limits(pyapi::handle max_bets, const char* source);
+MaxBetsLimits checked_max_bets(pyapi::handle max_bets, const char* source);
 
 // max_bets(casino, table), checked (source "Tessivar.max_bets answered").
-TableLimits table_limits(const TableHost& host);
+MaxBetsLimits max_bets_limits(const TableHost& host);
 
 // Its corner-bet limit, max_bets[3]: the live session's table limit.
 pyapi::object corner_limit(const TableHost& host);

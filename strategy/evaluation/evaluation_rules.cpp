@@ -9,9 +9,10 @@ namespace morandel {
 
 bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
                 pyapi::handle max_loss) {
-    return pyapi::compare(base_unit, goal, Py_LE) &&
-           pyapi::compare(base_unit, initial_balance, Py_LE) &&
-           pyapi::compare(base_unit, max_loss, Py_LE);
+    return admissible(base_unit, initial_balance, goal, max_loss,
+                      [](pyapi::handle value, pyapi::handle bound) {
+                          return pyapi::compare(value, bound, Py_LE);
+                      });
 }
 
 pyapi::object best_candidate(pyapi::handle base_units, const std::vector<double>& percentages) {

@@ -10,7 +10,9 @@
 
 namespace morandel {
 
-// `base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss`.
+// The admissibility rule (best_choice.hpp) with the interpreter's
+// comparisons: `base_unit <= goal and base_unit <= initial_balance and
+// base_unit <= max_loss`.
 bool admissible(pyapi::handle base_unit, pyapi::handle initial_balance, pyapi::handle goal,
                 pyapi::handle max_loss);
 

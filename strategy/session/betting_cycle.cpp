@@ -68,7 +68,7 @@ void play_pass(LiveSession& session) {
     }
     pay_stake(session.betting);
     session.paid_since_compared = true;
-    pause(session.module(), pyapi::integer(1));
+    pause(session.module(), spin_pause);
     session.just_start = false;
     if (!pyapi::truth(session.host.call("bet_time_closed"))) {
         return;

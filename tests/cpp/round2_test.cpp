@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace morandel {
 namespace {
@@ -12,6 +16,18 @@ struct RoundCase {
     double value;
     double rounded;
 };
+
+// The shortest decimal that reads back as the same double: the cases differ
+// in their last digits (0.1 + 0.2) and in the sign of zero.
+std::string shortest_decimal(double value) {
+    std::array<char, 32> text{};
+    char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), end};
+}
+
+void PrintTo(const RoundCase& c, std::ostream* out) {
+    *out << shortest_decimal(c.value) << " rounds to " << shortest_decimal(c.rounded);
+}
 
 class Round2Examples : public ::testing::TestWithParam<RoundCase> {};
 

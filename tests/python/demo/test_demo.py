@@ -22,6 +22,7 @@ import demo
 import demo_plan
 import demo_view
 import recommendation
+import session_words
 import tessivar_records
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "odds"))
@@ -280,6 +281,7 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
 ])
 # Nine candidates solved or simulated at a million, twice: about 25 s alone, over a
 # minute on the sanitized build, longer while the other gates run beside it.
+@pytest.mark.slow
 @pytest.mark.timeout(600)
 def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     balance, goal, max_loss = amounts
@@ -500,4 +502,4 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
                                            (0.000856, "0.0009 %"), (0, "0.00 %"),
                                            (100, "100.00 %")])
 def test_a_small_chance_is_shown_as_a_figure_rather_than_as_0(figure, shown):
-    assert demo.position_limits.per_cent(figure) == shown
+    assert session_words.per_cent(figure) == shown

@@ -188,6 +188,9 @@ def test_the_outcome_says_why_the_session_ended(tmp_path, options, outcome, reas
     [stored] = stored_sessions(tmp_path)
     assert stored["outcome"] == outcome
     assert f"Final balance: {stored['final_balance']:,.2f} USD" in "\n".join(out)
+    # The chart beside it says the same, its amounts in the currency.
+    chart = chart_texts(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME)
+    assert chart["reason"].replace(" USD", "") == f"Why: {reason}"
     spins = [match.groups() for match in map(SPIN_LINE.fullmatch, out) if match]
     if outcome == "Table Limit":
         # The stake that stopped it doubles the last one played: its cheval chip (an eighth)

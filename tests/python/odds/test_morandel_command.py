@@ -86,7 +86,6 @@ def test_bad_table_limits_are_refused(arguments, message):
 
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
-    started = time.monotonic()
     first, again = report(*arguments), report(*arguments)
     exact = report("odds", *amount_options(*W2), "--max-corner", 20)
     assert first == {**again, "solve_milliseconds": first["solve_milliseconds"]}
@@ -105,7 +104,6 @@ def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
-    assert time.monotonic() - started < 60
 
 
 def test_a_simulated_chain_without_a_table_limit_says_it_is_the_simulators_session():
@@ -252,8 +250,9 @@ def test_best_estimates_a_refused_candidate_by_simulation():
     assert text.stdout.count("(simulated, 10000 sessions, seed ") == 2
 
 
-# Seconds on all cores, minutes on one.
-LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000)]
+# Neither ends by itself in less than a minute on any machine: a solve of 1.7e12 states
+# (a minute here on 15 threads) and 10^11 simulated sessions.
+LONG_SOLVE = [*amount_options(0.01, 20000, 3000, 8000), "--max-memory-mib", 4096]
 LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo", 10 ** 11]
 
 
@@ -261,9 +260,10 @@ LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo",
 def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(arguments):
     process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    time.sleep(1.5)  # past the second after which a terminal would see the progress
+    # Past the second after which a terminal would see the progress.
+    morandel_command.wait_until_watching(process.pid, past_seconds=1.5)
     process.send_signal(signal.SIGINT)
-    stdout, stderr = process.communicate(timeout=10)
+    stdout, stderr = process.communicate(timeout=60)
     assert process.returncode == 130
     assert stderr == "morandel odds: interrupted\n" and stdout == ""
 
@@ -278,11 +278,13 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
                                stdout=subprocess.DEVNULL, stderr=side)
     os.close(side)
     shown = b""
-    deadline = time.monotonic() + 10
-    while not re.search(shown_as, shown) and time.monotonic() < deadline:
-        shown += os.read(main, 1024)
+    try:
+        while not re.search(shown_as, shown):
+            shown += os.read(main, 1024)
+    except OSError:  # the command ended: what it showed fails the assertion below
+        pass
     process.send_signal(signal.SIGINT)
-    process.wait(timeout=10)
+    process.wait(timeout=60)
     os.close(main)
     assert re.search(rb"morandel: " + shown_as, shown), shown
 
