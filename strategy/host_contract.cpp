@@ -182,14 +182,12 @@ bool offers(const TableHost& host, const char* operation) {
     return true;
 }
 
-std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
-    if (!offers(host, "position_limits")) {
-        return std::nullopt;
-    }
-    const pyapi::object answer = host.call("position_limits");
+PositionLimits checked_position_limits(pyapi::handle answer, const char* source) {
+    const auto refuse = [&](PyObject* type, pyapi::handle reason) {
+        pyapi::raise_format(type, "%s %U: %U", source, shortened(answer), reason);
+    };
     if (!pyapi::is_mapping(answer)) {
-        refuse_answer(PyExc_TypeError, "position_limits", pyapi::text(""), answer,
-                      pyapi::text("not a mapping of a position to its limit"));
+        refuse(PyExc_TypeError, pyapi::text("not a mapping of a position to its limit"));
     }
     PositionLimits limits;
     for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
@@ -200,14 +198,21 @@ std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
         }
         const bool number = is_table_limit(limit);
         if (!number || !(amount_as_given(limit) > Money::whole(0))) {
-            refuse_answer(number ? PyExc_ValueError : PyExc_TypeError, "position_limits",
-                          pyapi::text(""), answer,
-                          pyapi::text_format("its \"%s\" limit %R is not a number above 0",
-                                             name, limit));
+            refuse(number ? PyExc_ValueError : PyExc_TypeError,
+                   pyapi::text_format("its \"%s\" limit %R is not a number above 0", name,
+                                      limit));
         }
         limits.at(static_cast<std::size_t>(kind)) = amount_as_given(limit);
     }
     return limits;
+}
+
+std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
+    if (!offers(host, "position_limits")) {
+        return std::nullopt;
+    }
+    return checked_position_limits(host.call("position_limits"),
+                                   "Tessivar.position_limits answered");
 }
 
 std::optional<Money> reported_table_balance(const TableHost& host) {

@@ -64,6 +64,13 @@ bool offers(const TableHost& host, const char* operation);
 // an int or a finite float.
 std::optional<Money> reported_table_balance(const TableHost& host);
 
+// A mapping of a position's kind to the largest chip the table takes there,
+// as a host answers it or a caller gives it (`source` begins the message):
+// the "split" (each cheval's chip) and the "six_line" are read, a missing
+// key or None is no limit there, any other value must be an int or a float
+// above 0 (not NaN); other keys are not read. TypeError or ValueError.
+PositionLimits checked_position_limits(pyapi::handle answer, const char* source);
+
 // Tessivar.position_limits(casino, table), an operation a host may offer:
 // none when it does not (offers). Else a mapping of a
 // position's kind to the largest chip the table takes there, of which the

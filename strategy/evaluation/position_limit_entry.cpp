@@ -21,12 +21,11 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
 }
 
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
-                                   std::optional<Money> max_corner,
-                                   const PositionLimits& limits, std::size_t max_memory_bytes,
+                                   const TableLimits& table, const PositionLimits& limits, std::size_t max_memory_bytes,
                                    const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     const std::optional<PositionOverLimit> over = first_position_over_limit(
-        plan, amounts.base_unit, limits, table_limit_for(plan, amounts.base_unit, max_corner));
+        plan, amounts.base_unit, limits, table_limit_at(plan, amounts.base_unit, table));
     if (!over) {
         return pyapi::none();
     }

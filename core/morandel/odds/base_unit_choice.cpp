@@ -69,7 +69,7 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
         const auto start = std::chrono::steady_clock::now();
         const Money base_unit = *candidates[index];
         const CentsPlan& plan = *plans[index];
-        const TableLimit table_limit = table_limit_for(plan, base_unit, table.max_corner);
+        const TableLimit table_limit = table_limit_at(plan, base_unit, table);
         CandidateOdds& candidate = choice.candidates[index];
         candidate.figures = exact_or_simulated(plan, limits, table_limit, stop,
                                                watch ? watch(index) : FiguresWatch{});

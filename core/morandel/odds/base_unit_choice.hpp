@@ -29,16 +29,6 @@ struct GivenAmounts {
     Money max_loss;
 };
 
-// What a table holds the stakes to.
-struct TableLimits {
-    // The corner-bet limit, the live session's stop; none for the
-    // simulator's session.
-    std::optional<Money> max_corner;
-    // Each position's limit, when the table lists them: where a stake first
-    // puts a chip above its position's limit is told, not played as a stop.
-    std::optional<PositionLimits> positions;
-};
-
 struct CandidateOdds {
     std::optional<SessionFigures> figures;  // none for a candidate that does not count
     bool near_best = false;                 // simulated, within two standard errors of the best

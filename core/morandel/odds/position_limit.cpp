@@ -35,4 +35,11 @@ std::optional<PositionOverLimit> first_position_over_limit(const CentsPlan& plan
     return std::nullopt;
 }
 
+TableLimit table_limit_at(const CentsPlan& plan, Money base_unit, const TableLimits& table) {
+    const TableLimit at_corner = table_limit_for(plan, base_unit, table.max_corner);
+    const std::optional<PositionOverLimit> over =
+        first_position_over_limit(plan, base_unit, table.stops, at_corner);
+    return over ? TableLimit{over->level_index} : at_corner;
+}
+
 }  // namespace morandel
