@@ -25,6 +25,7 @@ namespace {
 std::string best_usage() {
     return "usage: morandel best --balance I --goal G --max-loss L\n"
     "                     (--candidates B1,B2,... [--max-corner M]\n"
+    "                      [--split-limit S] [--six-line-limit X]\n"
     "                      | --casino C --table T --currency X [--tables FILE])\n"
     "                     [--svg FILE] [--max-memory-mib M] [--json]\n"
     "\n"
@@ -203,14 +204,13 @@ void write_chart(const std::string& file, const GivenAmounts& amounts,
 // The choice on a thread of its own, each candidate's work named on a
 // terminal; Interrupted on Ctrl+C.
 BaseUnitChoice watched_choice(const GivenAmounts& amounts, const std::vector<Money>& base_units,
-                              const std::optional<Money>& max_corner,
-                              const ExactOddsLimits& limits) {
-    BaseUnitChoice choice = watched([amounts, base_units, max_corner,
+                              const TableLimits& table, const ExactOddsLimits& limits) {
+    BaseUnitChoice choice = watched([amounts, base_units, table,
                                      limits](WorkProgress& progress) {
         const auto watch_candidate = [&](std::size_t index) {
             return watch_of(progress, "base unit " + amount_text(base_units[index]));
         };
-        return choose_base_unit(amounts, base_units, TableLimits{max_corner, std::nullopt}, limits,
+        return choose_base_unit(amounts, base_units, table, limits,
                                 interrupt_flag(), watch_candidate);
     });
     if (choice.stopped) {
@@ -228,7 +228,7 @@ BaseUnitChoice watched_choice(const GivenAmounts& amounts, const std::vector<Mon
 int run_best(const std::vector<std::string>& arguments) {
     const Options options(arguments,
                           {"balance", "goal", "max-loss", "candidates", "casino", "table",
-                           "currency", "tables", "max-corner",
+                           "currency", "tables", "max-corner", "split-limit", "six-line-limit",
                            "svg", "max-memory-mib"},
                           {"json", "help"});
     if (options.has("help")) {
@@ -238,8 +238,9 @@ int run_best(const std::vector<std::string>& arguments) {
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
     const std::vector<Money> base_units = candidate_base_units(options);
-    const std::optional<Money> max_corner = given_max_corner(options);
-    const BaseUnitChoice choice = watched_choice(amounts, base_units, max_corner, limits);
+    const TableLimits table = given_table_limits(options);
+    const std::optional<Money>& max_corner = table.max_corner;
+    const BaseUnitChoice choice = watched_choice(amounts, base_units, table, limits);
     const CandidateOdds& best = choice.candidates[choice.best];
     const std::string where = where_text(options, max_corner);
     if (const auto file = options.value("svg")) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -20,6 +21,7 @@ namespace {
 std::string odds_usage() {
     return "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
     "                     [--max-corner M | --casino C --table T [--tables FILE]]\n"
+    "                     [--split-limit S] [--six-line-limit X]\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--max-memory-mib M] [--json]\n"
     "\n"
@@ -30,7 +32,9 @@ std::string odds_usage() {
            "1000-session estimate (Morandel_Percentage) falls 95 % of the time. Without a\n"
     "table limit the session is the simulator's (Morandel_Simulator); with one, the\n"
     "live session's at a table whose corner-bet limit is M, or that of the table\n"
-    "C / T in FILE (the stand-in host's tables.json by default).\n"
+    "C / T in FILE (the stand-in host's tables.json by default). The session also\n"
+    "stops before a stake whose cheval chip (stake / 8) passes the split limit S or\n"
+    "whose six-line chip (stake / 4) passes X, or the table's own (max_bets[1], [4]).\n"
     "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
     "default) and compares. A chain that needs more than --max-memory-mib MiB (2048\n"
     "by default) is not solved: the session is simulated instead (10000 sessions, a\n"
@@ -165,23 +169,30 @@ void print_json(Money base_unit, const GivenAmounts& amounts,
 
 // What the figure of an end says, after it.
 std::string explanation(Outcome outcome, double probability, Money floor,
-                        const std::optional<Money>& max_corner) {
+                        const TableLimits& table) {
+    const std::optional<Money>& max_corner = table.max_corner;
+    const bool stops = std::any_of(table.stops.begin(), table.stops.end(),
+                                   [](const std::optional<Money>& limit) { return limit.has_value(); });
+    const std::string or_chip = stops ? ", or a chip above its position's limit" : "";
     switch (outcome) {
     case Outcome::won:
         return format("(probability %.15f)", probability);
     case Outcome::lost:
         return "(the next stake no longer fits above the loss floor " + amount_text(floor) + ")";
     case Outcome::table_limit:
-        return max_corner ? "(the next stake / 6 is above the corner-bet limit " +
-                                amount_text(*max_corner) + ")"
-                          : "(no table limit: the simulator's session)";
+        if (max_corner) {
+            return "(the next stake / 6 is above the corner-bet limit " +
+                   amount_text(*max_corner) + or_chip + ")";
+        }
+        return stops ? "(a chip of the next stake above its position's limit)"
+                     : "(no table limit: the simulator's session)";
     case Outcome::tied:
         return "(the next stake does not fit, the balance at its start)";
     }
     return "";
 }
 
-void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_corner,
+void print_exact(const GivenAmounts& amounts, const TableLimits& table,
                  const ExactOdds& odds, const TimedSolution& timed,
                  const std::optional<double>& host_goal) {
     const Money floor = loss_floor(round2(amounts.initial_balance), round2(amounts.max_loss));
@@ -190,7 +201,7 @@ void print_exact(const GivenAmounts& amounts, const std::optional<Money>& max_co
         const std::string label =
             outcome_name(outcome) + std::string(outcome == Outcome::won ? ", the goal reached:" : ":");
         std::printf("%-34s%.4f %%  %s\n", label.c_str(), 100 * probability,
-                    explanation(outcome, probability, floor, max_corner).c_str());
+                    explanation(outcome, probability, floor, table).c_str());
     }
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %.4f)\n", "Expected final balance:",
@@ -239,7 +250,8 @@ void print_simulation(const Simulation& simulation, const std::optional<ExactOdd
 int run_odds(const std::vector<std::string>& arguments) {
     const Options options(arguments,
                           {"base-unit", "balance", "goal", "max-loss", "max-corner", "casino",
-                           "table", "tables", "monte-carlo", "seed", "threads", "max-memory-mib"},
+                           "table", "tables", "monte-carlo", "seed", "threads", "max-memory-mib",
+                           "split-limit", "six-line-limit"},
                           {"json", "help"});
     if (options.has("help")) {
         std::fputs(odds_usage().c_str(), stdout);
@@ -249,9 +261,10 @@ int run_odds(const std::vector<std::string>& arguments) {
     const Money base_unit = parse_amount(options.required("base-unit"), "--base-unit");
     const GivenAmounts amounts = given_amounts(options);
     const ExactOddsLimits limits = given_limits(options);
-    const std::optional<Money> max_corner = given_max_corner(options);
+    const TableLimits table = given_table_limits(options);
+    const std::optional<Money>& max_corner = table.max_corner;
     const CentsPlan plan = plan_for(base_unit, amounts);
-    const TableLimit table_limit = table_limit_for(plan, base_unit, max_corner);
+    const TableLimit table_limit = table_limit_at(plan, base_unit, table);
     const TimedSolution timed =
         solve_timed(plan, limits, table_limit, "base unit " + amount_text(base_unit));
     const std::optional<double> host_goal = simulator_goal_probability(
@@ -269,7 +282,7 @@ int run_odds(const std::vector<std::string>& arguments) {
                     amount_text(base_unit).c_str(), amount_text(amounts.initial_balance).c_str(),
                     amount_text(amounts.goal).c_str(), amount_text(amounts.max_loss).c_str());
         if (timed.solution.odds) {
-            print_exact(amounts, max_corner, *timed.solution.odds, timed, host_goal);
+            print_exact(amounts, table, *timed.solution.odds, timed, host_goal);
         }
         if (simulation) {
             print_simulation(*simulation, timed.solution.odds);

@@ -55,6 +55,25 @@ std::optional<Money> given_max_corner(const Options& options) {
     return std::nullopt;
 }
 
+TableLimits given_table_limits(const Options& options) {
+    TableLimits table{given_max_corner(options), std::nullopt};
+    if (options.has("casino") && options.has("table")) {
+        table.stops = table_position_stops(tables_file(options), options.required("casino"),
+                                           options.required("table"));
+    }
+    for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
+        const std::string name = kind == TableBet::split ? "split-limit" : "six-line-limit";
+        if (const auto given = options.value(name)) {
+            const Money limit = parse_amount(*given, "--" + name);
+            if (!(limit > Money::whole(0))) {
+                throw UsageError("--" + name + " must be above 0");
+            }
+            table.stops.at(static_cast<std::size_t>(kind)) = limit;
+        }
+    }
+    return table;
+}
+
 std::string tables_file(const Options& options) {
     return options.value("tables").value_or(default_tables_file());
 }

@@ -23,6 +23,11 @@ ExactOddsLimits given_limits(const Options& options);
 // of --casino and --table in the table file; nothing for neither.
 std::optional<Money> given_max_corner(const Options& options);
 
+// All the table's limits the session stops at: the corner-bet limit as
+// given_max_corner reads it, and the split's and six-line's of the table
+// of --casino and --table, or --split-limit and --six-line-limit (above 0).
+TableLimits given_table_limits(const Options& options);
+
 // The table file: --tables, or the stand-in host's.
 std::string tables_file(const Options& options);
 

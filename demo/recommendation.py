@@ -17,7 +17,7 @@ def figure_text(odds):
     return f"about {odds['Won']:.2f} % (simulated, standard error {odds['standard_error']:.2f})"
 
 
-def exact_odds_line(base_unit, balance, goal, max_loss, max_corner=None):
+def exact_odds_line(base_unit, balance, goal, max_loss, max_corner=None, position_limits=None):
     """The band of the host's 1000-session estimate, which samples the simulator's session
     without the table limit; with the odds at the table beside it when a corner-bet limit
     is given."""
@@ -28,7 +28,8 @@ def exact_odds_line(base_unit, balance, goal, max_loss, max_corner=None):
                  f"of the time")
     if max_corner is None:
         return f"  {band_text}"
-    at_table = Morandel.Morandel_Exact_Outcomes(base_unit, balance, goal, max_loss, max_corner)
+    at_table = Morandel.Morandel_Exact_Outcomes(base_unit, balance, goal, max_loss, max_corner,
+                                                position_limits=position_limits)
     return f"  {figure_text(at_table)} at this table, its limit included; {band_text}"
 
 
@@ -49,7 +50,7 @@ def session_base_unit(options, stage):
             return played_base_unit(options, amounts, max_corner, stage)
         first = Tessivar.get_base_units(*table)[0]
         print(f"  the session plays the table's first chip, {first:g}")
-        print(exact_odds_line(first, *amounts, max_corner))
+        print(exact_odds_line(first, *amounts, max_corner, demo_plan.position_limits(options)))
         return first
     chosen = next(entry for entry in candidates if entry["base_unit"] == best_unit)
     simulated = chosen["method"] == "simulated"
@@ -77,5 +78,5 @@ def played_base_unit(options, amounts, max_corner, stage):
     estimate = Morandel.Morandel_Percentage(base_unit, *amounts, None, None)
     print(f"Probability of reaching the goal with base unit {base_unit:g}: "
           f"{estimate:.1f} % (the host's estimate, without the table limit)")
-    print(exact_odds_line(base_unit, *amounts, max_corner))
+    print(exact_odds_line(base_unit, *amounts, max_corner, demo_plan.position_limits(options)))
     return base_unit

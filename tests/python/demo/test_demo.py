@@ -463,7 +463,8 @@ PENNY = ["--casino", "Varnholt_Casino", "--table", "Penny Roulette", "--currency
 
 
 @pytest.mark.parametrize("options, base_unit, stake, chip, stopped_there", [
-    (PENNY, 0.1, "409.60", "51.20", 34.13),                      # the recommended base unit
+    # The recommendation stops where the session stops, at the split limit too: 5 then.
+    (PENNY, 5, None, None, None),
     (PENNY + ["--base-unit", "0.05"], 0.05, "409.60", "51.20", 34.13),
     (PENNY + ["--base-unit", "0.5"], 0.5, None, None, None),    # 0.5: none reaches 409.60+
     ([], 0.2, None, None, None),                                # the defaults

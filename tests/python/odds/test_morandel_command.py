@@ -84,6 +84,15 @@ def test_bad_table_limits_are_refused(arguments, message):
     test_bad_input_is_refused_with_a_message(arguments, message)
 
 
+@pytest.mark.parametrize("arguments, message", [
+    (["odds", *amount_options(*W1), "--split-limit", 0], "--split-limit must be above 0"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
+      "--six-line-limit", "x"], "--six-line-limit 'x' is not a number"),
+])
+def test_bad_position_limits_are_refused(arguments, message):
+    test_bad_input_is_refused_with_a_message(arguments, message)
+
+
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
     first, again = report(*arguments), report(*arguments)
@@ -212,9 +221,31 @@ def test_a_table_of_the_host_gives_its_corner_limit():
     amounts = amount_options(5, 1000, 100, 900)  # the stake 640 is beyond 80 * 6
     at_table = report("odds", *amounts, "--casino", "Varnholt_Casino", "--table", "Penny Roulette")
     assert at_table["max_corner"] == 80
-    assert at_table == report("odds", *amounts, "--max-corner", 80) | {
+    assert at_table == report("odds", *amounts, "--max-corner", 80, "--split-limit", 40,
+                              "--six-line-limit", 120) | {
         "solve_milliseconds": at_table["solve_milliseconds"]}
     assert at_table["exact"]["table_limit_probability"] > 0
+
+
+# The stop at the position limits: each binding first, with and without a corner limit.
+@pytest.mark.parametrize("amounts, limits, max_corner", [
+    ((1, 100, 30, 60), {"split": 1.5}, None),
+    ((1, 100, 30, 60), {"split": 9, "six_line": 3.9}, 99),
+    ((1, 100, 30, 60), {"split": 3, "six_line": 9}, 4),
+    ((0.1, 5, 0.4, 3.1), {"six_line": 0.39}, 0.26),
+])
+def test_the_odds_stop_at_the_position_limits_given(amounts, limits, max_corner):
+    options = [option for kind, name in (("split", "--split-limit"),
+                                         ("six_line", "--six-line-limit"))
+               if kind in limits for option in (name, limits[kind])]
+    if max_corner is not None:
+        options += ["--max-corner", max_corner]
+    exact = report("odds", *amount_options(*amounts), *options)["exact"]
+    model = outcome_odds(*amounts, max_corner, position_limits=limits)
+    for key, outcome in [("goal_probability", "Won"), ("lost_probability", "Lost"),
+                         ("table_limit_probability", "Table Limit"), ("tied_probability", "Tied")]:
+        assert exact[key] == pytest.approx(model[outcome], abs=1e-12)
+
 
 
 def test_the_band_is_in_the_units_of_the_probabilities():
