@@ -48,4 +48,23 @@ std::optional<Money> max_corner_given(const CommandLine& line) {
     return std::nullopt;
 }
 
+TableLimits table_limits_given(const CommandLine& line) {
+    TableLimits table{max_corner_given(line), std::nullopt};
+    if (line.has("casino") && line.has("table")) {
+        table.stops = table_position_stops(tables_file(line), line.required("casino"),
+                                           line.required("table"));
+    }
+    for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
+        const std::string name = kind == TableBet::split ? "split-limit" : "six-line-limit";
+        if (const auto given = line.value(name)) {
+            const Money limit = parse_amount(*given, "--" + name);
+            if (!(limit > Money::whole(0))) {
+                throw UsageError("--" + name + " must be above 0");
+            }
+            table.stops.at(static_cast<std::size_t>(kind)) = limit;
+        }
+    }
+    return table;
+}
+
 }  // namespace morandel::cli

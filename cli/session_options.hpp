@@ -1,11 +1,12 @@
 // The options that both subcommands read, each checked as it is read: the
-// amounts, the memory bound, the table file and the corner-bet limit.
+// amounts, the memory bound, the table file and the table's limits.
 #pragma once
 
 #include "command_line.hpp"
 
 #include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/position_limit.hpp>
 
 #include <optional>
 #include <string>
@@ -25,5 +26,10 @@ std::string tables_file(const CommandLine& line);
 // of the table of --casino and --table in the table file; nothing for
 // neither; refused for both.
 std::optional<Money> max_corner_given(const CommandLine& line);
+
+// All the table's limits the session stops at: the corner-bet limit as
+// max_corner_given reads it, and the split's and six-line's of the table of
+// --casino and --table, or --split-limit and --six-line-limit (above 0).
+TableLimits table_limits_given(const CommandLine& line);
 
 }  // namespace morandel::cli

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -105,18 +106,44 @@ std::vector<Money> table_base_units(const std::string& file, const std::string& 
     return base_units;
 }
 
-Money table_corner_limit(const std::string& file, const std::string& casino,
-                         const std::string& table) {
+namespace {
+
+// The table's max_bets in `file`, at least four limits, and where it is.
+std::pair<nlohmann::json, std::string> table_max_bets(const std::string& file,
+                                                      const std::string& casino,
+                                                      const std::string& table) {
     const nlohmann::json tables = read_tables(file);
-    const std::string at_table = file + ", " + casino + " / " + table;
-    const nlohmann::json& max_bets = entry(
+    std::string at_table = file + ", " + casino + " / " + table;
+    nlohmann::json max_bets = entry(
         entry(entry(entry(tables, "casinos", "section", file), casino, "casino", file), table,
               "table", file + ", " + casino),
         "max_bets", "section", at_table);
     if (!max_bets.is_array() || max_bets.size() < 4) {
         throw UsageError(at_table + ": max_bets is not a list of at least four limits");
     }
+    return {std::move(max_bets), std::move(at_table)};
+}
+
+}  // namespace
+
+Money table_corner_limit(const std::string& file, const std::string& casino,
+                         const std::string& table) {
+    const auto [max_bets, at_table] = table_max_bets(file, casino, table);
     return amount_of(max_bets[3], at_table + ": the corner-bet limit");
+}
+
+PositionLimits table_position_stops(const std::string& file, const std::string& casino,
+                                    const std::string& table) {
+    const auto [max_bets, at_table] = table_max_bets(file, casino, table);
+    PositionLimits stops;
+    for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
+        const auto element = static_cast<std::size_t>(kind);
+        if (element < max_bets.size()) {
+            stops.at(element) = amount_of(max_bets[element], at_table + ": the " +
+                                                                 table_bet_name(kind) + " limit");
+        }
+    }
+    return stops;
 }
 
 }  // namespace morandel::cli

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <morandel/money.hpp>
+#include <morandel/odds/position_limit.hpp>
 
 #include <string>
 #include <vector>
@@ -22,5 +23,10 @@ std::vector<Money> table_base_units(const std::string& file, const std::string& 
 // max_bets[3] of the table; UsageError naming what is missing.
 Money table_corner_limit(const std::string& file, const std::string& casino,
                          const std::string& table);
+
+// Its split and six-line limits (max_bets[1] and [4]), at which the
+// session stops as the stand-in host reports them; none where absent.
+PositionLimits table_position_stops(const std::string& file, const std::string& casino,
+                                    const std::string& table);
 
 }  // namespace morandel::cli

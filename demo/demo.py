@@ -176,7 +176,7 @@ def play_session(options, base_unit, stakes, wait, stage):
     return view, None
 
 
-def report_session(options, rules, view, failure, data):
+def report_session(options, rules, view, failure, data, over):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
     stored = Tessivar.stored_sessions()[-1]
@@ -187,7 +187,7 @@ def report_session(options, rules, view, failure, data):
         outcome, balance=final_balance, start=stored["initial_balance"],
         goal_balance=rules["goal_balance"], loss_floor=rules["loss_floor"],
         table_limit=demo_plan.table_limit(options), last_stake=view.last_stake,
-        stakes=rules["stakes"])
+        stakes=rules["stakes"], position_over=over)
     print(f"Outcome: {outcome} ({reason})")
     print(f"Final balance: {money(final_balance, options.currency)} "
           f"(the table's own account: {money(table_balance)})")
@@ -216,8 +216,8 @@ def run(options, data, stage):
     base_unit, odds = recommendation.session_base_unit(options, stage, rules)
     rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
                                             base_unit)
-    Live_Graph.configure(stakes=rules["stakes"])
-    position_limits.show(options, base_unit)
+    over = position_limits.show(options, base_unit)
+    Live_Graph.configure(stakes=rules["stakes"], position_over=over)
     for line in recommendation.warnings(options, rules, base_unit, odds):
         print(line)
     view, failure = play_session(options, base_unit, rules["stakes"], wait, stage)
@@ -225,7 +225,7 @@ def run(options, data, stage):
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
         finish_chart(data.path())
-    report_session(options, rules, view, failure, data)
+    report_session(options, rules, view, failure, data, over)
     return 0 if failure is None else 1
 
 

@@ -19,6 +19,11 @@ def table_limit(options):
     return Tessivar.tables()[options.casino][options.table]["max_bets"][3]
 
 
+def position_limits(options):
+    """The limits of the chosen table's positions that the session also stops at."""
+    return Tessivar.position_limits(options.casino, options.table)
+
+
 def expected_wait_log10(run, rules):
     """log10 of the expected number of spins until `run` uncovered numbers have come in a
     row (run >= 1): with u of the wheel's w numbers uncovered, the sum of (w/u)**k for

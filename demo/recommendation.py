@@ -7,6 +7,7 @@ its progress (progress_line)."""
 import random
 
 import Morandel
+import Tessivar
 
 import demo_plan
 from progress_line import progress_line
@@ -24,9 +25,9 @@ def figure_text(odds):
     return per_cent(won) if 0 < won < 0.01 else f"exactly {per_cent(won)}"
 
 
-def exact_outcomes(*arguments):
+def exact_outcomes(*arguments, **keywords):
     with progress_line() as progress:
-        return Morandel.Morandel_Exact_Outcomes(*arguments, progress=progress)
+        return Morandel.Morandel_Exact_Outcomes(*arguments, progress=progress, **keywords)
 
 
 def band_line(base_unit, balance, goal, max_loss):
@@ -50,21 +51,18 @@ def where_sessions_end(odds, rules, table_limit):
 def recommend(options, rules, at_table):
     """The recommended base unit and its line; `at_table(base_unit)` the odds there."""
     amounts = (options.balance, options.goal, options.max_loss)
-    with progress_line() as progress:
-        best_unit, best_figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
-            options.casino, options.table, options.currency, *amounts, details=True,
-            progress=progress)
+    table = (options.casino, options.table, options.currency)
+    try:
+        with progress_line() as progress:
+            best_unit, _, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
+                *table, *amounts, details=True, progress=progress)
+    except ValueError as refused:  # no chip of the table fits the amounts
+        print(f"No base unit recommended at {options.casino} / {options.table} "
+              f"({options.currency}): {refused}")
+        return None
     chosen = next(entry for entry in candidates if entry["base_unit"] == best_unit)
     heading = (f"Recommended base unit at {options.casino} / {options.table} "
                f"({options.currency}): {best_unit:g}, ")
-    if chosen["method"] == "not admissible":
-        # A base unit above the goal, the balance or the max loss counts 0 % in the choice,
-        # yet its session may still win (a goal of 0 is reached before any spin).
-        print(f"{heading}the table's first, as none wins by the rule of the best base unit "
-              f"(one above the goal, the balance or the max loss counts 0 %); "
-              f"{figure_text(at_table(best_unit))} of sessions won at this table, its limit "
-              f"included")
-        return best_unit
     print(f"{heading}{figure_text(chosen)} of sessions won at this table, its limit included"
           + ("" if chosen["Won"] >= 0.01 or any(entry["Won"] >= 0.01 for entry in candidates)
              else ", as with every base unit of the table: " + where_sessions_end(
@@ -80,17 +78,26 @@ def session_base_unit(options, stage, rules):
     that the session plays with its odds at the table."""
     amounts = (options.balance, options.goal, options.max_loss)
     max_corner = demo_plan.table_limit(options)
+    limits = demo_plan.position_limits(options)
     solved = {}
 
     def at_table(base_unit):
         if base_unit not in solved:
-            solved[base_unit] = exact_outcomes(base_unit, *amounts, max_corner)
+            solved[base_unit] = exact_outcomes(base_unit, *amounts, max_corner,
+                                               position_limits=limits)
         return solved[base_unit]
 
     stage.name = "the search for the best base unit"
     best_unit = recommend(options, rules, at_table)
     if options.base_unit is None:
-        print(band_line(best_unit, *amounts))
+        if best_unit is None:
+            best_unit = Tessivar.get_base_units(options.casino, options.table,
+                                                options.currency)[0]
+            print(f"  the session plays the table's first chip, {best_unit:g}")
+            print(f"  {figure_text(at_table(best_unit))} at this table, its limit included;"
+                  f"{band_line(best_unit, *amounts)[1:]}")
+        else:
+            print(band_line(best_unit, *amounts))
         return best_unit, at_table(best_unit)
     stage.name = "the estimate"
     random.seed(options.seed)  # the host's estimate draws from the interpreter's generator

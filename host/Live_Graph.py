@@ -26,6 +26,7 @@ DEFAULT_SETTINGS = {
     "loss_floor": None,   # the balance below which the next stake is not played
     "table_limit": None,  # the table's corner-bet limit, which a stake's sixth may not pass
     "stakes": None,       # the stake of each level, level 1 first (Morandel_Session_Rules)
+    "position_over": None,  # the stake whose chip passes its position's limit, if one does
 }
 
 _settings = Settings(DEFAULT_SETTINGS)
@@ -189,7 +190,8 @@ class LiveGraph:
                          goal_balance=self.settings["goal_line"],
                          loss_floor=self.settings["loss_floor"],
                          table_limit=self.settings["table_limit"], last_stake=self.last_stake,
-                         stakes=self.settings["stakes"], currency=self.settings["currency"])
+                         stakes=self.settings["stakes"], currency=self.settings["currency"],
+                         position_over=self.settings["position_over"])
         return f"Why: {why}" if why else ""
 
     def svg(self):

@@ -1,17 +1,18 @@
 """The host's table module, standing in for the desktop application: every operation acts
 on a simulated roulette table (see tessivar_table) made from tables.json on first use.
 
-Table operations take the casino and the table first: max_bets, is_light, mute, can_I_bet,
-bet_time_closed, save_last_results, is_there_a_difference, result_check, get_base_units,
-find_best_combination, click_at_base_unit, click_on_square, click_on_cheval, click_on_six,
-click_on_black, click_at_undo, click_at_repeat, click_at_double, send_email. The others are
-speak_message, format_time, save_balance and save_data.
+Table operations take the casino and the table first: max_bets, position_limits,
+table_balance, is_light, mute, can_I_bet, bet_time_closed, save_last_results,
+is_there_a_difference, result_check, get_base_units, find_best_combination,
+click_at_base_unit, click_on_square, click_on_cheval, click_on_six, click_on_black,
+click_at_undo, click_at_repeat, click_at_double, send_email.
+The others are speak_message, format_time, save_balance and save_data.
 
 Records go to the data folder, APPDATA/Ostrivel_Roulette: the SQLite file RECORDS_FILE and
 the "outbox" maildir for reports (or an SMTP server, see tessivar_records.smtp_server).
 
-A click or button that the table cannot carry out (bets closed, the account too low, no
-chip to withdraw) raises BetRefused: the strategy keeps its own account and never reads
+A click or button that the table cannot carry out (bets closed, the account too low, a
+position above its limit, no chip to withdraw) raises BetRefused: the strategy keeps its own account and never reads
 the table's, so a refused chip must end the session rather than be counted as laid.
 
 For demos and tests only: configure, reset, queue_results, table_state, events, watch,
@@ -139,6 +140,18 @@ def _table(casino, table):
 # Reading the table.
 def max_bets(casino, table):
     return list(_table(casino, table).max_bets)
+
+
+def position_limits(casino, table):
+    """The largest stake the table takes on one position of each kind, named as in
+    tables.json's max_bets_order: the session stops before a chip would pass its limit."""
+    return _table(casino, table).position_limits()
+
+
+def table_balance(casino, table):
+    """The table's account as it stands: spins landed so far settled, chips on the layout
+    already taken off. The session compares its own account with it."""
+    return _table(casino, table).account()
 
 
 def is_light(casino, table):

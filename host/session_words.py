@@ -59,11 +59,13 @@ def from_start(balance, start, currency=None):
 
 
 def end_reason(outcome, *, balance, start, goal_balance, loss_floor, table_limit, last_stake,
-               stakes=None, currency=None):
+               stakes=None, currency=None, position_over=None):
     """Why a session with this stored outcome ended, with the amounts of the rule that ended
     it (a level not known, None, is left unsaid); `last_stake` is the stake of the last spin
-    settled (None before any), `stakes` the stake of each level when known. '' for an
-    outcome that is none of the session's four."""
+    settled (None before any), `stakes` the stake of each level when known; `position_over`,
+    Morandel's "position_limit" of the session, the stake whose chip passes its position's
+    limit, where a session that gets there stops at the table limit. '' for an outcome that
+    is none of the session's four."""
     def amount(value):
         return money(value, currency)
 
@@ -82,6 +84,10 @@ def end_reason(outcome, *, balance, start, goal_balance, loss_floor, table_limit
                   else "no stake was played")
         sixth = ("" if table_limit is None else
                  f": its sixth, the corner bet, would pass the table's {amount(table_limit)}")
+        if position_over:
+            sixth = (f": its {position_over['position']} chip of "
+                     f"{amount(position_over['chip'])} would pass the table's limit of "
+                     f"{amount(position_over['limit'])} for it")
         return f"{stake} was beyond the table limit{sixth}; {played}{ahead}"
     if outcome in ("Lost", "Tied"):
         return (f"{stake} did not fit above the loss floor{of(loss_floor)}, with the "

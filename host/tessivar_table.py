@@ -47,6 +47,13 @@ def six_line(index):
 
 BLACK_BET = ("black", BLACK)
 
+# The kinds of bet in the order of a table's max_bets, each with the count of numbers its
+# positions cover: a position's stake (all its chips together) is held to its kind's limit.
+LIMIT_KINDS = ("straight", "split", "street", "corner", "six_line", "dozen_or_column",
+               "even_chance")
+KIND_OF_COVERAGE = {1: "straight", 2: "split", 3: "street", 4: "corner", 6: "six_line",
+                    12: "dozen_or_column", 18: "even_chance"}
+
 
 class BetRefused(RuntimeError):
     """The table could not take a chip (bets closed, the account too low) or withdraw one.
@@ -60,6 +67,8 @@ class RouletteTable:
         self.casino, self.name = casino, name
         self.chips = {currency: list(values) for currency, values in config["chips"].items()}
         self.max_bets = list(config["max_bets"])
+        self.limits_cents = {kind: to_cents(limit)
+                             for kind, limit in zip(LIMIT_KINDS, self.max_bets)}
         # The wheel's own generator: the interpreter's shared one belongs to the strategy.
         self.wheel = random.Random(None if seed is None else f"{seed}:{casino}:{name}")
         self.queued_results = []
@@ -166,12 +175,35 @@ class RouletteTable:
         self.balance_cents += stake
         self.log("chip withdrawn", position=position[0], stake=from_cents(stake))
 
+    def account(self):
+        self.catch_up()
+        return from_cents(self.balance_cents)
+
+    def position_limits(self):
+        """The largest stake the table takes on a position of each kind."""
+        return {kind: from_cents(cents) for kind, cents in self.limits_cents.items()}
+
+    def _over_position_limit(self, bets):
+        """Why the layout with `bets` added would hold a position above its kind's limit,
+        or None."""
+        held = {}
+        for position, stake in self.layout + bets:
+            held[position] = held.get(position, 0) + stake
+        for (name, numbers), stake in held.items():
+            kind = KIND_OF_COVERAGE[len(numbers)]
+            limit = self.limits_cents.get(kind)
+            if limit is not None and stake > limit:
+                return (f"{name} would hold {from_cents(stake):,.2f}, above the table's "
+                        f"{kind.replace('_', '-')} limit of {from_cents(limit):,.2f}")
+        return None
+
     def _place(self, bets, event):
         """Put all the bets on the layout, or none: what the table cannot take raises."""
         bets = list(bets)
         total = sum(stake for _, stake in bets)
         reason = ("bets closed" if not self.bets_open()
-                  else "balance too low" if total > self.balance_cents else None)
+                  else "balance too low" if total > self.balance_cents
+                  else self._over_position_limit(bets))
         if reason:
             self._refuse(event, reason)
         self.balance_cents -= total

@@ -4,6 +4,7 @@ can lay exactly, and the answers that decide money. The errors carry
 `documented = True`: their messages are the module's own (the contract
 test reads them) and the hardening oracle does not compare them."""
 import math
+import operator
 
 SESSION_OPERATIONS = [
     "max_bets", "is_light", "mute", "speak_message", "can_I_bet", "bet_time_closed",
@@ -28,10 +29,18 @@ def _is_sequence(value):
     return hasattr(type(value), "__getitem__") and not isinstance(value, dict)
 
 
-def require_bet_laid_exactly(base_unit):
+def laid_exactly(base_unit):
     stake = round(8 * base_unit, 2)
-    if round(round(stake / 8, 2) * 6 + round(2 * stake / 8, 2), 2) != round(stake, 2):
+    return round(round(stake / 8, 2) * 6 + round(2 * stake / 8, 2), 2) == round(stake, 2)
+
+
+def require_bet_laid_exactly(base_unit):
+    if not laid_exactly(base_unit):
         raise _refused(ValueError, "the first stake cannot be laid exactly")
+
+
+def is_table_limit(value):
+    return _is_amount(value) and not (isinstance(value, float) and math.isnan(value))
 
 
 def require_host_operations(ns, live_stats):
@@ -49,7 +58,7 @@ def corner_limit(host, casino, table):
         limit = answer[3]
     except (TypeError, LookupError):
         raise _refused(TypeError, "Tessivar.max_bets") from None
-    if not _is_amount(limit) or (isinstance(limit, float) and math.isnan(limit)):
+    if not is_table_limit(limit):
         raise _refused(TypeError, "Tessivar.max_bets")
     return limit
 
@@ -71,8 +80,13 @@ def chip_values(host, casino, table, currency):
         raise _refused(TypeError, "Tessivar.get_base_units")
     if len(answer) == 0:
         raise _refused(ValueError, "Tessivar.get_base_units")
-    if not all(_is_amount(chip) for chip in answer):
-        raise _refused(TypeError, "Tessivar.get_base_units")
+    for chip in answer:
+        if not _is_amount(chip):
+            raise _refused(TypeError, "Tessivar.get_base_units")
+        if not (float(chip) > 0 and math.isfinite(chip)):
+            raise _refused(ValueError, "Tessivar.get_base_units")
+        if not (round(8 * chip, 2) > 0 and laid_exactly(chip)):
+            raise _refused(ValueError, "Tessivar.get_base_units")
     return answer
 
 
@@ -91,8 +105,9 @@ def chip_combination(host, casino, table, currency, amount, version):
         value = float(chip)
         if not (value > 0 and math.isfinite(value)):
             raise _refused(ValueError, "Tessivar.find_best_combination")
-        if not isinstance(count, int) or isinstance(count, bool):
+        if not hasattr(type(count), "__index__") or isinstance(count, bool):
             raise _refused(TypeError, "Tessivar.find_best_combination")
+        count = operator.index(count)
         if not 0 <= count <= LONG_MAX:
             raise _refused(ValueError, "Tessivar.find_best_combination")
         total += value * count
@@ -100,3 +115,50 @@ def chip_combination(host, casino, table, currency, amount, version):
     if round(total, 2) != round(amount, 2):
         raise _refused(ValueError, "Tessivar.find_best_combination")
     return chips
+
+
+POSITION_KINDS = ["split", "six_line"]
+
+
+def offered(host, name):
+    """The host's optional operation, or None when it does not offer it."""
+    operation = getattr(host, name, None)
+    if operation is not None and not callable(operation):
+        raise _refused(AttributeError, f"Tessivar.{name}")
+    return operation
+
+
+def reported_table_balance(host, casino, table):
+    """Tessivar.table_balance when the host offers it, else None."""
+    operation = offered(host, "table_balance")
+    if operation is None:
+        return None
+    answer = operation(casino, table)
+    if not _is_amount(answer) or not math.isfinite(answer):
+        raise _refused(TypeError, "Tessivar.table_balance")
+    return answer
+
+
+def reported_position_limits(host, casino, table):
+    """Tessivar.position_limits when the host offers it: kind -> limit of the "split" and
+    the "six_line" where reported; {} without it."""
+    operation = offered(host, "position_limits")
+    if operation is None:
+        return {}
+    answer = operation(casino, table)
+    if not callable(getattr(answer, "keys", None)):
+        raise _refused(TypeError, "Tessivar.position_limits")
+    limits = {}
+    for kind in POSITION_KINDS:
+        try:
+            limit = answer[kind]
+        except KeyError:
+            continue
+        if limit is None:
+            continue
+        if not is_table_limit(limit):
+            raise _refused(TypeError, "Tessivar.position_limits")
+        if not limit > 0:
+            raise _refused(ValueError, "Tessivar.position_limits")
+        limits[kind] = limit
+    return limits

@@ -2,6 +2,7 @@
 sequence of hits is played with the session's stakes, rounding, stop tests
 and outcome rules, the sequences that reach the same betting state after the
 same number of spins merged, until the mass still playing is negligible."""
+from models.position_limits import chip_over_reported_limit
 from models.settlement import loss_floor, paid_balance
 
 # A number of each kind of hit, and how many of the 37 numbers give it.
@@ -9,15 +10,23 @@ HITS = [(0, 4), (8, 10), (31, 6), (4, 17)]
 
 
 def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None,
-                 watched_level=None):
+                 watched_level=None, position_limits=None):
     """Probabilities of "Won", "Lost", "Table Limit" and "Tied", the expected
-    spins and the expected final balance. With `watched_level`, also
+    spins and the expected final balance. With `position_limits` (kind -> limit, as a
+    host's Tessivar.position_limits reports them), the session also stops before a stake
+    whose chip would pass its position's limit. With `watched_level`, also
     "Stakes watched level": the chance that the session plays the stake of
     that level, each session that does ended there (and counted nowhere else)."""
     initial_balance = round(initial_balance, 2)
     max_loss = round(max_loss, 2)
     goal = round(goal, 2)
     limit = float("inf") if max_corner is None else max_corner
+    reported = {kind: value for kind, value in (position_limits or {}).items()
+                if value is not None}
+
+    def beyond_limits(bet_amount):
+        return (round(bet_amount / 6, 2) > limit
+                or chip_over_reported_limit(bet_amount, reported) is not None)
     floor = loss_floor(initial_balance, max_loss)
     sums = {"Won": 0.0, "Lost": 0.0, "Table Limit": 0.0, "Tied": 0.0,
             "expected_spins": 0.0, "expected_final_balance": 0.0}
@@ -31,13 +40,13 @@ def outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner=None,
             bet_amount = round(2 ** (level - 1) * 8 * base_unit, 2)
             if not (balance >= floor + round(bet_amount, 2)
                     and balance < initial_balance + goal
-                    and round(bet_amount / 6, 2) <= limit):
+                    and not beyond_limits(bet_amount)):
                 if balance >= initial_balance + goal:
                     result = "Won"
                 elif (balance < floor + round(bet_amount, 2)
                       and balance != initial_balance):
                     result = "Lost"
-                elif round(bet_amount / 6, 2) > limit:
+                elif beyond_limits(bet_amount):
                     result = "Table Limit"
                 else:
                     result = "Tied"

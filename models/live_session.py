@@ -5,6 +5,7 @@ through `ns`, the module whose bindings (Tessivar, Live_Graph, time, os,
 json, datetime) a test has replaced."""
 
 from models import host_contract as contract
+from models.position_limits import chip_over_reported_limit
 from models.settlement import WINNING_NUMBERS, loss_floor, paid_balance
 
 CHEVAL_PAIRS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
@@ -138,6 +139,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
     max_loss = round(max_loss, 2)
     goal = round(goal, 2)
     max_corner = contract.corner_limit(host, casino, table)
+    position_limits = contract.reported_position_limits(host, casino, table)
     level, bet_amount, should_I_repeat = 1, round(8 * base_unit, 2), 0
     scan_due, just_start, spin = 1, 1, 1
     spins, balances = [], []
@@ -156,11 +158,34 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
                                              initial_balance)
         live_graph.update_graph("Morandel", [0], [initial_balance], 0)
         live_graph.keep_alive()
+    table_start = contract.reported_table_balance(host, casino, table)
 
+    def compare_with_table():
+        """The table's change since the start against the session's, to the cent."""
+        if table_start is None:
+            return
+        table_now = contract.reported_table_balance(host, casino, table)
+        if round((table_now - table_start) - (balance - initial_balance), 2) != 0:
+            error = RuntimeError("Tessivar.table_balance")
+            error.documented = True
+            raise error
+
+    paid_since_compared = False
     floor = loss_floor(initial_balance, max_loss)
-    while (balance >= floor + round(bet_amount, 2)
-           and balance < initial_balance + goal
-           and round(bet_amount / 6, 2) <= max_corner):
+    while True:
+        unsettled = paid_since_compared  # a pass that settled nothing
+        if unsettled:
+            compare_with_table()
+            paid_since_compared = False
+        if not (balance >= floor + round(bet_amount, 2)
+                and balance < initial_balance + goal
+                and round(bet_amount / 6, 2) <= max_corner
+                and not chip_over_reported_limit(bet_amount, position_limits)):
+            if unsettled and table_start is not None:
+                error = RuntimeError("no spin settled the last stake")
+                error.documented = True
+                raise error
+            break
         if host.can_I_bet(casino, table):
             spins.append(spin - 1)
             balances.append(balance)
@@ -174,6 +199,7 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
             should_I_repeat = place_bet(ns, casino, table, currency, version, initial_balance,
                                         balance, level, bet_amount, should_I_repeat)
         balance = round(balance - round(bet_amount, 2), 2)
+        paid_since_compared = True
         ns.time.sleep(1)
         just_start = 0
         if not host.bet_time_closed(casino, table):
@@ -193,6 +219,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
             level += 1
             should_I_repeat = 0
         bet_amount = round(2 ** (level - 1) * 8 * base_unit, 2)
+        compare_with_table()
+        paid_since_compared = False
 
     spins.append(spin - 1)
     balances.append(balance)
@@ -203,7 +231,8 @@ def morandel_strategy(ns, casino, table, currency, base_unit, initial_balance, g
         result = "Won"
     elif balance < floor + round(bet_amount, 2) and balance != initial_balance:
         result = "Lost"
-    elif round(bet_amount / 6, 2) > max_corner:
+    elif (round(bet_amount / 6, 2) > max_corner
+          or chip_over_reported_limit(bet_amount, position_limits)):
         result = "Table Limit"
     else:
         result = "Tied"

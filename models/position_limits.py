@@ -6,7 +6,21 @@ from models.settlement import loss_floor
 
 # Position, its chip in eighths of the stake, the element of max_bets that limits it.
 POSITIONS = [("square", 1, 3), ("cheval", 1, 1), ("six-line", 2, 4)]
+# The kind of bet (as Tessivar.position_limits names it) whose limit each position's chip
+# is held to, where a host reports it; the square stays the corner-bet limit's.
+REPORTED_KINDS = {"cheval": "split", "six-line": "six_line"}
 MOST_LEVELS = 64
+
+
+def chip_over_reported_limit(stake, limits):
+    """(position, chip, limit) of the first chip of `stake` above the limit that the host
+    reports for its position (kind -> limit), or None."""
+    for position, eighths, _ in POSITIONS:
+        limit = limits.get(REPORTED_KINDS.get(position))
+        chip = round(eighths * stake / 8, 2)
+        if limit is not None and chip > limit:
+            return position, chip, limit
+    return None
 
 
 def first_position_over_limit(base_unit, initial_balance, goal, max_loss, max_corner,

@@ -51,13 +51,19 @@ def typed(value):
     return (type(value).__name__, value)
 
 
+# A host that does not offer an optional operation (position_limits).
+ABSENT = object()
+
+
 class Script:
     """The host's answers. Truth answers are taken in turn, then the default;
-    winning numbers are taken in turn, and ScriptEnd is raised when none is left."""
+    winning numbers are taken in turn, and ScriptEnd is raised when none is left.
+    `position_limits`: the answer of that optional operation (a callable: made
+    afresh), or ABSENT for a host without it."""
 
     def __init__(self, results=(), can_I_bet=(), bet_time_closed=(), is_light=(),
                  differences=(), max_bets=(10, 20, 30, 100), base_units=(0.5, 0.1, 1),
-                 combination=None, failing=None):
+                 combination=None, failing=None, position_limits=ABSENT):
         self.results = iter(results)
         self.answers = {"can_I_bet": (iter(can_I_bet), True),
                         "bet_time_closed": (iter(bet_time_closed), True),
@@ -68,6 +74,10 @@ class Script:
         # amount -> {chip: count}; by default one chip of the amount itself
         self.combination = combination or (lambda amount: {amount: 1})
         self.failing = failing or {}  # operation -> the exception it raises
+        self.position_limits = position_limits
+
+    def optional_operations(self):
+        return [] if self.position_limits is ABSENT else ["position_limits"]
 
     def answer(self, operation, args):
         if operation in self.failing:
@@ -86,9 +96,128 @@ class Script:
             return list(self.base_units)
         if operation == "find_best_combination":
             return self.combination(args[3])
+        if operation == "position_limits":
+            limits = self.position_limits
+            return limits() if callable(limits) else limits
         if operation == "format_time":
             return f"{args[0]} s"
         return None
+
+
+class TableRefused(RuntimeError):
+    """The scripted table could not take a chip: bets were closed."""
+
+
+# What each layout position of the scripted table covers.
+SQUARE, SIX_LINE = (0, 1, 2, 3), (31, 32, 33, 34, 35, 36)
+BLACK = (2, 4, 6, 8, 10, 11, 13, 15, 17, 20, 22, 24, 26, 28, 29, 31, 33, 35)
+
+
+class ScriptedTable(Script):
+    """A table behind the script, on the host's clock: bets are open for the first 15 s of
+    each 20 s cycle, and at its end the ball lands on the next scripted winning number and
+    the layout is settled (ScriptEnd when none is left). The clicks place, repeat, double
+    and withdraw chips on the layout, and table_balance answers its account. The blocking
+    operations wait on the host's clock until the table is in their state.
+
+    `faults` maps a fault to the call of its operation (counted from 1) at which it acts:
+    "late" (result_check answers the number before the latest from then on), "stale"
+    (that one result_check does), "oversleep" (that can_I_bet waits a spin more),
+    "not closed" (that bet_time_closed answers False at once), "click lost" (that click on
+    the layout places nothing), "double lost" (that click_at_double does nothing),
+    "non-blocking" (can_I_bet and bet_time_closed answer the table's state at once, from
+    that call of each on)."""
+
+    OPEN_SECONDS, CYCLE_SECONDS = 15, 20
+
+    def __init__(self, results=(), faults=None, balance=100, shown=(4,), **script):
+        super().__init__(**script)
+        self.numbers = iter(results)
+        self.faults = faults or {}
+        self.calls = {}
+        self.cents = round(balance * 100)
+        self.shown = list(shown)  # latest first
+        self.layout, self.previous, self.selected = [], [], None
+        self.landed = 0
+        self.host = self.opened_at = None
+
+    def optional_operations(self):
+        return super().optional_operations() + ["table_balance"]
+
+    def attach(self, host):
+        self.host, self.opened_at = host, host.now
+
+    def acts(self, fault, operation, from_then_on=False):
+        when = self.faults.get(fault)
+        count = self.calls.get(operation, 0)
+        return when is not None and (count >= when if from_then_on else count == when)
+
+    def next_landing(self):
+        return self.opened_at + (self.landed + 1) * self.CYCLE_SECONDS
+
+    def catch_up(self):
+        while self.host.now >= self.next_landing():
+            self.land()
+        return self.host.now - (self.next_landing() - self.CYCLE_SECONDS) < self.OPEN_SECONDS
+
+    def land(self):
+        try:
+            number = next(self.numbers)
+        except StopIteration:
+            raise ScriptEnd from None
+        self.cents += sum(stake * 36 // len(numbers) for numbers, stake in self.layout
+                          if number in numbers)
+        self.shown.insert(0, number)
+        self.landed += 1
+        self.previous = self.layout or self.previous
+        self.layout = []
+
+    def place(self, bets):
+        if not self.catch_up():
+            raise TableRefused("bets closed")
+        self.cents -= sum(stake for _, stake in bets)
+        self.layout += bets
+
+    def answer(self, operation, args):
+        self.calls[operation] = self.calls.get(operation, 0) + 1
+        positions = {"click_on_square": lambda: SQUARE, "click_on_cheval": lambda: tuple(args[2:]),
+                     "click_on_six": lambda: SIX_LINE, "click_on_black": lambda: BLACK}
+        if operation == "can_I_bet":
+            is_open = self.catch_up()
+            if is_open or self.acts("non-blocking", operation, from_then_on=True):
+                return is_open
+            spins = 2 if self.acts("oversleep", operation) else 1
+            self.host.now = self.next_landing() + (spins - 1) * self.CYCLE_SECONDS
+            return self.catch_up()
+        if operation == "bet_time_closed":
+            if not self.catch_up() or self.acts("non-blocking", operation, from_then_on=True):
+                return not self.catch_up()
+            if self.acts("not closed", operation):
+                return False
+            self.host.now = self.next_landing() - (self.CYCLE_SECONDS - self.OPEN_SECONDS)
+            return True
+        if operation == "result_check":
+            self.catch_up()
+            late = self.acts("late", operation, from_then_on=True) or self.acts("stale", operation)
+            return self.shown[args[2] - 1 + late]
+        if operation == "table_balance":
+            self.catch_up()
+            return self.cents / 100
+        if operation == "click_at_base_unit":
+            self.selected = round(args[3] * 100)
+        elif operation in positions:
+            self.calls["layout click"] = self.calls.get("layout click", 0) + 1
+            if not self.acts("click lost", "layout click"):
+                self.place([(positions[operation](), self.selected)])
+        elif operation == "click_at_undo":
+            self.catch_up()
+            self.cents += self.layout.pop()[1]
+        elif operation == "click_at_repeat":
+            self.place(list(self.previous))
+        elif operation == "click_at_double":
+            if not self.acts("double lost", operation):
+                self.place(list(self.layout))
+        return super().answer(operation, args)
 
 
 class FakeHost:
@@ -97,10 +226,12 @@ class FakeHost:
         self.trace = []      # (name, *arguments[, keywords]), lists copied when received
         self.received = []   # (name, arguments) as received, for identity checks
         self.now = 1000.0
-        operations = TABLE_OPERATIONS + OTHER_OPERATIONS
+        operations = TABLE_OPERATIONS + OTHER_OPERATIONS + script.optional_operations()
         self.tessivar = types.SimpleNamespace(
             **{name: self._operation(name) for name in operations})
         self.live_graph = types.SimpleNamespace(LiveGraph=self._new_chart)
+        if hasattr(script, "attach"):
+            script.attach(self)
 
     def record(self, name, args, kwargs=None):
         if len(self.trace) >= CALL_LIMIT:

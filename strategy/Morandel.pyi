@@ -6,7 +6,8 @@ import os as os
 import random as random
 import time as time
 from types import ModuleType
-from typing import Any, Callable, Literal, Mapping, NotRequired, Sequence, TypeAlias, TypedDict
+from typing import (Any, Callable, Literal, Mapping, NotRequired, Sequence, TypeAlias, TypedDict,
+                    overload)
 
 # Amounts of money as the host passes them.
 _Money: TypeAlias = int | float
@@ -114,6 +115,11 @@ _ExactOutcomes = TypedDict(
     },
 )
 
+# The largest chip a table takes on a position of each kind, as a host's
+# Tessivar.position_limits answers it: "split" (each cheval's chip) and
+# "six_line" are read, a missing key or None is no limit, other keys are not read.
+_PositionLimits: TypeAlias = Mapping[str, _Money | None]
+
 def Morandel_Exact_Outcomes(
     base_unit: _Money,
     initial_balance: _Money,
@@ -122,13 +128,15 @@ def Morandel_Exact_Outcomes(
     max_corner: _Money | None = None,
     *,
     max_memory_mib: int | None = None,
-    max_bets: Sequence[_Money] | None = None,
+    max_bets: Sequence[_Money | None] | None = None,
     progress: Callable[[str], object] | None = None,
+    position_limits: _PositionLimits | None = None,
 ) -> _ExactOutcomes:
     """The exact per cent of each outcome, the expected spins and final balance, and
     the band of a 1000-session estimate; simulated when the chain needs more than
     max_memory_mib MiB (None: 2048); with the table's max_bets, the first stake
-    whose chip passes its position's limit; progress is given the progress line
+    whose chip passes its position's limit; with position_limits, the session also
+    stops before such a stake ("Table Limit"); progress is given the progress line
     about five times a second while the work runs."""
 
 # One chip value of the table in a detailed answer, in the table's order:
@@ -148,6 +156,35 @@ _CandidateOdds = TypedDict(
 )
 
 # The plain pair without details; with details=True also the table's chip values.
+@overload
+def Morandel_Exact_Optimal_Base_Unit(
+    casino: str,
+    table: str,
+    currency: str,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    *,
+    max_memory_mib: int | None = None,
+    details: Literal[False] | None = None,
+    progress: Callable[[str], object] | None = None,
+    position_limits: _PositionLimits | None = None,
+) -> tuple[_Money, float]: ...
+@overload
+def Morandel_Exact_Optimal_Base_Unit(
+    casino: str,
+    table: str,
+    currency: str,
+    initial_balance: _Money,
+    goal: _Money,
+    max_loss: _Money,
+    *,
+    max_memory_mib: int | None = None,
+    details: Literal[True],
+    progress: Callable[[str], object] | None = None,
+    position_limits: _PositionLimits | None = None,
+) -> tuple[_Money, float, list[_CandidateOdds]]: ...
+@overload
 def Morandel_Exact_Optimal_Base_Unit(
     casino: str,
     table: str,
@@ -159,10 +196,13 @@ def Morandel_Exact_Optimal_Base_Unit(
     max_memory_mib: int | None = None,
     details: bool | None = None,
     progress: Callable[[str], object] | None = None,
+    position_limits: _PositionLimits | None = None,
 ) -> tuple[_Money, float] | tuple[_Money, float, list[_CandidateOdds]]:
     """The table's chip value with the best chance of "Won" there (exact where its chain
     fits in max_memory_mib MiB, None: 2048; simulated where it does not), and that
-    chance; with details=True also every chip value's figures, how they were found."""
+    chance, the session stopping at position_limits (None: the host's own, when it
+    reports them); with details=True also every chip value's figures. ValueError when no
+    chip value fits the amounts."""
 
 class _SessionRules(TypedDict):
     goal_balance: _Money

@@ -2,8 +2,10 @@
 
 #include "money_arguments.hpp"
 
+#include <morandel/bet_layout.hpp>
 #include <morandel/settlement.hpp>
 
+#include <pyapi/attributes.hpp>
 #include <pyapi/containers.hpp>
 #include <pyapi/imports.hpp>
 
@@ -33,12 +35,6 @@ constexpr long long highest_number = 36;
 // included), not a truth value.
 bool is_amount(pyapi::handle value) {
     return (pyapi::is_int(value) || pyapi::is_float(value)) && !pyapi::is_bool(value);
-}
-
-// A float NaN: every comparison with it fails, so that a session would
-// stop before its first bet while the odds would read no limit at all.
-bool is_nan(pyapi::handle value) {
-    return pyapi::is_float(value) && std::isnan(pyapi::real_value(value));
 }
 
 // reprlib.repr(value): the answer shortened, whatever its own repr does.
@@ -82,18 +78,20 @@ ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, dou
     }
     auto [chip, count] = pyapi::unpack_pair(entry);
     if (!is_amount(chip)) {
-        given.refuse(PyExc_TypeError, pyapi::text_format("chip value %R is not a number", chip));
+        given.refuse(PyExc_TypeError,
+                     pyapi::text_format("chip value %R is not an int or float", chip));
     }
     const double value = pyapi::real_value(chip);
     if (!(value > 0) || !std::isfinite(value)) {
         given.refuse(PyExc_ValueError, pyapi::text_format("chip value %R is not above 0", chip));
     }
-    if (!pyapi::is_int(count) || pyapi::is_bool(count)) {
+    // Any whole-number type (__index__), but not a truth value.
+    if (!pyapi::is_index(count) || pyapi::is_bool(count)) {
         given.refuse(PyExc_TypeError,
                      pyapi::text_format("count %R of chip %R is not a whole number", count, chip));
     }
     long whole = 0;
-    if (!pyapi::fits_long(count, whole) || whole < 0) {
+    if (!pyapi::fits_long(pyapi::index_of(count), whole) || whole < 0) {
         given.refuse(PyExc_ValueError,
                      pyapi::text_format("count %R of chip %R is not from 0 to any amount", count,
                                         chip));
@@ -134,14 +132,99 @@ void require_host_operations(pyapi::handle module, bool with_chart) {
     }
 }
 
-pyapi::object corner_limit(const TableHost& host) {
-    const pyapi::object answer = host.call("max_bets");
-    pyapi::object limit = pyapi::item_if_present(answer, 3);
-    if (!limit || !is_amount(limit) || is_nan(limit)) {
-        refuse_answer(PyExc_TypeError, "max_bets", pyapi::text(""), answer,
-                      pyapi::text("its element 3, the corner-bet limit, is not a number"));
+bool is_table_limit(pyapi::handle value) {
+    return is_amount(value) && !(pyapi::is_float(value) && std::isnan(pyapi::real_value(value)));
+}
+
+MaxBetsLimits checked_max_bets(pyapi::handle max_bets, const char* source) {
+    MaxBetsLimits limits;
+    for (const PayoutGroup& group : payout_groups) {
+        const auto element = static_cast<std::size_t>(group.limit);
+        const bool corner = group.limit == TableBet::corner;
+        pyapi::object limit = pyapi::item_if_present(max_bets, static_cast<Py_ssize_t>(element));
+        if (!corner && (!limit || limit.is(pyapi::none()))) {
+            continue;  // not reported
+        }
+        if (!limit || !is_table_limit(limit)) {
+            pyapi::raise_format(PyExc_TypeError,
+                                "%s %U: its element %zu, the %s limit, is not a number: an int "
+                                "or a float, not NaN",
+                                source, shortened(max_bets), element, table_bet_name(group.limit));
+        }
+        const Money value = amount_as_given(limit);
+        if (corner) {
+            limits.corner = std::move(limit);
+        } else if (value == Money::whole(0)) {
+            continue;  // not reported
+        }
+        limits.positions.at(element) = value;
     }
-    return limit;
+    return limits;
+}
+
+MaxBetsLimits max_bets_limits(const TableHost& host) {
+    return checked_max_bets(host.call("max_bets"), "Tessivar.max_bets answered");
+}
+
+pyapi::object corner_limit(const TableHost& host) { return max_bets_limits(host).corner; }
+
+bool offers(const TableHost& host, const char* operation) {
+    const pyapi::object found =
+        pyapi::attr_if_present(pyapi::attr(host.module(), "Tessivar"), operation);
+    if (!found || found.is(pyapi::none())) {
+        return false;
+    }
+    if (!pyapi::is_callable(found)) {
+        pyapi::raise_format(PyExc_AttributeError,
+                            "the host's Tessivar.%s is not callable (None: not offered)",
+                            operation);
+    }
+    return true;
+}
+
+PositionLimits checked_position_limits(pyapi::handle answer, const char* source) {
+    const auto refuse = [&](PyObject* type, pyapi::handle reason) {
+        pyapi::raise_format(type, "%s %U: %U", source, shortened(answer), reason);
+    };
+    if (!pyapi::is_mapping(answer)) {
+        refuse(PyExc_TypeError, pyapi::text("not a mapping of a position to its limit"));
+    }
+    PositionLimits limits;
+    for (const TableBet kind : {TableBet::split, TableBet::six_line}) {
+        const char* name = table_bet_name(kind);
+        const pyapi::object limit = pyapi::value_if_present(answer, name);
+        if (!limit || limit.is(pyapi::none())) {
+            continue;  // no limit there
+        }
+        const bool number = is_table_limit(limit);
+        if (!number || !(amount_as_given(limit) > Money::whole(0))) {
+            refuse(number ? PyExc_ValueError : PyExc_TypeError,
+                   pyapi::text_format("its \"%s\" limit %R is not a number above 0", name,
+                                      limit));
+        }
+        limits.at(static_cast<std::size_t>(kind)) = amount_as_given(limit);
+    }
+    return limits;
+}
+
+std::optional<PositionLimits> reported_position_limits(const TableHost& host) {
+    if (!offers(host, "position_limits")) {
+        return std::nullopt;
+    }
+    return checked_position_limits(host.call("position_limits"),
+                                   "Tessivar.position_limits answered");
+}
+
+std::optional<Money> reported_table_balance(const TableHost& host) {
+    if (!offers(host, "table_balance")) {
+        return std::nullopt;
+    }
+    const pyapi::object answer = host.call("table_balance");
+    if (!is_amount(answer) || !std::isfinite(pyapi::real_value(answer))) {
+        refuse_answer(PyExc_TypeError, "table_balance", pyapi::text(""), answer,
+                      pyapi::text("not the table's account: an int or a finite float"));
+    }
+    return amount_as_given(answer);
 }
 
 pyapi::object winning_number(const TableHost& host, long long position) {
@@ -178,7 +261,21 @@ pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
     pyapi::for_each(answer, [&](pyapi::handle chip) {
         if (!is_amount(chip)) {
             refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
-                          pyapi::text_format("chip value %R is not a number", chip));
+                          pyapi::text_format("chip value %R is not an int or float", chip));
+        }
+        const double value = pyapi::real_value(chip);
+        if (!(value > 0) || !std::isfinite(value)) {
+            refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
+                          pyapi::text_format("chip value %R is not a finite number above 0",
+                                             chip));
+        }
+        const Money base_unit = amount_as_given(chip);
+        if (!base_unit_playable(base_unit)) {
+            refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
+                          pyapi::text_format("chip value %R is no base unit that a session "
+                                             "plays: its first stake round(8 * chip, 2) is %R, "
+                                             "which must be above 0 and laid exactly by its chips",
+                                             chip, to_python(round2(base_unit.times(8)))));
         }
     });
     return answer;

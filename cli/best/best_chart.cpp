@@ -33,8 +33,8 @@ void write_best_chart(const std::string& file, const BestConfiguration& configur
         heading.table = table->casino + " / " + table->table;
         heading.currency = table->currency;
     }
-    if (configuration.max_corner) {
-        heading.max_corner = amount_text(*configuration.max_corner);
+    if (const std::optional<Money>& max_corner = configuration.table_limits.max_corner) {
+        heading.max_corner = amount_text(*max_corner);
     }
     std::ofstream out(file);
     out << odds_chart_svg(points, heading);

@@ -64,7 +64,8 @@ std::string best_usage() {
 std::optional<BestConfiguration> parse_best(const std::vector<std::string>& arguments) {
     const CommandLine line(arguments,
                            {"balance", "goal", "max-loss", "candidates", "casino", "table",
-                            "currency", "tables", "max-corner", "svg", "max-memory-mib"},
+                            "currency", "tables", "max-corner", "split-limit", "six-line-limit",
+                            "svg", "max-memory-mib"},
                            {"json", "help"});
     if (line.has("help")) {
         return std::nullopt;
@@ -77,10 +78,9 @@ std::optional<BestConfiguration> parse_best(const std::vector<std::string>& argu
             ? std::optional(HostTable{line.required("casino"), line.required("table"),
                                       line.required("currency")})
             : std::nullopt;
-    const std::optional<Money> max_corner = max_corner_given(line);
-    return BestConfiguration{amounts,         limits,     std::move(candidates),
-                             table,           max_corner, line.value("svg"),
-                             line.has("json")};
+    return BestConfiguration{
+        amounts,           limits,          std::move(candidates), table, table_limits_given(line),
+        line.value("svg"), line.has("json")};
 }
 
 }  // namespace morandel::cli

@@ -5,6 +5,7 @@
 
 #include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/position_limit.hpp>
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ namespace morandel::cli {
 inline constexpr const char* best_synopsis =
     "morandel best --balance I --goal G --max-loss L\n"
     "                     (--candidates B1,B2,... [--max-corner M]\n"
+    "                      [--split-limit S] [--six-line-limit X]\n"
     "                      | --casino C --table T --currency X [--tables FILE])\n"
     "                     [--svg FILE] [--max-memory-mib M] [--json]\n";
 
@@ -31,10 +33,10 @@ struct HostTable {
 struct BestConfiguration {
     GivenAmounts amounts;
     ExactOddsLimits limits;
-    std::vector<Money> candidates;    // at least one
-    std::optional<HostTable> table;   // where the candidates come from, if from a table
-    std::optional<Money> max_corner;  // --max-corner, or the table's
-    std::optional<std::string> svg;   // the chart's file
+    std::vector<Money> candidates;   // at least one
+    std::optional<HostTable> table;  // where the candidates come from, if from a table
+    TableLimits table_limits;        // --max-corner or the table's, and the limits it stops at
+    std::optional<std::string> svg;  // the chart's file
     bool json = false;
 };
 

@@ -21,7 +21,7 @@ namespace {
 BaseUnitChoice watched_choice(const BestConfiguration& configuration) {
     BaseUnitChoice choice =
         watched([amounts = configuration.amounts, base_units = configuration.candidates,
-                 table = TableLimits{configuration.max_corner, std::nullopt},
+                 table = configuration.table_limits,
                  limits = configuration.limits](WorkProgress& progress) {
             const auto watch_candidate = [&](std::size_t index) {
                 return watch_of(progress, "base unit " + amount_text(base_units[index]));

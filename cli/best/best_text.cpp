@@ -10,7 +10,7 @@ namespace {
 
 std::string where_text(const BestConfiguration& configuration) {
     const std::optional<HostTable>& table = configuration.table;
-    const std::optional<Money>& max_corner = configuration.max_corner;
+    const std::optional<Money>& max_corner = configuration.table_limits.max_corner;
     return (table ? " at " + table->casino + " / " + table->table + " (" + table->currency + ")"
                   : "") +
            (max_corner ? ", corner-bet limit " + amount_text(*max_corner) : "");

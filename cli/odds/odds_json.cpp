@@ -11,7 +11,7 @@ namespace morandel::cli {
 
 void print_odds_json(const OddsConfiguration& configuration, const OddsReport& report) {
     const GivenAmounts& amounts = configuration.amounts;
-    const std::optional<Money>& max_corner = configuration.max_corner;
+    const std::optional<Money>& max_corner = configuration.table_limits.max_corner;
     const TimedSolution& timed = report.timed;
     nlohmann::json json = {{"base_unit", amount_json(configuration.base_unit)},
                            {"initial_balance", amount_json(amounts.initial_balance)},

@@ -50,7 +50,9 @@ std::string odds_usage() {
            "1000-session estimate (Morandel_Percentage) falls 95 % of the time. Without a\n"
            "table limit the session is the simulator's (Morandel_Simulator); with one, the\n"
            "live session's at a table whose corner-bet limit is M, or that of the table\n"
-           "C / T in FILE (the stand-in host's tables.json by default).\n"
+           "C / T in FILE (the stand-in host's tables.json by default). The session also\n"
+           "stops before a stake whose cheval chip (stake / 8) passes the split limit S or\n"
+           "whose six-line chip (stake / 4) passes X, or the table's own (max_bets[1], [4]).\n"
            "--monte-carlo N also plays N sessions natively (seed S, T threads; all cores by\n"
            "default) and compares. A chain that needs more than --max-memory-mib MiB (2048\n"
            "by default) is not solved: the session is simulated instead (10000 sessions, a\n"
@@ -61,7 +63,8 @@ std::string odds_usage() {
 std::optional<OddsConfiguration> parse_odds(const std::vector<std::string>& arguments) {
     const CommandLine line(arguments,
                            {"base-unit", "balance", "goal", "max-loss", "max-corner", "casino",
-                            "table", "tables", "monte-carlo", "seed", "threads", "max-memory-mib"},
+                            "table", "tables", "monte-carlo", "seed", "threads", "max-memory-mib",
+                            "split-limit", "six-line-limit"},
                            {"json", "help"});
     if (line.has("help")) {
         return std::nullopt;
@@ -70,10 +73,10 @@ std::optional<OddsConfiguration> parse_odds(const std::vector<std::string>& argu
     const Money base_unit = parse_amount(line.required("base-unit"), "--base-unit");
     const GivenAmounts amounts = amounts_given(line);
     const ExactOddsLimits limits = limits_given(line);
-    const std::optional<Money> max_corner = max_corner_given(line);
     const CentsPlan plan = plan_for(base_unit, amounts);
     return OddsConfiguration{
-        base_unit, amounts, limits, max_corner, plan, monte_carlo_given(line), line.has("json")};
+        base_unit,       amounts, limits, table_limits_given(line), plan, monte_carlo_given(line),
+        line.has("json")};
 }
 
 }  // namespace morandel::cli

@@ -5,6 +5,7 @@
 
 #include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/position_limit.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@ namespace morandel::cli {
 inline constexpr const char* odds_synopsis =
     "morandel odds --base-unit B --balance I --goal G --max-loss L\n"
     "                     [--max-corner M | --casino C --table T [--tables FILE]]\n"
+    "                     [--split-limit S] [--six-line-limit X]\n"
     "                     [--monte-carlo N [--seed S] [--threads T]]\n"
     "                     [--max-memory-mib M] [--json]\n";
 
@@ -33,8 +35,8 @@ struct OddsConfiguration {
     Money base_unit;
     GivenAmounts amounts;
     ExactOddsLimits limits;
-    std::optional<Money> max_corner;  // --max-corner, or the table's
-    CentsPlan plan;                   // the session in cents: the base unit playable
+    TableLimits table_limits;  // --max-corner or the table's, and the limits it stops at
+    CentsPlan plan;            // the session in cents: the base unit playable
     std::optional<SimulationOptions> monte_carlo;
     bool json = false;
 };

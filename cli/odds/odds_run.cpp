@@ -55,7 +55,7 @@ std::optional<double> simulator_goal_probability(const OddsConfiguration& config
 
 OddsReport evaluate(const OddsConfiguration& configuration) {
     const TableLimit table_limit =
-        table_limit_for(configuration.plan, configuration.base_unit, configuration.max_corner);
+        table_limit_at(configuration.plan, configuration.base_unit, configuration.table_limits);
     OddsReport report;
     report.timed = solve_timed(configuration.plan, configuration.limits, table_limit,
                                work_name(configuration));

@@ -4,6 +4,7 @@
 #include <morandel/settlement.hpp>
 #include <morandel/simulation/estimate_band.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace morandel::cli {
@@ -12,16 +13,24 @@ namespace {
 
 // What the figure of an end says, after it.
 std::string explanation(Outcome outcome, double probability, Money floor,
-                        const std::optional<Money>& max_corner) {
+                        const TableLimits& table) {
+    const std::optional<Money>& max_corner = table.max_corner;
+    const bool stops =
+        std::any_of(table.stops.begin(), table.stops.end(),
+                    [](const std::optional<Money>& limit) { return limit.has_value(); });
+    const std::string or_chip = stops ? ", or a chip above its position's limit" : "";
     switch (outcome) {
     case Outcome::won:
         return format("(probability %.15f)", probability);
     case Outcome::lost:
         return "(the next stake no longer fits above the loss floor " + amount_text(floor) + ")";
     case Outcome::table_limit:
-        return max_corner ? "(the next stake / 6 is above the corner-bet limit " +
-                                amount_text(*max_corner) + ")"
-                          : "(no table limit: the simulator's session)";
+        if (max_corner) {
+            return "(the next stake / 6 is above the corner-bet limit " + amount_text(*max_corner) +
+                   or_chip + ")";
+        }
+        return stops ? "(a chip of the next stake above its position's limit)"
+                     : "(no table limit: the simulator's session)";
     case Outcome::tied:
         return "(the next stake does not fit, the balance at its start)";
     }
@@ -38,7 +47,7 @@ void print_exact(const OddsConfiguration& configuration, const ExactOdds& odds,
             outcome_name(outcome) +
             std::string(outcome == Outcome::won ? ", the goal reached:" : ":");
         std::printf("%-34s%.4f %%  %s\n", label.c_str(), 100 * probability,
-                    explanation(outcome, probability, floor, configuration.max_corner).c_str());
+                    explanation(outcome, probability, floor, configuration.table_limits).c_str());
     }
     std::printf("%-34s%.4f\n", "Expected spins per session:", odds.expected_spins);
     std::printf("%-34s%s  (expected loss %.4f)\n",
@@ -92,8 +101,8 @@ void print_fallback(const OddsConfiguration& configuration, const Fallback& fall
         "  spins %.4f, final balance %s\n",
         fallback.refusal.c_str(), outcome_name(Outcome::won), 100 * estimate.goal_probability(),
         100 * estimate.goal_standard_error(), static_cast<long long>(estimate.sessions),
-        configuration.max_corner ? "live sessions at the table"
-                                 : "sessions of the simulator (no table limit)",
+        configuration.table_limits.max_corner ? "live sessions at the table"
+                                              : "sessions of the simulator (no table limit)",
         fallback.seed, estimate.mean_spins, cents_text(estimate.mean_final_cents).c_str());
 }
 

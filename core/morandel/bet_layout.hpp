@@ -34,6 +34,14 @@ enum class TableBet : std::uint8_t {
 };
 inline constexpr std::size_t table_bet_count = 7;
 
+// Each kind's name, in that order, as a host names the kinds of its limits.
+inline constexpr std::array<const char*, table_bet_count> table_bet_names = {
+    "straight", "split", "street", "corner", "six_line", "dozen_or_column", "even_chance"};
+
+constexpr const char* table_bet_name(TableBet kind) {
+    return table_bet_names.at(static_cast<std::size_t>(kind));
+}
+
 // One payout group: its numbers, its chips on each of its positions (in
 // eighths of the stake, so one chip unit is round2(stake / 8)), what a win
 // returns per chip, the chip itself included, the name of its positions and

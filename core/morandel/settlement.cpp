@@ -34,6 +34,10 @@ bool first_stake_positive(Money base_unit) {
     return round2(base_unit.times(8)) > Money::whole(0);
 }
 
+bool base_unit_playable(Money base_unit) {
+    return first_stake_positive(base_unit) && bet_laid_exactly(round2(base_unit.times(8)));
+}
+
 BettingState opening_state(Money initial_balance, Money base_unit) {
     return {initial_balance, initial_balance, 1, round2(base_unit.times(8))};
 }

@@ -47,6 +47,10 @@ Money corner_share(Money bet_amount);
 // limit, so a session with it would never end: such a base unit is refused.
 bool first_stake_positive(Money base_unit);
 
+// A base unit that a live session plays: a positive first stake that its
+// chips lay exactly.
+bool base_unit_playable(Money base_unit);
+
 // The state at the start of a session from the rounded starting balance.
 BettingState opening_state(Money initial_balance, Money base_unit);
 

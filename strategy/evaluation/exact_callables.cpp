@@ -20,12 +20,26 @@ namespace morandel {
 
 namespace {
 
-// The table limit as an amount; None for no limit.
+// The table limit as an amount, checked as the host's is; None for no limit.
 std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
     if (max_corner.is(pyapi::none())) {
         return std::nullopt;
     }
+    if (!is_table_limit(max_corner)) {
+        pyapi::raise_format(PyExc_TypeError,
+                            "max_corner must be None or an int or float, not NaN; got %R",
+                            max_corner);
+    }
     return amount_as_given(max_corner);
+}
+
+// The position_limits argument: the limits a session stops at, checked as
+// the host's answer is; none for None.
+PositionLimits position_stops_argument(pyapi::handle position_limits) {
+    if (position_limits.is(pyapi::none())) {
+        return {};
+    }
+    return checked_position_limits(position_limits, "position_limits");
 }
 
 double per_cent(double probability) { return 100 * probability; }
@@ -116,15 +130,16 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
                                       pyapi::handle max_memory_mib, pyapi::handle max_bets,
-                                      pyapi::handle progress) {
+                                      pyapi::handle progress, pyapi::handle position_limits) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-    const std::optional<Money> corner = table_limit_amount(max_corner);
-    const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
+    const TableLimits table{table_limit_amount(max_corner), std::nullopt,
+                            position_stops_argument(position_limits)};
+    const std::optional<PositionLimits> listed_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     check_progress_argument(progress);
     const ProgressShown shown{progress, work_name(base_unit)};
-    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound, shown);
+    const SessionFigures figures = solve_exact_session(amounts, table, memory_bound, shown);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
         if (figures.exact) {
@@ -142,10 +157,9 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     pyapi::set_key(result, "estimate_band", estimate_band_of(figures.goal_probability()));
     pyapi::set_key(result, "method", pyapi::text(method_name(figures)));
     set_item(result, "standard_error", per_cent(figures.goal_standard_error()));
-    if (position_limits) {
+    if (listed_limits) {
         pyapi::set_key(result, "position_limit",
-                       position_limit_entry(amounts, corner, *position_limits, memory_bound,
-                                            shown));
+                       position_limit_entry(amounts, table, *listed_limits, memory_bound, shown));
     }
     return result;
 }
@@ -155,7 +169,8 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
                                                pyapi::handle initial_balance, pyapi::handle goal,
                                                pyapi::handle max_loss,
                                                pyapi::handle max_memory_mib,
-                                               pyapi::handle details, pyapi::handle progress) {
+                                               pyapi::handle details, pyapi::handle progress,
+                                               pyapi::handle position_limits) {
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     const bool detailed = !details.is(pyapi::none()) && pyapi::truth(details);
     check_progress_argument(progress);
@@ -163,11 +178,24 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
     const TableHost host(module, casino, table);
     const pyapi::object base_units = chip_values(host, currency);
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
+    // The limits the session will stop at: as given, else as the host reports them.
+    const PositionLimits stops =
+        position_limits.is(pyapi::none())
+            ? reported_position_limits(host).value_or(PositionLimits{})
+            : position_stops_argument(position_limits);
     const TableCandidates counted =
         counting_candidates(base_units, initial_balance, goal, max_loss);
     const BaseUnitChoice choice =
-        choose_exact_base_unit(counted.amounts, counted.base_units, max_corner, memory_bound,
+        choose_exact_base_unit(counted.amounts, counted.base_units,
+                               TableLimits{max_corner, std::nullopt, stops}, memory_bound,
                                CandidatesShown{progress, work_names(base_units)});
+    if (!choice.candidates[choice.best].figures) {
+        pyapi::raise_format(PyExc_ValueError,
+                            "no chip value of Tessivar.get_base_units at %R / %R is a base unit "
+                            "to recommend: each of %R is above the goal %R, the balance %R or "
+                            "the max loss %R",
+                            casino, table, base_units, goal, initial_balance, max_loss);
+    }
     const pyapi::object best = pyapi::item(base_units, static_cast<Py_ssize_t>(choice.best));
     const pyapi::object figure =
         pyapi::real(per_cent(choice.candidates[choice.best].goal_probability()));

@@ -187,10 +187,10 @@ CentsPlan session_plan(const SessionAmounts& amounts) {
     return *plan;
 }
 
-SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
+SessionFigures solve_exact_session(const SessionAmounts& amounts, const TableLimits& table,
                                    std::size_t max_memory_bytes, const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
-    return solve_session_plan(plan, table_limit_for(plan, amounts.base_unit, max_corner),
+    return solve_session_plan(plan, table_limit_at(plan, amounts.base_unit, table),
                               max_memory_bytes, progress);
 }
 
@@ -206,11 +206,10 @@ SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
 
 BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const std::vector<std::optional<Money>>& candidates,
-                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
+                                      const TableLimits& table, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress) {
     BaseUnitChoice choice = answer_heeding_signals(
-        [amounts, candidates, table = TableLimits{max_corner, std::nullopt},
-         limits = limits_within(max_memory_bytes),
+        [amounts, candidates, table, limits = limits_within(max_memory_bytes),
          whats = progress.whats](const std::atomic<bool>* stop, WorkProgress& told) {
             return choose_base_unit(
                 amounts, candidates, table, limits, stop,

@@ -45,7 +45,7 @@ std::size_t memory_bound_of(pyapi::handle max_memory_mib);
 // `max_corner` (none: the simulator's session, with no table limit).
 // ValueError when the amounts cannot be followed to the cent; the signal
 // handler's error when it raised.
-SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
+SessionFigures solve_exact_session(const SessionAmounts& amounts, const TableLimits& table,
                                    std::size_t max_memory_bytes, const ProgressShown& progress);
 
 // The session's plan in cents; ValueError when the amounts cannot be
@@ -62,7 +62,7 @@ SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
 // be followed to the cent; the signal handler's error when it raised.
 BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const std::vector<std::optional<Money>>& candidates,
-                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
+                                      const TableLimits& table, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress);
 
 }  // namespace morandel

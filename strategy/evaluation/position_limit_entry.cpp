@@ -1,5 +1,6 @@
 #include "position_limit_entry.hpp"
 
+#include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "exact_solve.hpp"
 
@@ -16,29 +17,15 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
     if (max_bets.is(pyapi::none())) {
         return std::nullopt;
     }
-    PositionLimits limits;
-    for (const PayoutGroup& group : payout_groups) {
-        const auto element = static_cast<std::size_t>(group.limit);
-        const pyapi::object limit =
-            pyapi::item_if_present(max_bets, static_cast<Py_ssize_t>(element));
-        // Taken as max_corner is: an int or a float, subclasses included.
-        if (!limit || !(pyapi::is_int(limit) || pyapi::is_float(limit))) {
-            pyapi::raise_format(PyExc_TypeError,
-                                "max_bets must hold a number at element %zu, the limit of the %s",
-                                element, group.position);
-        }
-        limits[element] = amount_as_given(limit);
-    }
-    return limits;
+    return checked_max_bets(max_bets, "max_bets").positions;
 }
 
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
-                                   std::optional<Money> max_corner,
-                                   const PositionLimits& limits, std::size_t max_memory_bytes,
+                                   const TableLimits& table, const PositionLimits& limits, std::size_t max_memory_bytes,
                                    const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     const std::optional<PositionOverLimit> over = first_position_over_limit(
-        plan, amounts.base_unit, limits, table_limit_for(plan, amounts.base_unit, max_corner));
+        plan, amounts.base_unit, limits, table_limit_at(plan, amounts.base_unit, table));
     if (!over) {
         return pyapi::none();
     }

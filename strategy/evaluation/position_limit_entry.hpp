@@ -17,20 +17,19 @@
 namespace morandel {
 
 // The limits in `max_bets` (the table's limits in the host's order) of the
-// kinds of bet that the positions of the bet are held to; none for None.
-// TypeError when such an element is not a number.
+// kinds of bet that the positions of the bet are held to, checked as the
+// host's max_bets is (checked_max_bets); none for None.
 std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
 
-// None when no stake that the session can play (at the table limit
-// `max_corner`, none for no limit) puts a chip above its position's limit,
+// None when no stake that the session can play (at `table`'s limits)
+// puts a chip above its position's limit,
 // or no session reaches such a stake. Else a dict: the first such "stake",
 // the "position" whose chip passes, the "chip", its "limit", and the
 // "probability" in per cent that a session reaches that stake: the chain
 // with that stake as its table limit, solved within `max_memory_bytes`
 // (ValueError beyond it).
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
-                                   std::optional<Money> max_corner,
-                                   const PositionLimits& limits, std::size_t max_memory_bytes,
+                                   const TableLimits& table, const PositionLimits& limits, std::size_t max_memory_bytes,
                                    const ProgressShown& progress);
 
 }  // namespace morandel

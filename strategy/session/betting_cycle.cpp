@@ -4,6 +4,7 @@
 #include "../money_arguments.hpp"
 #include "../winning_number.hpp"
 #include "bet_placement.hpp"
+#include "table_account.hpp"
 
 #include <pyapi/values.hpp>
 
@@ -12,11 +13,11 @@ namespace morandel {
 namespace {
 
 // The stop tests, in order: the stake fits above the loss floor, the goal
-// is not reached, the stake is within the table limit.
+// is not reached, the stake is within the table's limits.
 bool may_bet(const LiveSession& session) {
     return bet_covered(session.betting, session.initial_balance, session.max_loss) &&
            below_goal(session.betting, session.initial_balance, session.goal) &&
-           pyapi::compare(table_limit_share(session), session.max_corner, Py_LE);
+           within_table_limits(session);
 }
 
 void scan_for_uncovered_run(const LiveSession& session) {
@@ -66,6 +67,7 @@ void play_pass(LiveSession& session) {
         bet_phase(session);
     }
     pay_stake(session.betting);
+    session.paid_since_compared = true;
     pause(session.module(), spin_pause);
     session.just_start = false;
     if (!pyapi::truth(session.host.call("bet_time_closed"))) {
@@ -76,12 +78,25 @@ void play_pass(LiveSession& session) {
     }
     session.spin += 1;
     settle(session, winning_number(session.host, 1));
+    compare_table_account(session);
 }
 
 }  // namespace
 
 void play_betting_cycle(LiveSession& session) {
-    while (may_bet(session)) {
+    for (;;) {
+        // After a pass that settled nothing (betting not closed, or not
+        // reopened): compared before anything more is staked or stored.
+        const bool unsettled = session.paid_since_compared;
+        if (unsettled) {
+            compare_table_account(session);
+        }
+        if (!may_bet(session)) {
+            if (unsettled) {
+                refuse_unsettled_end(session);
+            }
+            return;
+        }
         play_pass(session);
     }
 }

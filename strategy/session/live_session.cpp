@@ -20,8 +20,27 @@ void update_chart(const LiveSession& session, pyapi::handle xs, pyapi::handle ys
     pyapi::call_method(session.live_graph, "keep_alive");
 }
 
+namespace {
+
+// round2(bet_amount / 6), compared with the table's corner-bet limit.
 pyapi::object table_limit_share(const LiveSession& session) {
     return to_python(corner_share(session.betting.bet_amount));
+}
+
+bool chip_beyond_position_limit(const LiveSession& session) {
+    return chip_over_limit(session.betting.bet_amount, session.position_limits).has_value();
+}
+
+}  // namespace
+
+bool within_table_limits(const LiveSession& session) {
+    return pyapi::compare(table_limit_share(session), session.max_corner, Py_LE) &&
+           !chip_beyond_position_limit(session);
+}
+
+bool beyond_table_limits(const LiveSession& session) {
+    return pyapi::compare(table_limit_share(session), session.max_corner, Py_GT) ||
+           chip_beyond_position_limit(session);
 }
 
 }  // namespace morandel

@@ -4,9 +4,11 @@
 
 #include "../host_calls.hpp"
 #include "../module_state.hpp"
+#include <morandel/odds/position_limit.hpp>
 #include <morandel/settlement.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace morandel {
 
@@ -37,6 +39,12 @@ struct LiveSession {
     Money goal;
     BettingState betting;
     pyapi::object max_corner;  // the table's corner-bet limit, max_bets[3]
+    // The split's and the six-line's limits, when the host reports them.
+    PositionLimits position_limits{};
+    // The table's account before the first bet, when the host tells it.
+    std::optional<Money> table_start{};
+    // A stake was paid since the table's account was last compared.
+    bool paid_since_compared = false;
     // The next bet repeats the last one as it is (a win below the high).
     bool repeat_last_bet = false;
     // A fresh progression waits for a run of uncovered numbers first.
@@ -59,7 +67,12 @@ void record_point(LiveSession& session);
 void update_chart(const LiveSession& session, pyapi::handle xs, pyapi::handle ys,
                   pyapi::handle stake);
 
-// round2(bet_amount / 6), compared with the table's corner-bet limit.
-pyapi::object table_limit_share(const LiveSession& session);
+// The stop test of the table's limits: round2(bet_amount / 6) within the
+// corner-bet limit, and every chip of the stake within its position's
+// limit where the host reports one.
+bool within_table_limits(const LiveSession& session);
+
+// Its mirror in the outcome rule: the stake beyond either.
+bool beyond_table_limits(const LiveSession& session);
 
 }  // namespace morandel

@@ -13,10 +13,7 @@ namespace {
 Outcome outcome_of(const LiveSession& session) {
     return outcome_of(session_end_of(session.betting, session.initial_balance, session.goal,
                                      session.max_loss),
-                      [&] {
-                          return pyapi::compare(table_limit_share(session), session.max_corner,
-                                                Py_GT);
-                      });
+                      [&] { return beyond_table_limits(session); });
 }
 
 // format_time(int(time.time() - start)): whole seconds, the fraction cut off.

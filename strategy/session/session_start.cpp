@@ -3,6 +3,7 @@
 #include "../host_contract.hpp"
 #include "../money_arguments.hpp"
 #include "../observation/saved_settings.hpp"
+#include "table_account.hpp"
 
 #include <pyapi/containers.hpp>
 
@@ -55,6 +56,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     const Money goal = rounded_amount(given.goal);
     const TableHost host(module, given.casino, given.table);
     pyapi::object max_corner = corner_limit(host);
+    const std::optional<PositionLimits> position_limits = reported_position_limits(host);
     LiveSession session{
         .given = given,
         .host = host,
@@ -67,6 +69,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
         .goal = goal,
         .betting = opening_state(initial_balance, base_unit),
         .max_corner = std::move(max_corner),
+        .position_limits = position_limits.value_or(PositionLimits{}),
         .spins = pyapi::new_list(),
         .balances = pyapi::new_list(),
     };
@@ -74,6 +77,7 @@ LiveSession start_session(pyapi::handle module, const StrategyArguments& given) 
     if (session.live_stats()) {
         open_chart(session);
     }
+    note_table_account(session);
     return session;
 }
 

@@ -1,5 +1,6 @@
 // The start of a live session: the wait count, the rounded amounts, the
-// table limit, the wait until the table is ready, and the chart's first point.
+// table limits, the wait until the table is ready, the chart's first point,
+// and the table's account where the host tells it.
 #pragma once
 
 #include "live_session.hpp"

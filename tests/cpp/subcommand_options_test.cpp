@@ -226,7 +226,7 @@ TEST(OddsCommandLine, ConfiguresTheSessionItNames) {
     EXPECT_EQ(plain->amounts.goal, Money::whole(20));
     EXPECT_EQ(plain->amounts.max_loss, Money::whole(50));
     EXPECT_EQ(plain->limits.max_memory_bytes, ExactOddsLimits{}.max_memory_bytes);
-    EXPECT_FALSE(plain->max_corner);
+    EXPECT_FALSE(plain->table_limits.max_corner);
     EXPECT_FALSE(plain->monte_carlo);
     EXPECT_FALSE(plain->json);
     EXPECT_EQ(plain->plan.initial_balance, 10000);  // in cents
@@ -257,7 +257,7 @@ TEST(OddsCommandLine, ConfiguresTheSessionItNames) {
     ASSERT_TRUE(at_table);
     EXPECT_EQ(at_table->base_unit, Money::real(0.5));
     EXPECT_EQ(at_table->amounts.initial_balance, Money::whole(900));
-    EXPECT_EQ(at_table->max_corner, Money::whole(80));
+    EXPECT_EQ(at_table->table_limits.max_corner, Money::whole(80));
     EXPECT_EQ(at_table->limits.max_memory_bytes, std::size_t{3} << 20);
     ASSERT_TRUE(at_table->monte_carlo);
     EXPECT_EQ(at_table->monte_carlo->sessions, 100);
@@ -283,7 +283,7 @@ TEST(BestCommandLine, ConfiguresTheCandidatesItNames) {
         EXPECT_EQ(listed->candidates[index].is_whole(), expected[index].is_whole()) << index;
     }
     EXPECT_FALSE(listed->table);
-    EXPECT_EQ(listed->max_corner, Money::real(2.5));
+    EXPECT_EQ(listed->table_limits.max_corner, Money::real(2.5));
     EXPECT_EQ(listed->svg, "odds.svg");
     EXPECT_FALSE(listed->json);
 
@@ -297,7 +297,7 @@ TEST(BestCommandLine, ConfiguresTheCandidatesItNames) {
     EXPECT_EQ(at_table->table->casino, "Stake_us");
     EXPECT_EQ(at_table->table->table, "Speed Roulette");
     EXPECT_EQ(at_table->table->currency, "SC");
-    EXPECT_EQ(at_table->max_corner, Money::whole(1000));
+    EXPECT_EQ(at_table->table_limits.max_corner, Money::whole(1000));
     EXPECT_FALSE(at_table->svg);
     EXPECT_TRUE(at_table->json);
 

@@ -22,7 +22,11 @@ bool simulated(const CandidateOdds& candidate) {
 void rank(BaseUnitChoice& choice) {
     std::vector<CandidateOdds>& candidates = choice.candidates;
     const auto chance = [](const CandidateOdds& candidate) { return candidate.goal_probability(); };
-    choice.best = first_of_best(candidates, chance);
+    // Among the candidates that count: one that does not is never the
+    // best, even when every other one is at 0; the first when none counts.
+    choice.best = first_of_best(candidates, [&](const CandidateOdds& candidate) {
+        return candidate.figures ? chance(candidate) : -1.0;
+    });
     const CandidateOdds& best = candidates[choice.best];
     choice.sharing_best = static_cast<std::size_t>(
         std::count_if(candidates.begin(), candidates.end(), [&](const CandidateOdds& candidate) {
@@ -63,7 +67,7 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
         const auto start = std::chrono::steady_clock::now();
         const Money base_unit = *candidates[index];
         const CentsPlan& plan = *plans[index];
-        const TableLimit table_limit = table_limit_for(plan, base_unit, table.max_corner);
+        const TableLimit table_limit = table_limit_at(plan, base_unit, table);
         CandidateOdds& candidate = choice.candidates[index];
         candidate.figures = exact_or_simulated(plan, limits, table_limit, stop,
                                                watch ? watch(index) : FiguresWatch{});

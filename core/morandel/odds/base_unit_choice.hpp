@@ -29,16 +29,6 @@ struct GivenAmounts {
     Money max_loss;
 };
 
-// What a table holds the stakes to.
-struct TableLimits {
-    // The corner-bet limit, the live session's stop; none for the
-    // simulator's session.
-    std::optional<Money> max_corner;
-    // Each position's limit, when the table lists them: where a stake first
-    // puts a chip above its position's limit is told, not played as a stop.
-    std::optional<PositionLimits> positions;
-};
-
 struct CandidateOdds {
     std::optional<SessionFigures> figures;  // none for a candidate that does not count
     bool near_best = false;                 // simulated, within two standard errors of the best
@@ -53,8 +43,10 @@ struct CandidateOdds {
 
 struct BaseUnitChoice {
     std::vector<CandidateOdds> candidates;  // in the candidates' order
-    std::size_t best = 0;                   // the first of the highest chances of the goal
-    std::size_t sharing_best = 0;           // candidates with the best's chance, itself included
+    // The first of the highest chances of the goal among the candidates
+    // that count; the first candidate when none counts.
+    std::size_t best = 0;
+    std::size_t sharing_best = 0;  // candidates with the best's chance, itself included
     // The first candidate that counts but cannot be played, and why; then
     // nothing was solved.
     std::optional<std::pair<std::size_t, Unplayable>> unplayable;

@@ -20,6 +20,31 @@ namespace morandel {
 // where no limit is known.
 using PositionLimits = std::array<std::optional<Money>, table_bet_count>;
 
+// A chip of a stake above the limit of its position.
+struct ChipOverLimit {
+    const PayoutGroup* group = nullptr;  // whose positions hold that chip
+    Money chip;
+    Money limit;
+};
+
+// The first position, in the layout's order, whose chip of `stake` is above
+// its limit (a position without one never is). The live session stops
+// before such a stake, at a host that reports its position limits.
+std::optional<ChipOverLimit> chip_over_limit(Money stake, const PositionLimits& limits);
+
+// What a table holds the stakes to.
+struct TableLimits {
+    // The corner-bet limit, the live session's stop; none for the
+    // simulator's session.
+    std::optional<Money> max_corner;
+    // Each position's limit, when the table lists them: where a stake first
+    // puts a chip above its position's limit is told, not played as a stop.
+    std::optional<PositionLimits> positions;
+    // The limits that a host reports (Tessivar.position_limits), at which
+    // the live session stops as it does at the corner-bet limit.
+    PositionLimits stops{};
+};
+
 // The first chip of a stake above its position's limit.
 struct PositionOverLimit {
     int level_index = 0;               // 0 for level 1
@@ -38,5 +63,10 @@ std::optional<PositionOverLimit> first_position_over_limit(const CentsPlan& plan
                                                            Money base_unit,
                                                            const PositionLimits& limits,
                                                            TableLimit table_limit);
+
+// The live session's table limit at `table`: the first level whose stake
+// the corner-bet limit refuses or that puts a chip above one of the
+// reported limits it stops at.
+TableLimit table_limit_at(const CentsPlan& plan, Money base_unit, const TableLimits& table);
 
 }  // namespace morandel

@@ -73,6 +73,26 @@ inline object item_if_present(handle container, Py_ssize_t index) {
     return value;
 }
 
+// A mapping as dict(value) tells one: it has a callable keys().
+inline bool is_mapping(handle value) {
+    const object keys = object::steal(PyObject_GetAttrString(value.ptr(), "keys"));
+    if (!keys) {
+        clear_error_of_type(PyExc_AttributeError);
+        return false;
+    }
+    return PyCallable_Check(keys.ptr()) != 0;
+}
+
+// `mapping[key]`, or nothing when the mapping raises KeyError for it.
+inline object value_if_present(handle mapping, const char* key) {
+    const object name = checked(PyUnicode_FromString(key));
+    object value = object::steal(PyObject_GetItem(mapping.ptr(), name.ptr()));
+    if (!value) {
+        clear_error_of_type(PyExc_KeyError);
+    }
+    return value;
+}
+
 // `list[index] = value` of a list.
 inline void set_item(handle list, Py_ssize_t index, handle value) {
     check_status(PyList_SetItem(list.ptr(), index, object::borrow(value.ptr()).release()));
@@ -125,9 +145,6 @@ inline std::pair<object, object> unpack_pair(handle value) {
 }
 
 // The whole number that range() takes from `value`.
-inline long long count_of(handle value) {
-    const object whole = checked(PyNumber_Index(value.ptr()));
-    return whole_value(whole);
-}
+inline long long count_of(handle value) { return whole_value(index_of(value)); }
 
 }  // namespace pyapi

@@ -41,6 +41,12 @@ inline std::string_view utf8(handle value) {
 // which a str subclass or an exception may define for itself.
 inline object formatted(handle value) { return checked(PyObject_Format(value.ptr(), nullptr)); }
 
+// format(value, spec), as the replacement field {value:spec} shows it.
+inline object formatted(handle value, const char* spec) {
+    const object format_spec = checked(PyUnicode_FromString(spec));
+    return checked(PyObject_Format(value.ptr(), format_spec.ptr()));
+}
+
 // The length of a str, its character at `index`, and `value[start:end]`.
 inline Py_ssize_t text_length(handle value) { return check_size(PyUnicode_GetLength(value.ptr())); }
 inline Py_UCS4 text_char(handle value, Py_ssize_t index) {
@@ -64,6 +70,9 @@ inline long long whole_value(handle value) {
     throw_if_error();
     return whole;
 }
+
+// `operator.index(value)`: the int of a whole number of any type.
+inline object index_of(handle value) { return checked(PyNumber_Index(value.ptr())); }
 
 // The value of a plain int when it fits in a long, else nothing.
 inline bool fits_long(handle value, long& result) {
@@ -89,6 +98,9 @@ inline bool is_exact_float(handle value) { return PyFloat_CheckExact(value.ptr()
 inline bool is_exact_list(handle value) { return PyList_CheckExact(value.ptr()) != 0; }
 inline bool is_exact_tuple(handle value) { return PyTuple_CheckExact(value.ptr()) != 0; }
 inline bool is_str(handle value) { return PyUnicode_Check(value.ptr()) != 0; }
+// A whole number by the interpreter's protocol: an int or any type with
+// __index__ (what range() and indexing take).
+inline bool is_index(handle value) { return PyIndex_Check(value.ptr()) != 0; }
 inline bool is_type(handle value) { return PyType_Check(value.ptr()) != 0; }
 // `callable(value)`.
 inline bool is_callable(handle value) { return PyCallable_Check(value.ptr()) != 0; }

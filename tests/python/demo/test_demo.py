@@ -263,9 +263,6 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
 
 BEFORE_A_SESSION = {
     # options: the recommendation's words, the warning's (None: no warning), the outcome's
-    "goal 0": (["--goal", "0"], "0.01, the table's first, as none wins by the rule of the best "
-               "base unit (one above the goal, the balance or the max loss counts 0 %); exactly "
-               "100.00 % of sessions won", None, "Won (the balance reached the goal of 1,000.00)"),
     "first stake below the floor": (
         ["--base-unit", "100"], None, "Warning: the first stake, 800.00 (base unit 100), does "
         "not fit above the loss floor of 600.00 with the balance at 1,000.00: the session ends "
@@ -279,9 +276,9 @@ BEFORE_A_SESSION = {
         "the corner bet, would pass the table's 200.00; no stake was played)"),
     "nothing wins": (
         ["--balance", "20000", "--goal", "20000", "--max-loss", "10000"],
-        "2, below 0.01 % of sessions won at this table, its limit included, as with every base "
+        "25, below 0.01 % of sessions won at this table, its limit included, as with every base "
         "unit of the table: about 100 % of sessions end at the table limit of 200.00",
-        "Warning: with base unit 2, below 0.01 % of sessions are won at this table: about 100 % "
+        "Warning: with base unit 25, below 0.01 % of sessions are won at this table: about 100 % "
         "of sessions end at the table limit of 200.00", "Table Limit"),
 }
 
@@ -306,6 +303,18 @@ def test_what_the_player_reads_before_a_session_and_at_its_end(
     [stored] = stored_sessions(tmp_path)
     assert said["Outcome"].startswith(outcome) and outcome.startswith(stored["outcome"])
     assert not any(re.search(r"(?<![\d.])0\.00 %", line) for line in lines)
+
+
+def test_a_recommendation_that_scores_nothing_says_why(main_job):
+    # A goal of 0 is reached before the first spin, yet every base unit is above it: none
+    # is recommended, and the session plays the table's first chip.
+    status, lines, _ = main_job("--goal", "0", "--seed", "4")
+    assert status == 0
+    at = next(index for index, line in enumerate(lines) if line.startswith(
+        "No base unit recommended at Demo_Casino / Demo Table (USD): "))
+    assert "above the goal 0" in lines[at]
+    assert lines[at + 1] == "  the session plays the table's first chip, 0.01"
+    assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
 
 
 @pytest.mark.parametrize("amounts, table", [
@@ -499,7 +508,8 @@ PENNY = ["--casino", "Varnholt_Casino", "--table", "Penny Roulette", "--currency
 
 
 @pytest.mark.parametrize("options, base_unit, stake, chip, stopped_there", [
-    (PENNY, 0.1, "409.60", "51.20", 34.13),                      # the recommended base unit
+    # The recommendation stops where the session stops, at the split limit too: 5 then.
+    (PENNY, 5, None, None, None),
     (PENNY + ["--base-unit", "0.05"], 0.05, "409.60", "51.20", 34.13),
     (PENNY + ["--base-unit", "0.5"], 0.5, None, None, None),    # 0.5: none reaches 409.60+
     ([], 0.2, None, None, None),                                # the defaults
@@ -530,8 +540,8 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
                      f"of 40.00 for it")
     assert lines[at + 1:live] == [
         f"Warning: in {chance:.2f} % of sessions the stake reaches {stake}, whose cheval chip "
-        f"of {chip} a real table with a limit of 40.00 refuses: the session then ends with "
-        f"the host's error (the stand-in table takes the chip)", ""]
+        f"of {chip} the table's limit of 40.00 does not allow: the session stops before it, "
+        f"at the table limit", ""]
 
 
 @pytest.mark.parametrize("figure, shown", [(30.0442, "30.04 %"), (0.01, "0.01 %"),

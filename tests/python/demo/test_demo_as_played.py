@@ -176,9 +176,9 @@ LOST = "the next stake did not fit above the loss floor of"
      "Tied", "the first stake, 200.00, did not fit above the loss floor of 0.00, with the "
      "balance at 100.00, the same as at the start"),
     (["--seed", "1", "--base-unit", "1", "--balance", "10000", "--goal", "5000",
-      "--max-loss", "9000"], "Table Limit", "the next stake, 2,048.00, was beyond the table "
-     "limit: its sixth, the corner bet, would pass the table's 200.00; the last stake played "
-     "was 1,024.00"),
+      "--max-loss", "9000"], "Table Limit", "the next stake, 1,024.00, was beyond the table "
+     "limit: its cheval chip of 128.00 would pass the table's limit of 100.00 for it; the last "
+     "stake played was 512.00"),
     (["--balance", "-0", "--goal", "-0", "--max-loss", "-0"],
      "Won", "the balance reached the goal of 0.00"),
 ], ids=["won", "lost", "lost-above-the-start", "tied", "table-limit", "minus-zero"])
@@ -194,11 +194,11 @@ def test_the_outcome_says_why_the_session_ended(tmp_path, options, outcome, reas
     assert chart["reason"].replace(" USD", "") == f"Why: {reason}"
     spins = [match.groups() for match in map(SPIN_LINE.fullmatch, out) if match]
     if outcome == "Table Limit":
-        # The stake that stopped it doubles the last one played: a sixth of it passes the
-        # corner limit, and a sixth of the last one did not.
-        limit = Tessivar.tables()["Demo_Casino"]["Demo Table"]["max_bets"][3]
+        # The stake that stopped it doubles the last one played: its cheval chip (an eighth)
+        # passes the split limit that the stand-in host reports, and the last one's did not.
+        limit = Tessivar.position_limits("Demo_Casino", "Demo Table")["split"]
         last = amount(spins[-1][2])
-        assert f"{last:,.2f}" in reason and round(last / 6, 2) <= limit < round(2 * last / 6, 2)
+        assert f"{last:,.2f}" in reason and round(last / 8, 2) <= limit < round(2 * last / 8, 2)
     if "--wait" in options:  # singular and plural
         assert any("a run of 1 uncovered number takes 2.2 spins" in line for line in out)
         assert any("(0 spins in all)" in line for line in out)

@@ -112,6 +112,10 @@ def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, m
 
 
 def Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner=None):
+    if max_corner is not None and not host_contract.is_table_limit(max_corner):
+        error = TypeError("max_corner must be None or an int or float, not NaN")
+        error.documented = True
+        raise error
     odds = live_outcomes.outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner)
     return {name: 100 * odds[name] if name[0].isupper() else odds[name] for name in odds}
 
@@ -119,13 +123,20 @@ def Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corn
 def Morandel_Exact_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, max_loss):
     base_units = host_contract.chip_values(Tessivar, casino, table, currency)
     max_corner = host_contract.corner_limit(Tessivar, casino, table)
+    admissible = [base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss
+                  for base_unit in base_units]
     percentages = [
         Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner)["Won"]
-        if base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss
-        else 0.0
-        for base_unit in base_units]
-    best = max(percentages)
-    return base_units[percentages.index(best)], best
+        if counts else 0.0
+        for base_unit, counts in zip(base_units, admissible)]
+    if not any(admissible):
+        error = ValueError("no chip value is a base unit to recommend")
+        error.documented = True
+        raise error
+    best = max(percentage for percentage, counts in zip(percentages, admissible) if counts)
+    index = next(index for index, (percentage, counts) in enumerate(zip(percentages, admissible))
+                 if counts and percentage == best)
+    return base_units[index], best
 
 
 def Morandel_Session_Rules(initial_balance, goal, max_loss, base_unit=None):

@@ -144,3 +144,50 @@ def test_table_configuration_and_readiness(host):
             assert len(host.max_bets(casino, table)) >= 4
     assert host.get_base_units("Nowhere", "No table", "USD") == []
     assert host.get_base_units(*DEMO, "XYZ") == []
+
+
+def test_position_limits_are_the_tables_max_bets_by_kind(host):
+    with open(host.TABLES_FILE, encoding="utf-8") as file:
+        order = json.load(file)["max_bets_order"]
+    for casino, tables in host.tables().items():
+        for table, config in tables.items():
+            assert host.position_limits(casino, table) == dict(zip(order, config["max_bets"]))
+
+
+# Demo Table: split 100, corner 200, six-line 300, even chance 2000. (how a position gets
+# its stake, the stake that fits, the click that passes the limit)
+OVER_LIMIT = {
+    "a cheval chip by chip": (
+        lambda host: host.click_on_cheval(*DEMO, 8, 11), 100, "cheval 8/11", "split limit"),
+    "the six-line": (lambda host: host.click_on_six(*DEMO, 11), 300, "six-line 31-36",
+                     "six-line limit"),
+    "the square": (lambda host: host.click_on_square(*DEMO, 0), 200, "square 0-1-2-3",
+                   "corner limit"),
+}
+
+
+@pytest.mark.parametrize("name", OVER_LIMIT)
+def test_the_table_refuses_a_position_above_its_limit(host, name):
+    click, fits, position, kind = OVER_LIMIT[name]
+    host.can_I_bet(*DEMO)
+    host.click_at_base_unit(*DEMO, "USD", 25, 100, 100, "v")
+    for _ in range(fits // 25):
+        click(host)
+    before = host.table_state(*DEMO)
+    with pytest.raises(host.BetRefused, match=f"{position} would hold {fits + 25:,.2f}, above "
+                                              f"the table's {kind} of {fits:,.2f}"):
+        click(host)
+    assert host.table_state(*DEMO)["layout"] == before["layout"]
+
+
+def test_a_double_that_would_pass_a_limit_is_refused_whole(host):
+    host.can_I_bet(*DEMO)
+    host.click_at_base_unit(*DEMO, "USD", 25, 100, 100, "v")
+    for _ in range(3):
+        host.click_on_cheval(*DEMO, 8, 11)  # 75 of the split's 100
+    host.click_on_six(*DEMO, 11)
+    before = host.table_state(*DEMO)
+    with pytest.raises(host.BetRefused, match="cheval 8/11 would hold 150.00"):
+        host.click_at_double(*DEMO, 100, "v")
+    after = host.table_state(*DEMO)
+    assert (after["layout"], after["balance"]) == (before["layout"], before["balance"])

@@ -147,12 +147,16 @@ def scripted(monkeypatch):
     return install
 
 
-def first_of_best(base_units, amounts, max_corner):
+def admissible(base_unit, amounts):
     initial_balance, goal, max_loss = amounts
+    return base_unit <= goal and base_unit <= initial_balance and base_unit <= max_loss
+
+
+def first_of_best(base_units, amounts, max_corner):
+    """The first of the best exact chances among the admissible candidates only."""
     percentages = [Morandel.Morandel_Exact_Outcomes(unit, *amounts, max_corner)["Won"]
-                   if unit <= goal and unit <= initial_balance and unit <= max_loss else 0.0
-                   for unit in base_units]
-    best = max(percentages)
+                   if admissible(unit, amounts) else None for unit in base_units]
+    best = max(percentage for percentage in percentages if percentage is not None)
     return base_units[percentages.index(best)], best
 
 
@@ -160,8 +164,9 @@ def first_of_best(base_units, amounts, max_corner):
     ([0.1, 0.2, 0.5, 1, 2, 5, 10, 25], [100, 200, 300, 400, 600, 2000, 4000], (1000, 100, 400)),
     ([0.1, 0.2, 0.5, 1, 2, 5], [10, 10, 10, 2, 10, 10, 10], (1000, 100, 400)),
     ((1, 1.0, 2), (9, 9, 9, 9), (100, 20, 50)),          # equal figures: the first wins
-    ([200, 500], [9, 9, 9, 9999], (1000, 100, 400)),     # none admissible: (first, 0.0)
     ([100, 5], [9, 9, 9, 9999], (1000, 100, 400)),       # equal to the goal: admissible
+    ([0.5, 1], [0, 0, 0, 10], (100, 20, 50)),           # only the corner's limit reported
+    ([1e6, 0.1], [9, 9, 9, 9], (100, 20, 0.5)),          # both at 0 %: the admissible one
 ])
 def test_optimal_base_unit_is_the_first_of_the_exact_best(scripted, base_units, max_bets,
                                                           amounts):
@@ -171,6 +176,16 @@ def test_optimal_base_unit_is_the_first_of_the_exact_best(scripted, base_units, 
     expected = first_of_best(list(base_units), amounts, max_bets[3])
     assert chosen == expected and type(chosen[0]) is type(expected[0])
     assert Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", *amounts) == chosen
+
+
+@pytest.mark.parametrize("base_units", [[200, 500], [1e6]])
+def test_with_no_admissible_candidate_the_best_base_unit_is_refused(scripted, base_units):
+    scripted(base_units, [9, 9, 9, 9999])
+    with pytest.raises(ValueError) as refused:
+        Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1000, 100, 400)
+    message = str(refused.value)
+    assert all(word in message for word in ("'C' / 'T'", repr(base_units), "above the goal")), \
+        message
 
 
 @pytest.mark.parametrize("arguments", [
@@ -187,7 +202,8 @@ def test_money_arguments_fail_as_in_the_simulator(arguments):
 
 
 @pytest.mark.parametrize("max_corner, error", [("5", TypeError), ([5], TypeError),
-                                               (10 ** 30, OverflowError)])
+                                               (10 ** 30, OverflowError),
+                                               (float("nan"), TypeError), (True, TypeError)])
 def test_a_table_limit_that_is_no_amount_fails(max_corner, error):
     with pytest.raises(error):
         Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_corner)

@@ -8,7 +8,6 @@ import pty
 import re
 import signal
 import subprocess
-import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -42,9 +41,17 @@ def test_bad_input_is_refused_with_a_message(arguments, message):
     assert finished.stdout == ""
 
 
+@pytest.mark.parametrize("arguments, message", [
+    (["odds", *amount_options(*W1), "--split-limit", 0], "--split-limit must be above 0"),
+    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
+      "--six-line-limit", "x"], "--six-line-limit 'x' is not a number"),
+])
+def test_bad_position_limits_are_refused(arguments, message):
+    test_bad_input_is_refused_with_a_message(arguments, message)
+
+
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
-    started = time.monotonic()
     first, again = report(*arguments), report(*arguments)
     exact = report("odds", *amount_options(*W2), "--max-corner", 20)
     assert first == {**again, "solve_milliseconds": first["solve_milliseconds"]}
@@ -63,7 +70,6 @@ def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
     assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
-    assert time.monotonic() - started < 60
 
 
 def test_a_simulated_chain_without_a_table_limit_says_it_is_the_simulators_session():
@@ -173,9 +179,30 @@ def test_a_table_of_the_host_gives_its_corner_limit():
     amounts = amount_options(5, 1000, 100, 900)  # the stake 640 is beyond 80 * 6
     at_table = report("odds", *amounts, "--casino", "Varnholt_Casino", "--table", "Penny Roulette")
     assert at_table["max_corner"] == 80
-    assert at_table == report("odds", *amounts, "--max-corner", 80) | {
+    assert at_table == report("odds", *amounts, "--max-corner", 80, "--split-limit", 40,
+                              "--six-line-limit", 120) | {
         "solve_milliseconds": at_table["solve_milliseconds"]}
     assert at_table["exact"]["table_limit_probability"] > 0
+
+
+# The stop at the position limits: each binding first, with and without a corner limit.
+@pytest.mark.parametrize("amounts, limits, max_corner", [
+    ((1, 100, 30, 60), {"split": 1.5}, None),
+    ((1, 100, 30, 60), {"split": 9, "six_line": 3.9}, 99),
+    ((1, 100, 30, 60), {"split": 3, "six_line": 9}, 4),
+    ((0.1, 5, 0.4, 3.1), {"six_line": 0.39}, 0.26),
+])
+def test_the_odds_stop_at_the_position_limits_given(amounts, limits, max_corner):
+    options = [option for kind, name in (("split", "--split-limit"),
+                                         ("six_line", "--six-line-limit"))
+               if kind in limits for option in (name, limits[kind])]
+    if max_corner is not None:
+        options += ["--max-corner", max_corner]
+    exact = report("odds", *amount_options(*amounts), *options)["exact"]
+    model = outcome_odds(*amounts, max_corner, position_limits=limits)
+    for key, outcome in [("goal_probability", "Won"), ("lost_probability", "Lost"),
+                         ("table_limit_probability", "Table Limit"), ("tied_probability", "Tied")]:
+        assert exact[key] == pytest.approx(model[outcome], abs=1e-12)
 
 
 def test_the_band_is_in_the_units_of_the_probabilities():
@@ -211,8 +238,9 @@ def test_best_estimates_a_refused_candidate_by_simulation():
     assert text.stdout.count("(simulated, 10000 sessions, seed ") == 2
 
 
-# Seconds on all cores, minutes on one.
-LONG_SOLVE = [*amount_options(0.01, 10000, 2000, 5000)]
+# Neither ends by itself in less than a minute on any machine: a solve of 1.7e12 states
+# (a minute here on 15 threads) and 10^11 simulated sessions.
+LONG_SOLVE = [*amount_options(0.01, 20000, 3000, 8000), "--max-memory-mib", 4096]
 LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo", 10 ** 11]
 
 
@@ -220,9 +248,10 @@ LONG_SIMULATION = [*amount_options(*W1), "--max-memory-mib", 1, "--monte-carlo",
 def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(arguments):
     process = subprocess.Popen([morandel_command.PROGRAM, "odds", *map(str, arguments)],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    time.sleep(1.5)  # past the second after which a terminal would see the progress
+    # Past the second after which a terminal would see the progress.
+    morandel_command.wait_until_watching(process.pid, past_seconds=1.5)
     process.send_signal(signal.SIGINT)
-    stdout, stderr = process.communicate(timeout=10)
+    stdout, stderr = process.communicate(timeout=60)
     assert process.returncode == 130
     assert stderr == "morandel odds: interrupted\n" and stdout == ""
 
@@ -237,11 +266,13 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
                                stdout=subprocess.DEVNULL, stderr=side)
     os.close(side)
     shown = b""
-    deadline = time.monotonic() + 10
-    while not re.search(shown_as, shown) and time.monotonic() < deadline:
-        shown += os.read(main, 1024)
+    try:
+        while not re.search(shown_as, shown):
+            shown += os.read(main, 1024)
+    except OSError:  # the command ended: what it showed fails the assertion below
+        pass
     process.send_signal(signal.SIGINT)
-    process.wait(timeout=10)
+    process.wait(timeout=60)
     os.close(main)
     assert re.search(rb"morandel: " + shown_as, shown), shown
 

@@ -117,8 +117,72 @@ def test_a_stop_at_the_start_short_of_the_stake_is_not_counted():
 
 
 @pytest.mark.parametrize("max_bets, element", [
-    ([1, 2, 3], 3), ([1, "2", 3, 4, 5], 1), ([1, 2, 3, 4], 4), (5, 3), ({1: 2}, 3),
+    ([1, 2, 3], 3), ([1, "2", 3, 4, 5], 1), ([1, 2, 3, 4, float("nan")], 4), (5, 3), ({1: 2}, 3),
 ])
 def test_max_bets_without_a_number_where_a_position_needs_one_fails(max_bets, element):
-    with pytest.raises(TypeError, match=f"^max_bets must hold a number at element {element}, "):
+    with pytest.raises(TypeError, match=f"^max_bets .*: its element {element}, .* not a number"):
         Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_bets=max_bets)
+
+
+@pytest.mark.parametrize("max_bets", [[1, 2, 3, 4], [0, 0, 0, 4], [0, None, 0, 4, None]])
+def test_limits_a_host_does_not_report_hold_nothing(max_bets):
+    """Absent, None or 0 outside the corner: a host need only report the corner's limit."""
+    assert Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, 4, max_bets=max_bets) == \
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, 4, max_bets=[99, 99, 99, 4, 99])
+
+
+# The session's stop at the position limits a host reports: each position's limit binding
+# first, a missing key, a limit that never binds, with and without a corner-bet limit.
+STOPS = {
+    "the split's first": ((1, 100, 30, 60), None, {"split": 1.5}),
+    "the six-line's first": ((1, 100, 30, 60), 99, {"split": 9, "six_line": 3.9}),
+    "the corner's first": ((1, 100, 30, 60), 4, {"split": 3, "six_line": 9}),
+    "a missing key and None": ((1, 100, 30, 60), 5, {"six_line": None}),
+    "beyond every stake": ((1, 100, 30, 60), None, {"split": 1000, "six_line": 1000}),
+    "the first stake": ((0.5, 60, 13, 30), None, {"split": 0.25}),
+    "fractional amounts": ((0.1, 5, 0.4, 3.1), 0.26, {"six_line": 0.39}),
+}
+
+
+@pytest.mark.parametrize("name", STOPS)
+def test_the_odds_stop_at_the_reported_position_limits_as_the_brute_force_model(name):
+    amounts, max_corner, limits = STOPS[name]
+    exact = Morandel.Morandel_Exact_Outcomes(*amounts, max_corner, position_limits=limits)
+    model = outcome_odds(*amounts, max_corner, position_limits=limits)
+    for outcome in ("Won", "Lost", "Table Limit", "Tied"):
+        assert exact[outcome] == pytest.approx(100 * model[outcome], abs=1e-9), outcome
+    assert exact["expected_spins"] == pytest.approx(model["expected_spins"], rel=1e-9)
+
+
+def test_the_recommendation_stops_where_the_host_says_the_session_stops(monkeypatch):
+    """Morandel_Exact_Optimal_Base_Unit asks the host's position_limits and solves each
+    chip value with that stop, as the given position_limits does."""
+    class Host:
+        def get_base_units(self, casino, table, currency):
+            return [0.1, 0.5, 1]
+
+        def max_bets(self, casino, table):
+            return [99, 99, 99, 99]
+
+        def position_limits(self, casino, table):
+            return {"split": 1.5}
+
+    monkeypatch.setattr(Morandel, "Tessivar", Host())
+    amounts = (100, 30, 60)
+    chosen, figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
+        "C", "T", "USD", *amounts, details=True)
+    figures = {unit: 100 * outcome_odds(unit, *amounts, 99, position_limits={"split": 1.5})["Won"]
+               for unit in (0.1, 0.5, 1)}
+    assert [entry["Won"] for entry in candidates] == pytest.approx(list(figures.values()))
+    best = max(figures, key=figures.get)
+    assert chosen == best and figure == pytest.approx(figures[best], rel=1e-12)
+    given = Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", *amounts,
+                                                      position_limits={"split": 1.5})
+    assert given == (chosen, figure)
+
+
+@pytest.mark.parametrize("limits, error", [({"split": 0}, ValueError), ([1], TypeError),
+                                           ({"six_line": "9"}, TypeError)])
+def test_position_limits_given_are_checked_as_the_hosts_answer(limits, error):
+    with pytest.raises(error, match="^position_limits "):
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, position_limits=limits)

@@ -5,12 +5,13 @@ reached the table at all. The table's answers that Morandel_Exact_Optimal_Base_U
 reads too are checked there the same way, before any candidate is solved. Answers
 inside the contract, and the host's own errors, keep working as before."""
 import functools
+from decimal import Decimal
 
 import pytest
 
 import Morandel
 from models import scripted_host
-from models.scripted_host import CASINO, CURRENCY, TABLE, Script
+from models.scripted_host import CASINO, CURRENCY, TABLE, VERSION, Script
 
 # No wait for uncovered numbers, no chart: the contract's cases need neither.
 strategy_args = functools.partial(scripted_host.strategy_args, number=-1, live_stats=False)
@@ -18,6 +19,19 @@ strategy_args = functools.partial(scripted_host.strategy_args, number=-1, live_s
 
 class Number(int):
     """A host's own whole-number type."""
+
+
+class Count:
+    """A whole number that is no int (as NumPy's int64): it has __index__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+    def __repr__(self):
+        return f"Count({self.value})"
 
 
 class AnswersAsGiven(Script):
@@ -61,6 +75,21 @@ BREACHES = {
         strategy_args(), dict(combination=lambda amount: {0.5: 1}), (), ValueError,
         ["Tessivar.find_best_combination", "{0.5: 1}", "make up 0.5, not 1.0"],
         ["click_at_base_unit"]),
+    # One cent short, and a negative count that takes two chips off the amount.
+    "chips a cent short of the amount": (
+        strategy_args(), dict(combination=lambda amount: {0.99: 1}), (), ValueError,
+        ["Tessivar.find_best_combination", "{0.99: 1}", "make up 0.99, not 1.0"],
+        ["click_at_base_unit"]),
+    "a negative count": (
+        strategy_args(), dict(combination=lambda amount: {1: 2, 0.5: -2}), (), ValueError,
+        ["Tessivar.find_best_combination", "count -2 of chip 0.5"], ["click_at_base_unit"]),
+    "a Decimal chip": (
+        strategy_args(), dict(combination=lambda amount: {Decimal("1"): 1}), (), TypeError,
+        ["Tessivar.find_best_combination", "Decimal('1')", "not an int or float"],
+        ["click_at_base_unit"]),
+    "a count that is a truth value": (
+        strategy_args(), dict(combination=lambda amount: {1: True}), (), TypeError,
+        ["Tessivar.find_best_combination", "count True"], ["click_at_base_unit"]),
     "chips over the amount": (
         strategy_args(), dict(combination=lambda amount: {1: 2}), (), ValueError,
         ["Tessivar.find_best_combination", "{1: 2}", "make up 2.0, not 1.0"],
@@ -114,7 +143,7 @@ def test_a_breach_of_the_contract_ends_the_session_naming_the_operation(play, na
         assert not set(untouched) & set(host.names())
 
 
-# The table's answers that every callable reading them checks first:
+# The table's answers that every callable reading them checks first, one check each:
 # name: (operation, answer (a callable: made afresh), error type, words of the message).
 TABLE_ANSWERS = {
     "max_bets answering None": (
@@ -128,6 +157,10 @@ TABLE_ANSWERS = {
     "max_bets answering a NaN limit": (
         "max_bets", [10, 20, 30, float("nan")], TypeError,
         ["Tessivar.max_bets", "nan", "not a number"]),
+    "max_bets answering a truth value": (
+        "max_bets", [10, 20, 30, True], TypeError, ["Tessivar.max_bets", "True", "int or a float"]),
+    "max_bets answering a NaN split limit": (
+        "max_bets", [10, float("nan"), 30, 100], TypeError, ["max_bets", "nan"]),
     "get_base_units answering []": (
         "get_base_units", [], ValueError,
         ["Tessivar.get_base_units", "[]", "for currency 'EUR'", "no chip values"]),
@@ -141,30 +174,90 @@ TABLE_ANSWERS = {
         ["Tessivar.get_base_units", "dict_keys", "not a sequence"]),
     "get_base_units answering a text chip": (
         "get_base_units", [0.5, "1"], TypeError, ["Tessivar.get_base_units", "chip value '1'"]),
+    "get_base_units answering a Decimal chip": (
+        "get_base_units", [0.5, Decimal("1")], TypeError,
+        ["Tessivar.get_base_units", "Decimal('1')", "not an int or float"]),
+    "get_base_units answering a truth value": (
+        "get_base_units", [True, 0.5], TypeError, ["Tessivar.get_base_units", "chip value True"]),
+    **{f"get_base_units answering a chip of {chip!r}": (
+        "get_base_units", [0.5, chip], ValueError,
+        ["Tessivar.get_base_units", f"chip value {chip!r}", "above 0"])
+       for chip in (float("nan"), 0, -1, float("inf"))},
+    # A first stake the chips cannot lay (1.0 as six chips of 0.12 and a six-line of
+    # 0.25), or none at all: the session would refuse either as its base unit.
+    **{f"get_base_units answering a chip of {chip!r}, no base unit": (
+        "get_base_units", [chip, 1], ValueError,
+        ["Tessivar.get_base_units", f"chip value {chip!r}", f"is {stake!r}", "laid exactly"])
+       for chip, stake in ((0.125, 1.0), (0.0004, 0.0))},
 }
+
+
+def exact_outcomes_with(max_bets):
+    """Morandel_Exact_Outcomes given the table's limits as they would come from the host."""
+    return Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, max_bets=max_bets)
+
 
 # How each callable that reads the table's answers is called on the scripted host, and
-# per operation, the operations that must not have been called after its answer.
+# per operation it reads, the operations that must not have been called after its answer.
+# Morandel_Exact_Outcomes takes max_bets as its argument (None there means none given),
+# so its message names the argument.
 TABLE_READERS = {
-    "Morandel_Strategy": (strategy_args(number=1), dict(results=[8, 4]),
+    "Morandel_Strategy": (Morandel.Morandel_Strategy, strategy_args(number=1),
+                          dict(results=[8, 4]),
                           {"max_bets": ["is_light"], "get_base_units": ["click_at_base_unit"]}),
-    "Morandel_Exact_Optimal_Base_Unit": ((CASINO, TABLE, CURRENCY, 100, 20, 50), {},
+    "scan_n_numbers": (Morandel.scan_n_numbers,
+                       (CASINO, TABLE, CURRENCY, 100, 100, VERSION, 2, 1), dict(results=[8]),
+                       {"get_base_units": ["click_at_base_unit"]}),
+    "Morandel_Exact_Optimal_Base_Unit": (Morandel.Morandel_Exact_Optimal_Base_Unit,
+                                         (CASINO, TABLE, CURRENCY, 100, 20, 50), {},
                                          {"max_bets": [], "get_base_units": ["max_bets"]}),
 }
+ANSWER_READERS = [(reader, name) for name, (operation, *_) in TABLE_ANSWERS.items()
+                  for reader, (*_, untouched) in TABLE_READERS.items() if operation in untouched]
+ARGUMENT_CASES = [name for name, (operation, answer, *_) in TABLE_ANSWERS.items()
+                  if operation == "max_bets" and answer is not None]
 
 
-@pytest.mark.parametrize("reader", TABLE_READERS)
-@pytest.mark.parametrize("name", TABLE_ANSWERS)
+@pytest.mark.parametrize("reader, name", ANSWER_READERS)
 def test_a_table_answer_outside_the_contract_is_refused_at_once(play, reader, name):
     operation, answer, error_type, words = TABLE_ANSWERS[name]
-    args, script, untouched = TABLE_READERS[reader]
-    host, error = play(getattr(Morandel, reader), *args,
+    function, args, script, untouched = TABLE_READERS[reader]
+    host, error = play(function, *args,
                        script_of=script_of(dict(as_given={operation: answer}, **script)))
     assert type(error) is error_type, error
     message = str(error)
     assert all(word in message for word in words), message
     assert len(message) < 300
     assert not set(untouched[operation]) & set(host.names())
+
+
+@pytest.mark.parametrize("name", ARGUMENT_CASES)
+def test_the_table_limits_given_to_the_exact_odds_are_checked_as_the_hosts(name):
+    _, answer, error_type, _ = TABLE_ANSWERS[name]
+    with pytest.raises(error_type) as refused:
+        exact_outcomes_with(answer)
+    assert "max_bets" in str(refused.value) and repr(answer) in str(refused.value)
+
+
+# Table answers inside the contract, for every reader: operation -> answer.
+TABLE_ANSWERS_KEPT = {
+    "only the corner's limit reported": ("max_bets", [0, 0, 0, 10]),
+    "a tuple of table limits": ("max_bets", (10, 20, 30, Number(100))),
+    "chips of a host's own number type": ("get_base_units", [Number(1), 0.5]),
+}
+
+
+@pytest.mark.parametrize("reader, name", [
+    (reader, name) for name, (operation, _) in TABLE_ANSWERS_KEPT.items()
+    for reader, (*_, untouched) in TABLE_READERS.items() if operation in untouched])
+def test_table_answers_inside_the_contract_are_read_alike(play, reader, name):
+    operation, answer = TABLE_ANSWERS_KEPT[name]
+    function, args, script, _ = TABLE_READERS[reader]
+    _, error = play(function, *args, script_of=script_of(dict(as_given={operation: answer},
+                                                              **script)))
+    assert error is None or isinstance(error, scripted_host.ScriptEnd), error
+    if operation == "max_bets":
+        assert "position_limit" in exact_outcomes_with(answer)
 
 
 # Answers inside the contract: the session ends normally with its row stored.
@@ -176,6 +269,8 @@ KEPT = {
                                           combination=lambda amount: {amount / 2: 2, 5: 0}),
     "a tuple of table limits": dict(results=[8],
                                     as_given={"max_bets": (10, 20, 30, Number(100))}),
+    "a count of a whole-number type with __index__": dict(
+        results=[8], combination=lambda amount: {amount: Count(1)}),
 }
 
 

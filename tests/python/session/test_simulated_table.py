@@ -183,3 +183,39 @@ def test_a_table_named_before_the_session_starts_its_cycle_at_the_sessions_clock
     with sim_clock.accelerated(start=sim_clock.real_time() + 21):  # one cycle and a second later
         state = Tessivar.table_state("Demo_Casino", "Demo Table")
     assert state["spins_landed"] == 0 and state["bets_open"]
+
+
+# A run of uncovered numbers long enough to double the stake past every table's limits.
+LOSING_RUN = [4, 5, 6, 7, 9, 10, 12, 16, 19, 21, 22, 23, 24, 25, 26, 28, 29] * 2
+TABLE_CURRENCIES = [(casino, table, currency)
+                    for casino, tables in Tessivar.tables().items()
+                    for table, config in tables.items() for currency in config["chips"]]
+
+
+def smallest_chip(casino, table, currency):
+    return min(Tessivar.tables()[casino][table]["chips"][currency])
+
+
+@pytest.mark.parametrize("casino, table, currency", TABLE_CURRENCIES)
+def test_at_every_table_the_session_stops_before_a_chip_over_its_positions_limit(
+        data_dir, casino, table, currency):
+    """The stand-in host reports its position limits: the session stops before the stake
+    whose cheval chip would pass the split limit (half the corner's at every table, so it
+    binds first), and the table never refuses a chip."""
+    base_unit = smallest_chip(casino, table, currency)
+    state = play_at_table(casino, table, currency, base_unit, 10 ** 6, 10 ** 5, 10 ** 6, -1,
+                          seed=1, queued=LOSING_RUN)
+    row = assert_the_records_carry_the_tables_account(data_dir, state, currency)
+    split_limit = Tessivar.position_limits(casino, table)["split"]
+    largest = max(event["staked"] for event in state["events"] if event["event"] == "spin")
+    assert row[7] == "Table Limit"
+    assert largest / 8 <= split_limit < 2 * largest / 8
+
+
+def test_without_position_limits_the_table_refuses_the_chip(data_dir, monkeypatch):
+    """A host that does not report them: the session plays on past the split limit, as
+    the corner-bet limit allows, and the table refuses the doubled cheval chips."""
+    monkeypatch.delattr(Tessivar, "position_limits")
+    with pytest.raises(Tessivar.BetRefused, match="split limit of 40.00"):
+        play_at_table("Varnholt_Casino", "Penny Roulette", "EUR", 0.01, 10 ** 6, 10 ** 5,
+                      10 ** 6, -1, seed=1, queued=LOSING_RUN)

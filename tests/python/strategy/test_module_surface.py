@@ -20,20 +20,24 @@ SIGNATURES = {
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
     "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
-                                "max_corner", "max_memory_mib", "max_bets", "progress"],
+                                "max_corner", "max_memory_mib", "max_bets", "progress",
+                                "position_limits"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
                                          "goal", "max_loss", "max_memory_mib", "details",
-                                         "progress"],
+                                         "progress", "position_limits"],
     "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
 DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_memory_mib", "max_bets",
-                                         "progress"],
-             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress"],
+                                         "progress", "position_limits"],
+             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress",
+                                                  "position_limits"],
              "Morandel_Session_Rules": ["base_unit"]}
 # Of those, the ones after the `*`.
-KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib", "max_bets", "progress"],
-                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress"]}
+KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib", "max_bets", "progress",
+                                            "position_limits"],
+                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress",
+                                                     "position_limits"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():
