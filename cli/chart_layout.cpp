@@ -11,6 +11,29 @@ namespace morandel::cli {
 
 namespace {
 
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Height above and below the baseline of a line of text, in font sizes.
 constexpr double ascent = 0.95, descent = 0.3;
 
@@ -136,6 +159,12 @@ std::string grouped(const std::string& decimal) {
         out += decimal[index];
     }
     return out + decimal.substr(digits_to);
+}
+
+std::string svg_text(double x, double y, const std::string& content,
+                     const std::string& attributes) {
+    return format("<text x=\"%.1f\" y=\"%.1f\" %s>%s</text>\n", x, y, attributes.c_str(),
+                  escaped(content).c_str());
 }
 
 }  // namespace morandel::cli

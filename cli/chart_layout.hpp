@@ -54,6 +54,10 @@ struct Scale {
 };
 Scale round_scale(double low, double high, int intervals);
 
+// An SVG text element at (x, baseline y) with these attributes, its content
+// escaped.
+std::string svg_text(double x, double y, const std::string& content, const std::string& attributes);
+
 // The number with `decimals` decimals and a comma between thousands.
 std::string grouped(double value, int decimals);
 // A decimal text ("12345.5", "-0.1") with commas between its thousands; a

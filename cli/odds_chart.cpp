@@ -1,6 +1,7 @@
 #include "odds_chart.hpp"
 
 #include "chart_layout.hpp"
+#include "end_shares.hpp"
 #include "report_text.hpp"
 
 #include <algorithm>
@@ -10,36 +11,20 @@ namespace morandel::cli {
 
 namespace {
 
-constexpr double width = 920, height = 430;
-constexpr double left = 80, right = 120, top = 100, bottom = 80;
-constexpr double plot_width = width - left - right, plot_height = height - top - bottom;
-constexpr double bottom_y = top + plot_height;
+constexpr double width = 920, left = 80, right = 120, top = 100, plot_height = 250;
+constexpr double plot_width = width - left - right, bottom_y = top + plot_height;
+constexpr double ends_top = bottom_y + 58;  // below the base units and their title
+constexpr double note_line = 18;            // between the baselines of the notes under it
+constexpr double height = ends_top + end_shares_height + 12 + 2 * note_line;
 constexpr int intervals = 5;
 constexpr double font = 12;
 constexpr double marker = 4;       // an exact figure's radius
 constexpr double diamond = 5;      // a simulated one's half diagonal
 constexpr double label_gap = 10;   // the least room between two base units' labels
+constexpr double ring = 9;         // the radius of the best's ring and of the near ones'
+const char* const ring_colour = "#111";
 const char* const goal_colour = "#1f5fa8";
 const char* const loss_colour = "#c8501e";
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string text(double x, double y, const std::string& content, const std::string& attributes) {
-    return format("<text x=\"%.1f\" y=\"%.1f\" %s>%s</text>\n", x, y, attributes.c_str(),
-                  escaped(content).c_str());
-}
 
 // One figure of a series where it is drawn, with its standard error in
 // pixels when simulated.
@@ -128,9 +113,9 @@ std::string best_label(const std::string& content, double x, double y,
     const Box plot = {left + 2, top + 2, left + plot_width - 2, bottom_y - 2};
     const TextPlace place =
         clear_place(content, font, offered, plot, obstacles).value_or(offered.front());
-    return text(place.x, place.y, content,
-                format("id=\"best-label\" text-anchor=\"%s\" fill=\"%s\"", place.anchor,
-                       goal_colour));
+    return svg_text(place.x, place.y, content,
+                    format("id=\"best-label\" text-anchor=\"%s\" fill=\"%s\"", place.anchor,
+                           goal_colour));
 }
 
 // How many candidates apart the base units' labels stand, so that none
@@ -146,21 +131,21 @@ std::size_t label_spacing(const std::vector<ChartPoint>& points) {
 
 std::string legend(bool any_simulated, const std::string& currency) {
     std::string svg =
-        text(left, 70, "\xE2\x97\x8F probability of reaching the goal (%, left scale)",
-             format("fill=\"%s\"", goal_colour)) +
-        text(width - right, 70,
-             "\xE2\x97\x8F expected loss" + (currency.empty() ? "" : " in " + currency) +
-                 " (right scale)",
-             format("fill=\"%s\" text-anchor=\"end\"", loss_colour));
+        svg_text(left, 70, "\xE2\x97\x8F probability of reaching the goal (%, left scale)",
+                 format("fill=\"%s\"", goal_colour)) +
+        svg_text(width - right, 70,
+                 "\xE2\x97\x8F expected loss" + (currency.empty() ? "" : " in " + currency) +
+                     " (right scale)",
+                 format("fill=\"%s\" text-anchor=\"end\"", loss_colour));
     if (any_simulated) {
         const double x = left + 6;
         svg += format("<polygon points=\"%.1f,83 %.1f,88 %.1f,93 %.1f,88\" fill=\"white\" "
                       "stroke=\"#444\" stroke-width=\"2\"/>\n",
                       x, x + diamond, x, x - diamond);
-        svg += text(x + 12, 92,
-                    "simulated (Monte Carlo, the chain beyond the memory bound): bar of \xC2\xB1 1 "
-                    "standard error, dashed line",
-                    "id=\"simulated-legend\" fill=\"#444\"");
+        svg += svg_text(x + 12, 92,
+                        "simulated (Monte Carlo, the chain beyond the memory bound): bar of \xC2\xB1 1 "
+                        "standard error, dashed line",
+                        "id=\"simulated-legend\" fill=\"#444\"");
     }
     return svg;
 }
@@ -177,17 +162,17 @@ std::string scales(const Scale& loss_scale, const std::string& currency, Obstacl
                       "stroke=\"#ddd\"/>\n",
                       left, y, left + plot_width, y);
         obstacles.segments.push_back({left, y, left + plot_width, y});
-        svg += text(left - 8, y + 4, format("%g", 100.0 * tick / intervals),
-                    format("text-anchor=\"end\" fill=\"%s\"", goal_colour));
-        svg += text(left + plot_width + 8, y + 4, grouped(loss_scale.tick(tick), loss_decimals),
-                    format("class=\"loss-tick\" fill=\"%s\"", loss_colour));
+        svg += svg_text(left - 8, y + 4, format("%g", 100.0 * tick / intervals),
+                        format("text-anchor=\"end\" fill=\"%s\"", goal_colour));
+        svg += svg_text(left + plot_width + 8, y + 4, grouped(loss_scale.tick(tick), loss_decimals),
+                        format("class=\"loss-tick\" fill=\"%s\"", loss_colour));
     }
     svg += format("<rect x=\"%.0f\" y=\"%.0f\" width=\"%.0f\" height=\"%.0f\" fill=\"none\" "
                   "stroke=\"#444\"/>\n",
                   left, top, plot_width, plot_height);
-    svg += text(22, top + plot_height / 2, "probability of reaching the goal (%)",
-                format("text-anchor=\"middle\" fill=\"%s\" transform=\"rotate(-90 22 %.1f)\"",
-                       goal_colour, top + plot_height / 2));
+    svg += svg_text(22, top + plot_height / 2, "probability of reaching the goal (%)",
+                    format("text-anchor=\"middle\" fill=\"%s\" transform=\"rotate(-90 22 %.1f)\"",
+                           goal_colour, top + plot_height / 2));
     const std::string loss_title =
         "expected loss" + (currency.empty() ? "" : " (" + currency + ")");
     // Beside the widest of the loss scale's labels.
@@ -197,11 +182,32 @@ std::string scales(const Scale& loss_scale, const std::string& currency, Obstacl
                                text_width(grouped(loss_scale.tick(tick), loss_decimals), font));
     }
     const double loss_title_x = left + plot_width + 8 + widest_tick + 14;
-    svg += text(loss_title_x, top + plot_height / 2, loss_title,
-                format("id=\"loss-axis-title\" text-anchor=\"middle\" fill=\"%s\" "
-                       "transform=\"rotate(-90 %.1f %.1f)\"",
-                       loss_colour, loss_title_x, top + plot_height / 2));
-    svg += text(left + plot_width / 2, bottom_y + 46, "base unit", "text-anchor=\"middle\"");
+    svg += svg_text(loss_title_x, top + plot_height / 2, loss_title,
+                    format("id=\"loss-axis-title\" text-anchor=\"middle\" fill=\"%s\" "
+                           "transform=\"rotate(-90 %.1f %.1f)\"",
+                           loss_colour, loss_title_x, top + plot_height / 2));
+    svg += svg_text(left + plot_width / 2, bottom_y + 46, "base unit", "text-anchor=\"middle\"");
+    return svg;
+}
+
+// Under the panel: why nothing wins, when nothing does, and what the dashed
+// rings mean, when there are any.
+std::string notes(const std::vector<ChartPoint>& points, const ChartHeading& heading) {
+    std::vector<std::pair<const char*, std::string>> lines;
+    if (heading.none_wins) {
+        lines.push_back({"none-wins", "No base unit wins: " + *heading.none_wins});
+    }
+    if (std::any_of(points.begin(), points.end(),
+                    [](const ChartPoint& point) { return point.near_best && !point.best; })) {
+        lines.push_back({"near-best-legend",
+                         "dashed ring: simulated, within two standard errors of the best"});
+    }
+    std::string svg;
+    double baseline = ends_top + end_shares_height + 12;
+    for (const auto& [id, content] : lines) {
+        svg += svg_text(left, baseline, content, format("id=\"%s\" fill=\"#444\"", id));
+        baseline += note_line;
+    }
     return svg;
 }
 
@@ -233,9 +239,9 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
         "viewBox=\"0 0 %.0f %.0f\" font-family=\"sans-serif\" font-size=\"%.0f\">\n"
         "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
         width, height, width, height, font);
-    svg += text(width / 2, 24, title_text(points, heading),
-                "id=\"title\" text-anchor=\"middle\" font-size=\"15\"");
-    svg += text(width / 2, 44, amounts_text(heading), "id=\"amounts\" text-anchor=\"middle\"");
+    svg += svg_text(width / 2, 24, title_text(points, heading),
+                    "id=\"title\" text-anchor=\"middle\" font-size=\"15\"");
+    svg += svg_text(width / 2, 44, amounts_text(heading), "id=\"amounts\" text-anchor=\"middle\"");
     svg += legend(any_simulated, heading.currency);
     Obstacles obstacles;
     svg += scales(loss_scale, heading.currency, obstacles);
@@ -254,8 +260,8 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
                       "y2=\"%.1f\" stroke=\"#444\"/>\n",
                       x, bottom_y, x, bottom_y + 4);
         if ((index + spacing - best % spacing) % spacing == 0) {
-            svg += text(x, bottom_y + 24, point.base_unit,
-                        "class=\"unit-label\" text-anchor=\"middle\"");
+            svg += svg_text(x, bottom_y + 24, point.base_unit,
+                            "class=\"unit-label\" text-anchor=\"middle\"");
         }
         const double percent = std::clamp(point.goal_percent, 0.0, 100.0);
         goal_marks.push_back({x, bottom_y - plot_height * percent / 100,
@@ -268,19 +274,38 @@ std::string odds_chart_svg(const std::vector<ChartPoint>& points, const ChartHea
         }
     }
     svg += series(loss_marks, loss_colour, obstacles) + series(goal_marks, goal_colour, obstacles);
+    // The rings above the series: the simulated candidates not told apart
+    // from the best dashed, the best's last of all.
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        if (points[index].near_best && index != best) {
+            const Mark& mark = goal_marks[index];
+            svg += format("<circle class=\"near-best\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.0f\" "
+                          "fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\" "
+                          "stroke-dasharray=\"3 2\"/>\n",
+                          mark.x, mark.y, ring, ring_colour);
+            obstacles.boxes.push_back(
+                {mark.x - ring - 1, mark.y - ring - 1, mark.x + ring + 1, mark.y + ring + 1});
+        }
+    }
     if (!points.empty()) {
         const ChartPoint& point = points[best];
         const Mark& mark = goal_marks[best];
-        svg += format("<circle id=\"best-ring\" cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" "
-                      "stroke=\"%s\" stroke-width=\"2\"/>\n",
-                      mark.x, mark.y, goal_colour);
-        obstacles.boxes.push_back({mark.x - 10, mark.y - 10, mark.x + 10, mark.y + 10});
-        const std::string content =
-            point.goal_error ? format("best %.2f \xC2\xB1 %.2f %%", point.goal_percent,
-                                      *point.goal_error)
-                             : format("best %.2f %%", point.goal_percent);
+        svg += format("<circle id=\"best-ring\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.0f\" fill=\"none\" "
+                      "stroke=\"%s\" stroke-width=\"2.5\"/>\n",
+                      mark.x, mark.y, ring, ring_colour);
+        obstacles.boxes.push_back(
+            {mark.x - ring - 1, mark.y - ring - 1, mark.x + ring + 1, mark.y + ring + 1});
+        std::string content = format("best %.2f %%", point.goal_percent);
+        if (point.goal_error) {
+            content = format("best %.2f \xC2\xB1 %.2f %%", point.goal_percent, *point.goal_error);
+        } else if (point.goal_percent > 0 && point.goal_percent < 0.01) {
+            content = "best below 0.01 %";  // never a 0.00 that reads as none
+        }
         svg += best_label(content, mark.x, mark.y, obstacles);
     }
+    const double room = plot_width / static_cast<double>(std::max<std::size_t>(points.size(), 1));
+    svg += end_shares_svg(points, {left, ends_top, std::min(0.7 * room, 24.0), x_of});
+    svg += notes(points, heading);
     return svg + "</svg>\n";
 }
 

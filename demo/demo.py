@@ -187,7 +187,8 @@ def report_session(options, rules, view, failure, data, over):
         outcome, balance=final_balance, start=stored["initial_balance"],
         goal_balance=rules["goal_balance"], loss_floor=rules["loss_floor"],
         table_limit=demo_plan.table_limit(options), last_stake=view.last_stake,
-        stakes=rules["stakes"], position_over=over)
+        stakes=rules["stakes"], last_returned=view.last_spin and view.last_spin["returned"],
+        position_over=over)
     print(f"Outcome: {outcome} ({reason})")
     print(f"Final balance: {money(final_balance, options.currency)} "
           f"(the table's own account: {money(table_balance)})")

@@ -186,13 +186,26 @@ class LiveGraph:
             return f"Why: interrupted ({self.interruption}) before the session's end, {where}"
         if not (self.finished and self.outcome):
             return ""
+        stake, returned = self.last_spin()
         why = end_reason(self.outcome, balance=self.balance(), start=self.initial_balance,
                          goal_balance=self.settings["goal_line"],
                          loss_floor=self.settings["loss_floor"],
-                         table_limit=self.settings["table_limit"], last_stake=self.last_stake,
-                         stakes=self.settings["stakes"], currency=self.settings["currency"],
+                         table_limit=self.settings["table_limit"], last_stake=stake,
+                         stakes=self.settings["stakes"], last_returned=returned,
+                         currency=self.settings["currency"],
                          position_over=self.settings["position_over"])
         return f"Why: {why}" if why else ""
+
+    def last_spin(self):
+        """(the stake of the session's last spin, what that spin paid back), from the chart's
+        own points: the session's last point follows the one drawn as that stake was placed.
+        The first spin's stake, level 1's, comes with no update of its own. (None, None)
+        before any spin."""
+        stakes = self.settings["stakes"]
+        stake = self.last_stake or (stakes[0] if stakes else None)
+        if len(self.points) < 2 or stake is None:
+            return None, None
+        return stake, round(self.points[-1][1] - (self.points[-2][1] - stake), 2)
 
     def svg(self):
         return Picture(self).svg()

@@ -2,7 +2,9 @@
 wide a label can be drawn."""
 import math
 
-TICKS_WANTED = 5
+# The intervals between an axis's ticks: at most so many that each label keeps its room,
+# and at least so many, where the step allows, that the scale can be read.
+MOST_INTERVALS, FEWEST_INTERVALS = 10, 4
 # A character's width in ems, as wide as in the widest common sans-serif faces, so that a
 # label's estimated width is never short of the drawn one: narrow for "," and ".".
 NARROW, WIDE = 0.32, 0.64
@@ -11,7 +13,10 @@ ZOOM = 4  # the most that the plot of a balance chart spans, in spans of the bal
 
 def axis_ticks(low, high, *, whole=False):
     """Evenly spaced round values (a step of 1, 2 or 5 times a power of ten, at least 1 when
-    `whole`), from the last one at or below `low` to the first one at or above `high`."""
+    `whole`), from the last one at or below `low` to the first one at or above `high`: of
+    the steps that make MOST_INTERVALS intervals at most, the one that reaches least beyond
+    the data (the larger of two that reach as far), with FEWEST_INTERVALS or more where one
+    has them."""
     # A span too small for the doubles at this magnitude is widened to one they can tell.
     least_span = max(abs(low), abs(high)) * 1e-9 or 1.0
     if whole:
@@ -22,12 +27,15 @@ def axis_ticks(low, high, *, whole=False):
         else:
             middle = (low + high) / 2
             low, high = middle - least_span / 2, middle + least_span / 2
-    rough = (high - low) / TICKS_WANTED
-    power = 10 ** math.floor(math.log10(rough))
-    step = next(power * factor for factor in (1, 2, 5, 10) if power * factor >= rough)
-    if whole:
-        step = max(step, 1)
-    first, last = math.floor(low / step), math.ceil(high / step)
+    power = 10 ** math.floor(math.log10((high - low) / MOST_INTERVALS))
+    fitted = []
+    for factor in (1, 2, 5, 10, 20, 50, 100):
+        step = max(power * factor, 1) if whole else power * factor
+        first, last = math.floor(low / step), math.ceil(high / step)
+        if last - first <= MOST_INTERVALS:
+            fitted.append((max(FEWEST_INTERVALS - (last - first), 0),
+                           (last - first) * step - (high - low), -step, first, last, step))
+    *_, first, last, step = min(fitted)
     return [index * step for index in range(first, last + 1)]
 
 

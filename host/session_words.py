@@ -37,16 +37,23 @@ def per_cent(figure):
     return "below 0.01 %" if figure < 0.01 else f"{figure:.2f} %"
 
 
-def stake_that_did_not_fit(outcome, stakes, last_stake):
-    """The next stake that ended the session, where the levels' `stakes` tell it: the first
-    one when none was played; at the table limit, the one after the last played (only a
-    doubling can pass a limit that the stake before it kept). None otherwise."""
+def stake_that_did_not_fit(outcome, stakes, last_stake, last_returned=None):
+    """The next stake, which ended the session, at the level where the session stopped, from
+    the levels' `stakes`: the first one when none was played; after a spin that returned
+    nothing (`last_returned` 0) the one after the last played, the level having moved up;
+    after a hit that left the balance below its high the last one again, which the session
+    repeats. Only a doubling can pass a table limit that the stake before it kept. None
+    where the levels do not tell it (`last_returned` None: not known)."""
     if not stakes:
         return None
     if not last_stake:
         return stakes[0]
-    if outcome == "Table Limit" and last_stake in stakes[:-1]:
+    if last_stake not in stakes[:-1]:
+        return None
+    if outcome == "Table Limit" or last_returned == 0:
         return stakes[stakes.index(last_stake) + 1]
+    if outcome in ("Lost", "Tied") and last_returned:
+        return last_stake
     return None
 
 
@@ -59,20 +66,21 @@ def from_start(balance, start, currency=None):
 
 
 def end_reason(outcome, *, balance, start, goal_balance, loss_floor, table_limit, last_stake,
-               stakes=None, currency=None, position_over=None):
+               stakes=None, last_returned=None, currency=None, position_over=None):
     """Why a session with this stored outcome ended, with the amounts of the rule that ended
     it (a level not known, None, is left unsaid); `last_stake` is the stake of the last spin
-    settled (None before any), `stakes` the stake of each level when known; `position_over`,
-    Morandel's "position_limit" of the session, the stake whose chip passes its position's
-    limit, where a session that gets there stops at the table limit. '' for an outcome that
-    is none of the session's four."""
+    settled (None before any), `last_returned` what that spin paid back (None: not known),
+    `stakes` the stake of each level when known; `position_over`, Morandel's
+    "position_limit" of the session, the stake whose chip passes its position's limit, where
+    a session that gets there stops at the table limit. '' for an outcome that is none of
+    the session's four."""
     def amount(value):
         return money(value, currency)
 
     def of(level):
         return "" if level is None else f" of {amount(level)}"
 
-    next_stake = stake_that_did_not_fit(outcome, stakes, last_stake)
+    next_stake = stake_that_did_not_fit(outcome, stakes, last_stake, last_returned)
     which = "first stake" if not last_stake else "next stake"
     stake = f"the {which}" + ("" if next_stake is None else f", {amount(next_stake)},")
     ahead = (f"; the session ends {from_start(balance, start, currency)}"

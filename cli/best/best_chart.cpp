@@ -19,6 +19,14 @@ void write_best_chart(const std::string& file, const BestConfiguration& configur
         point.goal_percent = 100 * candidate.goal_probability();
         point.expected_loss = expected_loss(configuration.amounts, candidate);
         point.best = index == choice.best;
+        point.near_best = candidate.near_best;
+        if (candidate.figures && candidate.figures->exact) {
+            const ExactOdds& odds = *candidate.figures->exact;
+            point.end_percent.emplace();
+            for (std::size_t end = 0; end < outcomes.size(); ++end) {
+                (*point.end_percent)[end] = 100 * odds.probability(outcomes[end]);
+            }
+        }
         if (candidate.figures && candidate.figures->simulated) {
             const SimulatedEstimate& estimate = *candidate.figures->simulated;
             point.goal_error = 100 * estimate.goal_standard_error();
@@ -35,6 +43,10 @@ void write_best_chart(const std::string& file, const BestConfiguration& configur
     }
     if (const std::optional<Money>& max_corner = configuration.table_limits.max_corner) {
         heading.max_corner = amount_text(*max_corner);
+    }
+    const CandidateOdds& best = choice.candidates[choice.best];
+    if (best.goal_probability() < 0.0001) {
+        heading.none_wins = none_wins_text(configuration, best);
     }
     std::ofstream out(file);
     out << odds_chart_svg(points, heading);

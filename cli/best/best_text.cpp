@@ -22,22 +22,47 @@ void print_candidate(const std::string& unit, const GivenAmounts& amounts,
         std::printf("%11s   not admissible (above the goal, the balance or the max loss): 0 %%\n",
                     unit.c_str());
     } else if (const auto& odds = candidate.figures->exact) {
-        std::printf("%11s %10.4f %% %10.4f %% %10.4f %% %10.4f %% %14.4f %15.4f %10.3f ms\n",
-                    unit.c_str(), 100 * odds->goal_probability, 100 * odds->lost_probability,
-                    100 * odds->table_limit_probability, 100 * odds->tied_probability,
-                    *expected_loss(amounts, candidate), odds->expected_spins,
-                    candidate.milliseconds);
+        std::printf("%11s", unit.c_str());
+        for (const Outcome outcome : outcomes) {
+            std::printf(" %12s", per_cent_cell(odds->probability(outcome)).c_str());
+        }
+        std::printf(" %14.4f %15.4f %10.3f ms\n", *expected_loss(amounts, candidate),
+                    odds->expected_spins, candidate.milliseconds);
     } else {
         const SessionFigures& figures = *candidate.figures;
         const SimulatedEstimate& estimate = *figures.simulated;
         std::printf(
-            "%11s %10.4f %% +- %.4f (simulated, %lld sessions, seed %u: %s), "
+            "%11s %12s +- %.4f (simulated, %lld sessions, seed %u: %s), "
             "expected loss %.4f, spins %.4f%s\n",
-            unit.c_str(), 100 * estimate.goal_probability(), 100 * estimate.goal_standard_error(),
-            static_cast<long long>(estimate.sessions), figures.seed, figures.refusal.c_str(),
-            *expected_loss(amounts, candidate), estimate.mean_spins,
+            unit.c_str(), per_cent_cell(estimate.goal_probability()).c_str(),
+            100 * estimate.goal_standard_error(), static_cast<long long>(estimate.sessions),
+            figures.seed, figures.refusal.c_str(), *expected_loss(amounts, candidate),
+            estimate.mean_spins,
             candidate.near_best ? "; within two standard errors of the best" : "");
     }
+}
+
+// The choice in one line: "the first of the highest" only where others
+// share its figure; a figure below 0.01 % as such, with where the sessions
+// end instead, since every candidate is that low.
+std::string best_line(const BestConfiguration& configuration, const BaseUnitChoice& choice) {
+    const CandidateOdds& best = choice.candidates[choice.best];
+    const std::string heading =
+        "Best: base unit " + amount_text(configuration.candidates[choice.best]) + ", ";
+    const char* won = outcome_name(Outcome::won);
+    if (best.goal_probability() == 0) {
+        return heading + "0 % " + won + ": every candidate is at 0 %, so the first" +
+               ends_suffix(configuration, best);
+    }
+    if (best.goal_probability() < 0.0001) {
+        return heading + "below 0.01 % " + won + ": " + none_wins_text(configuration, best);
+    }
+    std::string notes = choice.sharing_best > 1 ? "the first of the highest" : "";
+    if (!best.figures->is_exact()) {
+        notes += notes.empty() ? "simulated" : ", simulated";
+    }
+    return heading + format("%.4f %% ", 100 * best.goal_probability()) + won +
+           (notes.empty() ? "" : " (" + notes + ")");
 }
 
 }  // namespace
@@ -56,17 +81,7 @@ void print_best_text(const BestConfiguration& configuration, const BaseUnitChoic
         print_candidate(amount_text(configuration.candidates[index]), amounts,
                         choice.candidates[index]);
     }
-    const CandidateOdds& best = choice.candidates[choice.best];
-    const std::string unit = amount_text(configuration.candidates[choice.best]);
-    const char* won = outcome_name(Outcome::won);
-    if (best.goal_probability() == 0) {
-        std::printf("Best: base unit %s, 0 %% %s: every candidate is at 0 %%, so the first\n",
-                    unit.c_str(), won);
-    } else {
-        std::printf("Best: base unit %s, %.4f %% %s (the first of the highest%s)\n", unit.c_str(),
-                    100 * best.goal_probability(), won,
-                    best.figures->is_exact() ? "" : ", simulated");
-    }
+    std::printf("%s\n", best_line(configuration, choice).c_str());
     if (configuration.svg) {
         std::printf("Chart written to %s\n", configuration.svg->c_str());
     }

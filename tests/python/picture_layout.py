@@ -27,9 +27,14 @@ const texts = [...document.querySelectorAll("svg text")].map(text => {
           left: box.left - picture.left, top: box.top - picture.top,
           right: box.right - picture.left, bottom: box.bottom - picture.top};
 });
+// What is drawn on top at each probe, a point of the picture: "tag#id.class".
+const at = PROBES.map(([x, y]) => {
+  const element = document.elementFromPoint(picture.left + x, picture.top + y);
+  return `${element.tagName}#${element.id}.${element.getAttribute("class") || ""}`;
+});
 const out = document.createElement("pre");
 out.id = "measured";
-out.textContent = JSON.stringify({width: picture.width, height: picture.height, texts});
+out.textContent = JSON.stringify({width: picture.width, height: picture.height, texts, at});
 document.body.appendChild(out);
 """
 
@@ -55,12 +60,14 @@ def dump_dom(url, profile):
     return dom
 
 
-def measured_texts(svg, folder):
-    """{"width", "height", "texts": [{"id", "cls", "text", "left", "top", "right", "bottom"}]}
-    of the picture `svg` (its text) as the browser lays it out."""
+def measured_texts(svg, folder, probes=()):
+    """{"width", "height", "texts": [{"id", "cls", "text", "left", "top", "right", "bottom"}],
+    "at"} of the picture `svg` (its text) as the browser lays it out; "at" names what is
+    drawn on top at each of the `probes`, (x, y) points of the picture, as "tag#id.class"."""
     page = folder / "page.html"
-    page.write_text(f"<!DOCTYPE html><html><body>{svg}<script>{MEASURE}</script></body></html>",
-                    encoding="utf-8")
+    script = f"const PROBES = {json.dumps(list(probes))};{MEASURE}"
+    page.write_text(f"<!DOCTYPE html><html><body>{svg}<script>{script}"
+                    f"</script></body></html>", encoding="utf-8")
     dom = dump_dom(page.as_uri(), folder / "profile")
     return json.loads(re.search(r'<pre id="measured">(.*?)</pre>', dom, re.S)[1]
                       .replace("&quot;", '"').replace("&amp;", "&"))

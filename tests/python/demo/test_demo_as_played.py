@@ -161,17 +161,19 @@ def test_output_whose_reader_goes_away_ends_quietly_and_removes_the_temporary_fo
     assert list(tmp_path.iterdir()) == []
 
 
-LOST = "the next stake did not fit above the loss floor of"
+LOST = "did not fit above the loss floor of"
 
 
 @pytest.mark.parametrize("options, outcome, reason", [
     (["--seed", "1", "--base-unit", "1", "--balance", "100", "--goal", "30", "--max-loss", "60"],
      "Won", "the balance reached the goal of 130.00"),
     (["--seed", "3", "--base-unit", "1", "--balance", "100", "--goal", "30", "--max-loss", "60"],
-     "Lost", f"{LOST} 40.00, with the balance at 55.00, 45.00 below the start"),
+     "Lost", f"the next stake, 64.00, {LOST} 40.00, with the balance at 55.00, 45.00 below "
+     "the start"),
     # Lost above the start: 103.00 less the next stake, 16.00, is below the floor of 90.00.
     (["--seed", "3", "--base-unit", "1", "--balance", "100", "--goal", "50", "--max-loss", "10"],
-     "Lost", f"{LOST} 90.00, with the balance at 103.00, 3.00 above the start"),
+     "Lost", f"the next stake, 16.00, {LOST} 90.00, with the balance at 103.00, 3.00 above "
+     "the start"),
     ([*PLAYS_NOTHING, "--wait", "1"],
      "Tied", "the first stake, 200.00, did not fit above the loss floor of 0.00, with the "
      "balance at 100.00, the same as at the start"),

@@ -277,10 +277,41 @@ def test_progress_shows_on_a_terminal(arguments, shown_as):
     assert re.search(rb"morandel: " + shown_as, shown), shown
 
 
-def test_best_with_every_candidate_at_0_names_the_first_and_says_so():
+# The choice's line, its figure from the JSON report: "the first of the highest" only for
+# a tie; a figure below 0.01 % as such, with where most sessions end instead.
+BEST_LINES = {
     # A goal of 0: every candidate is above it, so each counts 0 %.
-    finished = run("best", "--balance", 100, "--goal", 0, "--max-loss", 50,
-                   "--candidates", "2,1,5")
+    "every candidate at 0": (
+        ["--balance", 100, "--goal", 0, "--max-loss", 50, "--candidates", "2,1,5"],
+        "Best: base unit 2, 0 % Won: every candidate is at 0 %, so the first"),
+    "one best": (["--balance", 1000, "--goal", 100, "--max-loss", 400, "--candidates", "0.5,1,2"],
+                 "Best: base unit 1, {won:.4f} % Won"),
+    "a tie": (["--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,1"],
+              "Best: base unit 1, {won:.4f} % Won (the first of the highest)"),
+    "every candidate below 0.01 %": (
+        ["--balance", 1000, "--goal", 100_000, "--max-loss", 500, "--candidates", "0.5,1,2",
+         "--max-corner", 50],
+        "Best: base unit 2, below 0.01 % Won: every candidate is below 0.01 %; about "
+        "{lost:.0f} % of sessions end at the loss floor of 500"),
+    "none wins at the table limit": (
+        ["--balance", 1000, "--goal", 100_000, "--max-loss", 1000, "--candidates", "0.5,1",
+         "--max-corner", 20],
+        "Best: base unit 0.5, 0 % Won: every candidate is at 0 %, so the first; about "
+        "{table_limit:.0f} % of sessions end at the table limit of 20"),
+}
+
+
+@pytest.mark.parametrize("arguments, line", BEST_LINES.values(), ids=BEST_LINES.keys())
+def test_the_best_line_says_how_the_best_stands(arguments, line):
+    finished = run("best", *arguments)
     assert finished.returncode == 0
-    assert finished.stdout.splitlines()[-1] == \
-        "Best: base unit 2, 0 % Won: every candidate is at 0 %, so the first"
+    listed = report("best", *arguments)
+    chosen = next(entry for entry in listed["candidates"]
+                  if entry["base_unit"] == listed["best"]["base_unit"])
+    assert finished.stdout.splitlines()[-1] == line.format(
+        won=100 * chosen["goal_probability"], lost=100 * chosen.get("lost_probability", 0),
+        table_limit=100 * chosen.get("table_limit_probability", 0))
+    # A figure below 0.01 % reads so in the table too, never as a 0.0000 beside a true 0.
+    for entry, row in zip(listed["candidates"], finished.stdout.splitlines()[2:]):
+        if 0 < entry["goal_probability"] < 1e-4:
+            assert row.split()[1:4] == ["below", "0.01", "%"], row

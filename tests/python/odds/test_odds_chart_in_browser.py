@@ -1,7 +1,9 @@
 """The chart of `morandel best --svg` as a browser shows it (picture_layout): every text
 inside the picture, apart from the others and crossed by no line or marker; simulated
 candidates drawn apart, with bars of their standard error, and named in the legend and the
-title; the currency and thousands separators; base-unit labels thinned out when many."""
+title; the currency and thousands separators; base-unit labels thinned out when many; the
+best's ring on top, the simulated ones not told apart from it ringed; and under each base
+unit the share of each end, so that a chart where nothing wins says why."""
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -25,6 +27,12 @@ CHARTS = {
     # The main job's largest amounts, the small base units simulated.
     "largest": ["--balance", 10_000_000, "--goal", 10_000_000, "--max-loss", 10_000_000,
                 "--casino", "Varnholt_Casino", "--table", "Grand Roulette", "--currency", "EUR"],
+    # The two series lie on each other from 3.3 up, where they hid the best's ring.
+    "60 candidates": ["--balance", 1000, "--goal", 150, "--max-loss", 500, "--candidates",
+                      ",".join(f"{tenths / 10:g}" for tenths in range(1, 61))],
+    # Every candidate below 0.01 %: most sessions end at the loss floor.
+    "none wins": ["--balance", 1000, "--goal", 100_000, "--max-loss", 500, "--candidates",
+                  "0.5,1,2,5", "--max-corner", 50],
 }
 
 
@@ -109,3 +117,53 @@ def test_many_candidates_leave_out_labels_evenly_and_keep_the_best(tmp_path):
                                                   400, "--candidates", "0.5,1,2"]))
     assert [element.text for element in few.iter(f"{SVG}text")
             if element.get("class") == "unit-label"] == ["0.5", "1", "2"]
+
+
+@pytest.mark.parametrize("name", ["60 candidates", "none wins", "simulated"])
+def test_the_rings_lie_on_top_and_each_base_unit_shows_its_ends(tmp_path, name):
+    arguments = CHARTS[name]
+    listed = report("best", *arguments)
+    entries = listed["candidates"]
+    svg = drawn(tmp_path, arguments)
+    root = ElementTree.fromstring(svg)
+    circles = {element.get("id") or element.get("class"): element
+               for element in root.iter(f"{SVG}circle")}
+    ring = circles["best-ring"]
+    x, y, radius = (float(ring.get(key)) for key in ("cx", "cy", "r"))
+    # The ring's stroke, left, right, above and below its centre, as the browser draws it.
+    probes = [(x - radius, y), (x + radius, y), (x, y - radius), (x, y + radius)]
+    measured = measured_texts(svg, tmp_path, probes)
+    assert measured["at"] == ["circle#best-ring."] * 4
+    near = [entry for entry in entries if entry.get("near_best")]
+    assert len([element for element in root.iter(f"{SVG}circle")
+                if element.get("class") == "near-best"]) == len(near)
+    assert ("near-best-legend" in {text["id"] for text in measured["texts"]}) == bool(near)
+    # Each candidate's bar: its ends' shares as the report gives them, one on another.
+    parts = [element for element in root.iter(f"{SVG}rect")
+             if element.get("class") == "end-share"]
+    bars = {}
+    for part in parts:
+        bars.setdefault(float(part.get("x")), []).append(part)
+    assert len(bars) == len(entries)
+    height = max(sum(float(part.get("height")) for part in bar) for bar in bars.values())
+    for entry, (_, bar) in zip(entries, sorted(bars.items())):
+        share = {part.get("data-end"): 100 * float(part.get("height")) / height for part in bar}
+        if entry["method"] == "exact":
+            expected = {end: 100 * entry[key] for end, key in (
+                ("Won", "goal_probability"), ("Lost", "lost_probability"),
+                ("Table Limit", "table_limit_probability"), ("Tied", "tied_probability"))}
+        else:
+            expected = {"Won": 100 * entry["goal_probability"],
+                        "other ends": 100 - 100 * entry["goal_probability"]}
+        assert share == pytest.approx({end: value for end, value in expected.items()
+                                       if value * height / 100 > 0}, abs=0.1)
+    none_wins = next((text["text"] for text in measured["texts"] if text["id"] == "none-wins"),
+                     None)
+    if listed["best"]["goal_probability"] < 1e-4:
+        best = next(entry for entry in entries
+                    if entry["base_unit"] == listed["best"]["base_unit"])
+        assert none_wins == (f"No base unit wins: every candidate is below 0.01 %; about "
+                             f"{100 * best['lost_probability']:.0f} % of sessions end at the "
+                             f"loss floor of 500")
+    else:
+        assert none_wins is None
