@@ -22,6 +22,7 @@ if [ "${MORANDEL_TEST_TOOLS:-}" = 1 ]; then
     command -v cppcheck >/dev/null || missing+=(cppcheck)
     command -v clang-format >/dev/null || missing+=(clang-format)
     command -v flake8 >/dev/null || missing+=(flake8)
+    command -v mypy >/dev/null || missing+=(mypy)
     command -v chromium >/dev/null || missing+=(chromium)
 fi
 if [ ${#missing[@]} -gt 0 ]; then

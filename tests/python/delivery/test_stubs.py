@@ -3,6 +3,7 @@ the same callables with the same parameters, the same module-level names."""
 import ast
 import inspect
 import os
+import shutil
 import subprocess
 import sys
 
@@ -31,7 +32,6 @@ def stub_contents(path):
 
 def load_installer(tmp_path):
     """The installer's import edits a page: import it in a folder of its own."""
-    import shutil
     import importlib.util
     source = os.path.join(os.path.dirname(Morandel.__file__),
                           next(name for name in os.listdir(os.path.dirname(Morandel.__file__))
@@ -78,3 +78,35 @@ def test_installed_folder_holds_modules_and_stubs(tmp_path):
                  PYTHONPATH=os.pathsep.join([str(tmp_path), os.path.join(ROOT, "host")])),
         capture_output=True, text=True)
     assert probe.stdout.strip() == "yes", probe.stderr
+
+
+# A host's code as it calls the exact callables in each documented form: strict type
+# checking against the stub accepts each form and the shape of what it answers, and
+# refuses the plain call's answer read as the detailed one.
+HOST_CODE = """\
+import Morandel
+
+unit, figure = Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1000, 100, 400)
+unit, figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit(
+    "C", "T", "USD", 1000, 100, 400, details=True, position_limits={"split": 10})
+methods = [entry["method"] for entry in candidates]
+odds = Morandel.Morandel_Exact_Outcomes(0.2, 1000, 100, 400, 200, max_memory_mib=64,
+                                        position_limits={"six_line": 30}, progress=print)
+won: float = odds["Won"]
+"""
+MISREAD = """\
+import Morandel
+
+unit, figure, candidates = Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1, 1, 1)
+"""
+
+
+@pytest.mark.parametrize("code, passes", [(HOST_CODE, True), (MISREAD, False)],
+                         ids=["documented forms", "the pair read as a triple"])
+def test_the_stub_types_each_documented_call_form(tmp_path, code, passes):
+    shutil.copy(STUBS["Morandel"], tmp_path)
+    (tmp_path / "host_code.py").write_text(code)
+    checked = subprocess.run(["mypy", "--strict", "--python-version", "3.12",
+                              "--no-incremental", "host_code.py"],
+                             cwd=tmp_path, capture_output=True, text=True)
+    assert (checked.returncode == 0) == passes, checked.stdout
