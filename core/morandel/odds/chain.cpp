@@ -84,7 +84,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     if (!finished) {
         return std::nullopt;
     }
-    return odds_from_start(chain.entries[0], chain.plan.initial_balance);
+    return odds_from_start(chain.entries.high(0), chain.plan.initial_balance);
 }
 
 }  // namespace morandel::odds

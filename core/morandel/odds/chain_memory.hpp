@@ -15,15 +15,26 @@ inline std::size_t exploring_bytes(std::size_t slots, std::size_t states) {
     return slots * sizeof(std::int32_t) + states * sizeof(ProgressionState);
 }
 
-// Solving: the states in both forms and the entries.
-inline std::size_t compiled_bytes(std::size_t states, std::size_t entries) {
+// Solving: the states in both forms and the entries, the answers of each
+// high and how each further entry ends.
+inline std::size_t compiled_bytes(std::size_t states, std::size_t highs, std::size_t entries) {
     return states * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-           entries * sizeof(Expectations);
+           highs * sizeof(Expectations) + (entries - highs) * sizeof(Outcome);
 }
 
 // Each lane's workspace: a chance per state and two bounds per level.
 inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
     return states * sizeof(double) + 2 * (levels + 1) * sizeof(std::size_t);
+}
+
+// The levels that highs play alike, `levels` of them: each one's chances of
+// the highs it reaches and its two running sums over every entry; while
+// they are found, a chance per state and two per entry.
+inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t highs,
+                                       std::size_t states) {
+    return levels * (highs * sizeof(double) +
+                     (entries + 1) * (sizeof(long double) + sizeof(double))) +
+           states * sizeof(double) + 2 * entries * sizeof(double);
 }
 
 }  // namespace morandel::odds

@@ -81,11 +81,10 @@ PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit) {
     // And the ordered copy of the states with their new places.
     const std::size_t ordering =
         exploring + states * (sizeof(ProgressionState) + sizeof(std::int32_t));
-    const std::size_t shared = static_cast<std::size_t>(levels.count) *
-                                   (entries * (sizeof(double) + sizeof(long double))) +
-                               entries * sizeof(double) + states * sizeof(double);
+    const std::size_t shared = shared_levels_bytes(static_cast<std::size_t>(levels.count), entries,
+                                                   static_cast<std::size_t>(size.highs), states);
     const std::size_t solving =
-        compiled_bytes(states, entries) + shared +
+        compiled_bytes(states, static_cast<std::size_t>(size.highs), entries) + shared +
         static_cast<std::size_t>(highs_per_group) * sizeof(HighOutcome);
     predicted.lane_bytes = lane_bytes(states, static_cast<std::size_t>(levels.count));
     size.memory_bytes = std::max({exploring, ordering, solving + predicted.lane_bytes});

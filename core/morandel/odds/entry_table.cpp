@@ -14,12 +14,12 @@ std::vector<EqualEntries> EntryTable::equal_runs(const SolveStop& stop) const {
     const auto count = static_cast<std::int64_t>(size());
     for (std::int64_t begin = highs_; begin < count && !stop.requested();) {
         std::int64_t end = begin + 1;
-        const Expectations& answers = (*this)[begin];
-        while (end < count && (*this)[end] == answers &&
+        const Outcome outcome = ending(begin);
+        while (end < count && ending(end) == outcome &&
                !stop.requested_at(static_cast<std::size_t>(end))) {
             ++end;
         }
-        runs.push_back({begin, end, answers});
+        runs.push_back({begin, end, outcome});
         begin = end;
     }
     return runs;

@@ -5,7 +5,7 @@
 // as a gain can pass the top high by; and two ladders of stops by the final
 // balance, one for a stake beyond the loss floor and one for a stake beyond
 // the table limit, from the deepest stop below the first high to the top
-// high.
+// high. An entry beyond the highs ends the session: it holds only how.
 #pragma once
 
 #include "expectations.hpp"
@@ -17,11 +17,11 @@
 
 namespace morandel::odds {
 
-// Entries in a row whose answers are equal.
+// Entries in a row beyond the highs that end the session alike.
 struct EqualEntries {
     std::int64_t begin = 0;
     std::int64_t end = 0;
-    Expectations answers;
+    Outcome outcome = Outcome::won;
 };
 
 class EntryTable {
@@ -43,22 +43,25 @@ public:
     }
 
     // The highs unsolved, the goal entries won, and each stop as
-    // `stop_answers(balance_steps, over_table_limit)` names it (its final
+    // `stop_outcome(balance_steps, over_table_limit)` names it (its final
     // balance `balance_steps` spacings above the start); false, unfilled,
     // once `stop` is requested.
-    template <class StopAnswers>
-    bool fill(const StopAnswers& stop_answers, const SolveStop& stop);
+    template <class StopOutcome>
+    bool fill(const StopOutcome& stop_outcome, const SolveStop& stop);
 
-    Expectations& operator[](std::int64_t entry) {
-        return entries_[static_cast<std::size_t>(entry)];
+    // The answers at the start of a high's progression.
+    Expectations& high(std::int64_t entry) { return highs_answers_[static_cast<std::size_t>(entry)]; }
+    const Expectations& high(std::int64_t entry) const {
+        return highs_answers_[static_cast<std::size_t>(entry)];
     }
-    const Expectations& operator[](std::int64_t entry) const {
-        return entries_[static_cast<std::size_t>(entry)];
+    const Expectations* highs_data() const { return highs_answers_.data(); }
+    // How an entry beyond the highs ends the session.
+    Outcome ending(std::int64_t entry) const {
+        return endings_[static_cast<std::size_t>(entry - highs_)];
     }
-    const Expectations* data() const { return entries_.data(); }
 
-    // The entries beyond the highs, in runs of equal answers; cut short
-    // once `stop` is requested.
+    // The entries beyond the highs, in runs that end alike; cut short once
+    // `stop` is requested.
     std::vector<EqualEntries> equal_runs(const SolveStop& stop) const;
 
 private:
@@ -68,29 +71,34 @@ private:
     std::int64_t deepest_stop_ = 0;  // steps of the deepest stop below the first high
     std::int64_t floor_ladder_ = 0;
     std::int64_t limit_ladder_ = 0;
-    std::vector<Expectations> entries_;
+    std::vector<Expectations> highs_answers_;
+    std::vector<Outcome> endings_;  // from the first entry beyond the highs
 };
 
-template <class StopAnswers>
-bool EntryTable::fill(const StopAnswers& stop_answers, const SolveStop& stop) {
-    entries_.clear();
-    entries_.reserve(size());
-    const auto append = [&](std::int64_t count, const auto& answers_at) {
+template <class StopOutcome>
+bool EntryTable::fill(const StopOutcome& stop_outcome, const SolveStop& stop) {
+    highs_answers_.clear();
+    endings_.clear();
+    if (!assign_unless_stopped(highs_answers_, static_cast<std::size_t>(highs_), Expectations{},
+                               stop)) {
+        return false;
+    }
+    endings_.reserve(size() - static_cast<std::size_t>(highs_));
+    const auto append = [&](std::int64_t count, const auto& outcome_at) {
         for (std::int64_t step = 0; step < count; ++step) {
             if (stop.requested_at(static_cast<std::size_t>(step))) {
                 return false;
             }
-            entries_.push_back(answers_at(step));
+            endings_.push_back(outcome_at(step));
         }
         return true;
     };
     const auto stops = [&](bool over_table_limit) {
         return [&, over_table_limit](std::int64_t steps) {
-            return stop_answers(steps - deepest_stop_, over_table_limit);
+            return stop_outcome(steps - deepest_stop_, over_table_limit);
         };
     };
-    return append(highs_, [](std::int64_t) { return Expectations{}; }) &&
-           append(floor_ladder_ - highs_, [](std::int64_t) { return ended(Outcome::won); }) &&
+    return append(floor_ladder_ - highs_, [](std::int64_t) { return Outcome::won; }) &&
            append(ladder_length(), stops(false)) && append(ladder_length(), stops(true));
 }
 

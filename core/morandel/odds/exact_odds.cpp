@@ -92,6 +92,13 @@ double ExactOdds::probability(Outcome outcome) const {
     return 0;
 }
 
+std::optional<double> ExactOdds::final_cents_given(Outcome outcome) const {
+    if (probability(outcome) == 0) {
+        return std::nullopt;
+    }
+    return final_cents_by_end[static_cast<std::size_t>(outcome)];
+}
+
 double ExactOdds::stop_probability() const {
     return lost_probability + table_limit_probability + tied_probability;
 }

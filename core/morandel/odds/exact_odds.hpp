@@ -33,6 +33,7 @@
 #include <morandel/outcome.hpp>
 #include <morandel/simulation/cents_plan.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -98,7 +99,17 @@ struct ExactOdds {
     double tied_probability = 0;         // Outcome::tied
     double expected_spins = 0;
     double expected_final_cents = 0;  // the expected balance at the end, in cents
+    // Fresh progressions begun: the session's first bet and each after a
+    // spin back at or above its high (the live session waits before each).
+    double expected_progressions = 0;
+    double expected_wagered_cents = 0;  // the sum of the stakes played
+    double final_sd_cents = 0;          // the standard deviation of the final balance
+    // The expected final balance given each end, by Outcome; read through
+    // final_cents_given.
+    std::array<double, 4> final_cents_by_end{};
     double probability(Outcome outcome) const;
+    // Nothing for an end that cannot happen.
+    std::optional<double> final_cents_given(Outcome outcome) const;
     // Every end short of the goal.
     double stop_probability() const;
     // |sum of the four - 1|: the rounding error that the solve accumulated.

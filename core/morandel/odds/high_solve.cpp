@@ -37,15 +37,18 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work
         outcome.group_high[static_cast<std::size_t>(above)] += share_of[above];
     }
     Expectations known = outcome.known;
-    const Expectations* const answers_above = chain.entries.data() + high_index;
+    const Expectations* const answers_above = chain.entries.highs_data() + high_index;
+    const double* const moved_to = shared.to_entry_jump.data();
     for (std::int64_t above = std::max<std::int64_t>(in_group, 1); above < highs_above; ++above) {
-        known.add(share_of[above], answers_above[above]);
+        known.add_moved(share_of[above], moved_to[above], answers_above[above]);
     }
     const auto& sum = shared.to_entry_sum;
+    const auto& jump_sum = shared.to_entry_jump_sum;
     for (const EqualEntries& equal : chain.shared.equal_entries) {
-        known.add(static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
-                                      sum[static_cast<std::size_t>(equal.begin - high_index)]),
-                  equal.answers);
+        const auto begin = static_cast<std::size_t>(equal.begin - high_index);
+        const auto end = static_cast<std::size_t>(equal.end - high_index);
+        known.end_moved(equal.outcome, static_cast<double>(sum[end] - sum[begin]),
+                        jump_sum[end] - jump_sum[begin]);
     }
     outcome.known = known;
     const Progression& progression = chain.progression;
@@ -67,12 +70,15 @@ void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
     outcome.states = 0;
     std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
     start_high(chain, work, outcome, high);
-    const auto to_entry = [&](std::int64_t entry, double share, Expectations& known) {
+    const std::int64_t highs = chain.size.highs;
+    const auto to_entry = [&](std::int64_t entry, double share, double jump, Expectations& known) {
         const std::int64_t to_high = entry + high_index;
         if (to_high <= group_top) {
             outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
+        } else if (to_high < highs) {
+            known.add_moved(share, share * jump, chain.entries.high(to_high));
         } else {
-            known.add(share, chain.entries[to_high]);
+            known.end_moved(chain.entries.ending(to_high), share, share * jump);
         }
     };
     int level = 0;
@@ -90,13 +96,16 @@ void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
 void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,
                  std::int64_t group_top) {
     Expectations start = outcome.known;
+    const auto high_step = static_cast<double>(chain.size.high_step);
     for (std::int64_t above = 1; above <= group_top - high_index; ++above) {
-        start.add(outcome.group_high[static_cast<std::size_t>(above)],
-                  chain.entries[high_index + above]);
+        const double share = outcome.group_high[static_cast<std::size_t>(above)];
+        start.add_moved(share, share * static_cast<double>(above) * high_step,
+                        chain.entries.high(high_index + above));
     }
+    start.progressions += 1;
     // Coming back to exactly the high starts its progression again.
     const double leaving = 1 - outcome.same_high;
-    Expectations& settled = chain.entries[high_index];
+    Expectations& settled = chain.entries.high(high_index);
     settled = {};
     settled.add(1 / leaving, start);
 }

@@ -46,17 +46,17 @@ inline void stop_too_deep(const Chain& chain, Workspace& work, Expectations& kno
             work.reached[index] = 0;
             const std::int64_t deficit = chain.progression.states[index].deficit;
             const bool at_start = high - deficit == chain.plan.initial_balance;
-            known.chance(outcome_of(SessionEnd{false, true, at_start}, [] { return false; })) +=
-                reached;
-            known.gain -= reached * static_cast<double>(deficit);
+            known.stop_below(outcome_of(SessionEnd{false, true, at_start}, [] { return false; }),
+                             reached, static_cast<double>(deficit));
         }
     }
 }
 
 // The chances of a level's states at this high passed on, in the order of
 // the moves (wins lower the deficit): to the states, into `outcome`, and to
-// the entries by `to_entry(entry as seen from the first high, chance,
-// outcome's sums)`; then the states too deep for the high stop. Left
+// the entries by `to_entry(entry as seen from the first high, chance, the
+// move's jump in cents, outcome's sums)`, the jump and its square counted
+// here; then the states too deep for the high stop. Left
 // unfinished once `stop` is requested (the solve then ends): a high at
 // the top of a large chain takes tens of milliseconds.
 template <class ToEntry>
@@ -78,6 +78,11 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     // Sums kept apart from `outcome` so that they stay in registers.
     Expectations known = outcome.known;
     double same_high = outcome.same_high;
+    double spins_at_level = 0;  // each spin here stakes the level's stake
+    // The exits' jumps and their squares, on their own: every exit adds to
+    // them, and a sum that `to_entry` also writes would wait on memory.
+    double jumps = 0;
+    double jump_squares = 0;
     std::size_t reached_end = work.reached_end[level];
     std::size_t next_reached_end = level + 1 < levels ? work.reached_end[level + 1] : 0;
     for (int passes = 0;; ++passes) {
@@ -93,7 +98,7 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
             reached_at[index] = 0;
             const CompiledState& state = chain.moves.states[index];
             const MoveShares& shares = chain.moves.shares[state.shares];
-            known.spins += reached * shares.spin;
+            spins_at_level += reached * shares.spin;
             same_high += reached * shares.same_high;
             for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
                 const double weight = shares.weight[kind];
@@ -103,8 +108,11 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
                 const double share = reached * weight;
                 const std::int64_t target = state.target[kind];
                 if (target >= first_entry) {
-                    known.gain += share * state.gain_steps[kind] * high_step;
-                    to_entry(target - first_entry, share, known);
+                    const double jump = state.gain_steps[kind] * high_step;
+                    const double moved = share * jump;
+                    jumps += moved;
+                    jump_squares += moved * jump;
+                    to_entry(target - first_entry, share, jump, known);
                     continue;
                 }
                 reached_at[target] += share;
@@ -128,6 +136,10 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     if (level + 1 < levels) {
         work.reached_end[level + 1] = next_reached_end;
     }
+    known.spins += spins_at_level;
+    known.gain += jumps;
+    known.gain_square += jump_squares;
+    known.wagered += spins_at_level * static_cast<double>(stake_cents(chain.plan, level));
     outcome.known = known;
     outcome.same_high = same_high;
     stop_too_deep(chain, work, outcome.known, live_end, reached_end, high);
