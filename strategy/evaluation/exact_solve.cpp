@@ -5,11 +5,13 @@
 #include <pyapi/threads.hpp>
 #include <pyapi/values.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -19,22 +21,70 @@ namespace {
 
 constexpr long long largest_memory_mib = 1LL << 30;
 
-// One solve or simulation on a thread of its own, with its own copy of
-// what it reads: a call that Ctrl+C stops returns at once, while the work
-// ends within milliseconds and then gives back the chain's memory, which
+// Solves or simulations on a thread of their own, with their own copy of
+// what they read: a call that Ctrl+C stops returns at once, while the work
+// ends within milliseconds and then gives back the chains' memory, which
 // takes a further tenth of a second or more per GiB.
 struct DetachedWork {
-    DetachedWork(const CentsPlan& work_plan, TableLimit work_limit, std::size_t max_memory_bytes)
-        : plan(work_plan), limit(work_limit) {
+    DetachedWork(std::vector<SessionCell> work_cells, std::size_t max_memory_bytes)
+        : cells(std::move(work_cells)) {
         limits.max_memory_bytes = max_memory_bytes;
     }
-    CentsPlan plan;
-    TableLimit limit;
+    std::vector<SessionCell> cells;
     ExactOddsLimits limits;
     std::atomic<bool> stop{false};
 };
 
-using FiguresDue = std::shared_future<SessionFigures>;
+using FiguresDue = std::shared_future<std::vector<SessionFigures>>;
+
+// The cells side by side where their chains are small, then the others.
+std::vector<SessionFigures> solve_cells(const DetachedWork& work) {
+    const std::vector<SessionCell>& cells = work.cells;
+    std::vector<SessionFigures> figures(cells.size());
+    const auto threads = static_cast<std::size_t>(
+        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), cells.size()));
+    std::vector<std::size_t> alone;
+    std::vector<std::size_t> beside;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const ChainSize sized = size_exact_chain(cells[index].plan, cells[index].limit);
+        const bool small = threads > 1 && sized.states < chain_states_for_all_cores &&
+                           sized.memory_bytes <= work.limits.max_memory_bytes / threads;
+        (small ? beside : alone).push_back(index);
+    }
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failure_guard;
+    const auto take_cells = [&] {
+        ExactOddsLimits one_thread = work.limits;
+        one_thread.lanes = 1;
+        for (std::size_t place = next++; place < beside.size(); place = next++) {
+            try {
+                const SessionCell& cell = cells[beside[place]];
+                figures[beside[place]] =
+                    exact_or_simulated(cell.plan, one_thread, cell.limit, &work.stop);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failure_guard);
+                failure = failure ? failure : std::current_exception();
+                next = beside.size();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t helper = 1; helper < std::min(threads, beside.size()); ++helper) {
+            helpers.emplace_back(take_cells);
+        }
+        take_cells();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    for (const std::size_t index : alone) {
+        figures[index] =
+            exact_or_simulated(cells[index].plan, work.limits, cells[index].limit, &work.stop);
+    }
+    return figures;
+}
 
 // The work of a call that Ctrl+C stopped, until it has given its memory
 // back: the next call waits for it first, so that the memory bound holds
@@ -42,12 +92,11 @@ using FiguresDue = std::shared_future<SessionFigures>;
 FiguresDue stopped_work;
 
 FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
-    auto figures = std::make_shared<std::promise<SessionFigures>>();
+    auto figures = std::make_shared<std::promise<std::vector<SessionFigures>>>();
     FiguresDue due = figures->get_future().share();
     std::thread([work, figures] {
         try {
-            figures->set_value(
-                exact_or_simulated(work->plan, work->limits, work->limit, &work->stop));
+            figures->set_value(solve_cells(*work));
         } catch (...) {
             figures->set_exception(std::current_exception());
         }
@@ -103,8 +152,13 @@ SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<
 
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
                                   std::size_t max_memory_bytes) {
+    return solve_session_cells({{plan, limit}}, max_memory_bytes).front();
+}
+
+std::vector<SessionFigures> solve_session_cells(const std::vector<SessionCell>& cells,
+                                                std::size_t max_memory_bytes) {
     const FiguresDue earlier = stopped_work;
-    const auto work = std::make_shared<DetachedWork>(plan, limit, max_memory_bytes);
+    const auto work = std::make_shared<DetachedWork>(cells, max_memory_bytes);
     FiguresDue due;
     bool interrupted = false;
     {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace morandel {
 
@@ -35,5 +36,18 @@ CentsPlan session_plan(const SessionAmounts& amounts);
 // gives them.
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
                                   std::size_t max_memory_bytes);
+
+// One session of several solved in one call.
+struct SessionCell {
+    CentsPlan plan;
+    TableLimit limit;
+};
+
+// The odds of every cell, as solve_session_plan gives them, in their order:
+// the cells whose chains are small enough side by side on all cores, one
+// thread each, so that their memory together stays within the bound; the
+// others one after another, each on all cores.
+std::vector<SessionFigures> solve_session_cells(const std::vector<SessionCell>& cells,
+                                                std::size_t max_memory_bytes);
 
 }  // namespace morandel

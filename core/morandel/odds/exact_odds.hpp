@@ -43,6 +43,10 @@
 
 namespace morandel {
 
+// From this many states on a chain is solved on all cores (below it, on
+// one thread: another would cost more than it saves).
+inline constexpr std::int64_t chain_states_for_all_cores = 1'000'000;
+
 struct ExactOddsLimits {
     // What the solver may hold at once: a chain that needs more is refused
     // from its size alone, before anything large is held.
