@@ -12,7 +12,7 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
+sys.path.insert(0, ROOT)  # the reference models (models/)
 
 import Morandel  # noqa: E402
 import Tessivar  # noqa: E402

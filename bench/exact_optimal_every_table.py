@@ -14,7 +14,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 from stand_in_tables import every_table
 

@@ -15,10 +15,10 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "python", "strategy"))
+sys.path.insert(0, ROOT)  # the reference models (models/)
 
 import Morandel  # noqa: E402
-from ticking_thread import ticking  # noqa: E402
+from models.ticking_thread import ticking  # noqa: E402
 
 SHORT = (1, 100, 20, 50)
 # 1000 sessions of about half a millisecond each.

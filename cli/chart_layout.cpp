@@ -1,6 +1,6 @@
 #include "chart_layout.hpp"
 
-#include "command_line.hpp"
+#include "report_text.hpp"
 
 #include <algorithm>
 #include <cctype>

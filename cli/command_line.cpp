@@ -1,16 +1,13 @@
 #include "command_line.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace morandel::cli {
 
-Options::Options(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
-                 const std::set<std::string>& flags) {
+CommandLine::CommandLine(const std::vector<std::string>& arguments,
+                         const std::set<std::string>& valued, const std::set<std::string>& flags) {
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         if (argument.rfind("--", 0) != 0) {
@@ -33,7 +30,7 @@ Options::Options(const std::vector<std::string>& arguments, const std::set<std::
     }
 }
 
-const std::string& Options::required(const std::string& name) const {
+const std::string& CommandLine::required(const std::string& name) const {
     const auto found = values_.find(name);
     if (found == values_.end()) {
         throw UsageError("option '--" + name + "' is required");
@@ -41,7 +38,7 @@ const std::string& Options::required(const std::string& name) const {
     return found->second;
 }
 
-std::optional<std::string> Options::value(const std::string& name) const {
+std::optional<std::string> CommandLine::value(const std::string& name) const {
     const auto found = values_.find(name);
     return found == values_.end() ? std::nullopt : std::optional(found->second);
 }
@@ -83,26 +80,5 @@ std::int64_t parse_count(const std::string& text, const std::string& what, std::
     }
     return value;
 }
-
-std::string amount_text(Money amount) {
-    if (amount.is_whole()) {
-        return std::to_string(amount.whole_value());
-    }
-    // Without an exponent where the interpreter's repr has none.
-    const double value = amount.real_value();
-    const double size = std::fabs(value);
-    const bool plain = size == 0 || (size >= 1e-4 && size < 1e16);
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value,
-                      plain ? std::chars_format::fixed : std::chars_format::scientific);
-    return std::string(buffer, written.ptr);
-}
-
-nlohmann::json amount_json(Money amount) {
-    return amount.is_whole() ? nlohmann::json(amount.whole_value())
-                             : nlohmann::json(amount.real_value());
-}
-
 
 }  // namespace morandel::cli

@@ -1,13 +1,11 @@
-// The command line of `morandel`: options as `--name value` (or
-// `--name=value`) and bare `--flag`s, and the readers of their values.
+// The command line of a subcommand as it was typed: options as `--name
+// value` (or `--name=value`) and bare `--flag`s, and the readers of the
+// values that every subcommand's parser uses.
 #pragma once
 
 #include <morandel/money.hpp>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,10 +20,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class Options {
+// The options given, each name once (a later one wins); UsageError for an
+// argument that is not an option, an unknown name or a missing value.
+class CommandLine {
 public:
-    Options(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
-            const std::set<std::string>& flags);
+    CommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
+                const std::set<std::string>& flags);
 
     bool has(const std::string& name) const { return values_.count(name) > 0; }
     const std::string& required(const std::string& name) const;
@@ -42,24 +42,5 @@ Money parse_amount(const std::string& text, const std::string& what);
 // A whole number from `least` to `most`.
 std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,
                          std::int64_t most);
-
-// The shortest text that reads back as the same value; an exponent only
-// for the very small and the very large.
-std::string amount_text(Money amount);
-
-// The amount as a JSON number: an integer when whole.
-nlohmann::json amount_json(Money amount);
-
-// printf-style text, for the chart and the reports.
-template <class... Values>
-std::string format(const char* pattern, Values... values) {
-    const int length = std::snprintf(nullptr, 0, pattern, values...);
-    if (length < 0) {
-        throw std::runtime_error("bad format");
-    }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    (void)std::snprintf(text.data(), text.size() + 1, pattern, values...);
-    return text;
-}
 
 }  // namespace morandel::cli

@@ -1,8 +1,11 @@
 // `morandel`: the exact odds of the Morandel system from the command line.
+#include "best/best_options.hpp"
 #include "command_line.hpp"
-#include "commands.hpp"
+#include "odds/odds_options.hpp"
 #include "solve_watch.hpp"
+#include "subcommands.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,38 +14,52 @@
 
 namespace {
 
-const char usage[] =
-    "usage: morandel odds --base-unit B --balance I --goal G --max-loss L\n"
-    "                     [--max-corner M | --casino C --table T] [options]\n"
-    "       morandel best --balance I --goal G --max-loss L\n"
-    "                     (--candidates B1,B2,... | --casino C --table T --currency X)\n"
-    "                     [--svg FILE] [options]\n"
-    "       morandel COMMAND --help\n";
+using namespace morandel::cli;
+
+constexpr std::array<Subcommand, 2> subcommands = {{
+    {"odds", odds_synopsis, run_odds},
+    {"best", best_synopsis, run_best},
+}};
+
+// Every subcommand's synopsis, then how to ask for one's own usage.
+std::string usage() {
+    std::string text;
+    for (const Subcommand& subcommand : subcommands) {
+        text += (text.empty() ? "usage: " : "       ") + std::string(subcommand.synopsis);
+    }
+    return text + "       morandel COMMAND --help\n";
+}
+
+const Subcommand* subcommand_named(const std::string& name) {
+    for (const Subcommand& subcommand : subcommands) {
+        if (name == subcommand.name) {
+            return &subcommand;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace morandel::cli;
     const std::vector<std::string> arguments(argv + (argc > 1 ? 2 : 1), argv + argc);
     const std::string command = argc > 1 ? argv[1] : "";
     try {
-        if (command == "odds") {
-            return run_odds(arguments);
-        }
-        if (command == "best") {
-            return run_best(arguments);
+        if (const Subcommand* subcommand = subcommand_named(command)) {
+            return subcommand->run(arguments);
         }
         if (command == "--help" || command == "-h" || command == "help") {
-            std::fputs(usage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         std::fprintf(stderr, "morandel: %s\n%s",
                      command.empty() ? "no command given"
                                      : ("unknown command '" + command + "'").c_str(),
-                     usage);
+                     usage().c_str());
         return exit_bad_input;
     } catch (const Interrupted&) {
-        // An abandoned simulation may still run: leave without waiting for it.
+        // An abandoned solve or simulation may still run: leave without
+        // waiting for it.
         std::fflush(stdout);
         std::fprintf(stderr, "morandel %s: interrupted\n", command.c_str());
         std::fflush(stderr);

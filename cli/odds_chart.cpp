@@ -1,7 +1,7 @@
 #include "odds_chart.hpp"
 
 #include "chart_layout.hpp"
-#include "command_line.hpp"
+#include "report_text.hpp"
 
 #include <algorithm>
 #include <cmath>

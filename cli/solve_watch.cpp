@@ -1,8 +1,5 @@
 #include "solve_watch.hpp"
 
-#include <morandel/odds/exact_odds.hpp>
-
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -34,19 +31,18 @@ bool stderr_is_terminal() {
 
 constexpr std::chrono::seconds quiet_start{1};
 constexpr std::chrono::milliseconds refresh{200};
+constexpr std::chrono::milliseconds look_interval{10};
 
 }  // namespace
 
-SolveWatch::SolveWatch(std::string what)
-    : what_(std::move(what)),
-      terminal_(stderr_is_terminal()),
-      start_(Clock::now()),
-      last_shown_(start_),
-      previous_handler_(std::signal(SIGINT, note_interrupt)) {
+const std::atomic<bool>* interrupt_flag() { return &interrupt_pressed; }
+
+WorkWatch::WorkWatch()
+    : terminal_(stderr_is_terminal()), previous_handler_(std::signal(SIGINT, note_interrupt)) {
     interrupt_pressed = false;
 }
 
-SolveWatch::~SolveWatch() {
+WorkWatch::~WorkWatch() {
     std::signal(SIGINT, previous_handler_ == SIG_ERR ? SIG_DFL : previous_handler_);
     if (shown_) {
         std::fputs("\r\033[K", stderr);
@@ -54,47 +50,23 @@ SolveWatch::~SolveWatch() {
     }
 }
 
-bool SolveWatch::operator()(std::int64_t done, std::int64_t total) {
-    if (interrupted()) {
-        return false;
+void WorkWatch::wait(const std::future<void>& finished, const WorkProgress& progress) {
+    while (finished.wait_for(look_interval) != std::future_status::ready) {
+        if (interrupt_pressed.load()) {
+            throw Interrupted();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_ || now - last_shown_ < refresh) {
+            continue;
+        }
+        const std::string line = progress.line(quiet_start);
+        if (!line.empty()) {
+            std::fprintf(stderr, "\r\033[Kmorandel: %s", line.c_str());
+            std::fflush(stderr);
+            last_shown_ = now;
+            shown_ = true;
+        }
     }
-    if (done == 0) {  // the build's reports; the solve's count at least one state
-        ChainSize size;
-        size.states = total;
-        const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "building a chain of at most %.3g states, about "
-                      "%.0f s to solve", static_cast<double>(total),
-                      predicted_solve_seconds(size, lanes));
-        show(detail);
-    } else {
-        const double left =
-            seconds() * static_cast<double>(total - done) / static_cast<double>(done);
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "%.3g of %.3g states, %.0f s left",
-                      static_cast<double>(done), static_cast<double>(total), left);
-        show(detail);
-    }
-    return true;
 }
-
-void SolveWatch::show(const std::string& detail) {
-    const Clock::time_point now = Clock::now();
-    if (!terminal_ || now - start_ < quiet_start || now - last_shown_ < refresh) {
-        return;
-    }
-    std::fprintf(stderr, "\r\033[Kmorandel: %s: %s", what_.c_str(), detail.c_str());
-    std::fflush(stderr);
-    last_shown_ = now;
-    shown_ = true;
-}
-
-double SolveWatch::seconds() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-}
-
-bool SolveWatch::interrupted() const { return interrupt_pressed.load(); }
-
-const std::atomic<bool>* SolveWatch::stop_flag() const { return &interrupt_pressed; }
 
 }  // namespace morandel::cli

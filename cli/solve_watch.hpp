@@ -1,9 +1,11 @@
-// What a long solve or simulation shows and heeds while it runs: its
-// progress on standard error when that is a terminal, once it has run for a
-// second (a solve's states done and time left, a simulation's time so
-// far); and Ctrl+C, which stops a solve within milliseconds in any phase
-// and a simulation at once.
+// What a long solve or simulation shows and heeds while it runs on a thread
+// of its own: its progress on standard error when that is a terminal, once
+// a piece of the work has run for a second (a solve's states done and time
+// left, a simulation's time so far); and Ctrl+C, which ends the command at
+// once, the work abandoned to the program's exit.
 #pragma once
+
+#include <morandel/odds/work_progress.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -15,71 +17,62 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace morandel::cli {
 
-// Ctrl+C ended a solve: the program says so and exits with `exit_interrupted`.
+// Ctrl+C ended the work: the program says so and exits with `exit_interrupted`.
 struct Interrupted : std::runtime_error {
     Interrupted() : std::runtime_error("interrupted") {}
 };
 
-class SolveWatch {
+// Set by Ctrl+C while work is watched: the stop of the solves and the
+// simulations.
+const std::atomic<bool>* interrupt_flag();
+
+// The calling thread's side of watched work: Ctrl+C noted from
+// construction on, the progress line cleared at the end.
+class WorkWatch {
 public:
-    // `what` names the work in the progress line ("solving base unit 0.05").
-    explicit SolveWatch(std::string what);
-    SolveWatch(const SolveWatch&) = delete;
-    SolveWatch& operator=(const SolveWatch&) = delete;
-    ~SolveWatch();
-
-    // The solve's progress report: false once Ctrl+C has been pressed.
-    bool operator()(std::int64_t done, std::int64_t total);
-    // Set by Ctrl+C: the solve's and the simulation's stop.
-    const std::atomic<bool>* stop_flag() const;
-
-    // Runs `work` on a thread of its own, showing the time it has taken;
-    // Interrupted on Ctrl+C, with the work abandoned to the program's exit.
-    template <class Work>
-    auto watched(Work work) -> decltype(work());
+    WorkWatch();
+    WorkWatch(const WorkWatch&) = delete;
+    WorkWatch& operator=(const WorkWatch&) = delete;
+    ~WorkWatch();
+    // Shows `progress` until `finished` is ready; Interrupted on Ctrl+C.
+    void wait(const std::future<void>& finished, const WorkProgress& progress);
 
 private:
-    using Clock = std::chrono::steady_clock;
-    // Shows `detail` after the name when a line is due.
-    void show(const std::string& detail);
-    // The time since the start.
-    double seconds() const;
-    bool interrupted() const;
-    std::string what_;
     bool terminal_;
-    Clock::time_point start_;
-    Clock::time_point last_shown_;
+    std::chrono::steady_clock::time_point last_shown_{};
     bool shown_ = false;
     void (*previous_handler_)(int);
 };
 
+// Runs `work(progress)` on a thread of its own and answers what it answers;
+// Interrupted on Ctrl+C. `work` holds copies of all it reads, as it may
+// outlive this call.
 template <class Work>
-auto SolveWatch::watched(Work work) -> decltype(work()) {
-    auto result = std::make_shared<std::optional<decltype(work())>>();
+auto watched(Work work) -> std::invoke_result_t<Work&, WorkProgress&> {
+    using Answer = std::invoke_result_t<Work&, WorkProgress&>;
+    WorkWatch watch;
+    auto progress = std::make_shared<WorkProgress>();
+    auto answer = std::make_shared<std::optional<Answer>>();
     auto failure = std::make_shared<std::exception_ptr>();
     auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    std::thread([work, result, failure, done] {
+    const std::future<void> finished = done->get_future();
+    std::thread([work = std::move(work), progress, answer, failure, done]() mutable {
         try {
-            result->emplace(work());
+            answer->emplace(work(*progress));
         } catch (...) {
             *failure = std::current_exception();
         }
         done->set_value();
     }).detach();
-    while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        if (interrupted()) {
-            throw Interrupted();
-        }
-        show(std::to_string(static_cast<long long>(seconds())) + " s so far");
-    }
+    watch.wait(finished, *progress);
     if (*failure) {
         std::rethrow_exception(*failure);
     }
-    return std::move(**result);
+    return std::move(**answer);
 }
 
 }  // namespace morandel::cli

@@ -50,15 +50,15 @@ try:  # Ctrl+C while the modules load is one line as well
     import Live_Graph
     import Morandel
     import Tessivar
-    import demo_ending
     import demo_options
     import demo_plan
     import position_limits
     import recommendation
+    import session_words
     import sim_clock
     from demo_options import FORM_WAIT
     from demo_view import HEADER, SessionView
-    from demo_words import counted
+    from session_words import counted, money
 except KeyboardInterrupt as error:
     sys.exit(interrupted("the start", "nothing was stored", error))
 
@@ -147,13 +147,11 @@ def left_by_a_stopped_session(view, folder):
     return where + (f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
 
 
-def play_session(options, base_unit, wait, stage):
+def play_session(options, base_unit, stakes, wait, stage):
     """Play the session; return the error that ended it after its records were stored."""
     if options.wait == 0:
         save_settings_form(FORM_WAIT)
-    rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
-                                            base_unit)
-    view = SessionView(rules["stakes"], wait)
+    view = SessionView(stakes, wait)
     clock = contextlib.nullcontext() if options.real_time else sim_clock.accelerated()
     print(f"\nLive session at {options.casino} / {options.table}, base unit {base_unit:g}"
           f" ({'real time' if options.real_time else 'accelerated clock'}):")
@@ -185,11 +183,14 @@ def report_session(options, rules, view, failure, data):
     final_balance, outcome, total_time = (stored[name] for name in
                                           ("final_balance", "outcome", "total_time"))
     table_balance = Tessivar.table_state(options.casino, options.table)["balance"]
-    reason = demo_ending.outcome_reason(outcome, final_balance, stored["initial_balance"],
-                                        rules, demo_plan.table_limit(options), view.last_stake)
+    reason = session_words.end_reason(
+        outcome, balance=final_balance, start=stored["initial_balance"],
+        goal_balance=rules["goal_balance"], loss_floor=rules["loss_floor"],
+        table_limit=demo_plan.table_limit(options), last_stake=view.last_stake,
+        stakes=rules["stakes"])
     print(f"Outcome: {outcome} ({reason})")
-    print(f"Final balance: {final_balance:,.2f} {options.currency} "
-          f"(the table's own account: {table_balance:,.2f})")
+    print(f"Final balance: {money(final_balance, options.currency)} "
+          f"(the table's own account: {money(table_balance)})")
     played = stored["spins"][-1]
     print(f"Spins played: {played:,}, and {view.spins_waited:,} spent waiting "
           f"({counted(played + view.spins_waited, 'spin')} in all), session time {total_time}")
@@ -212,9 +213,14 @@ def run(options, data, stage):
         print(line)
     Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
                          loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
-    base_unit = recommendation.session_base_unit(options, stage)
+    base_unit, odds = recommendation.session_base_unit(options, stage, rules)
+    rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
+                                            base_unit)
+    Live_Graph.configure(stakes=rules["stakes"])
     position_limits.show(options, base_unit)
-    view, failure = play_session(options, base_unit, wait, stage)
+    for line in recommendation.warnings(options, rules, base_unit, odds):
+        print(line)
+    view, failure = play_session(options, base_unit, rules["stakes"], wait, stage)
     stage.name = "the report of the session"
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
@@ -229,7 +235,7 @@ def stopped(options, stage, error, where):
     if isinstance(error, Tessivar.BetRefused) and refusal:
         account = Tessivar.table_state(options.casino, options.table)["balance"]
         return (f"Stopped during {stage}: "
-                f"{demo_ending.refused(refusal, account, options.currency)}; {where}")
+                f"{session_words.refused(refusal, account, options.currency)}; {where}")
     return f"Stopped during {stage} by {type(error).__name__}: {error}; {where}"
 
 

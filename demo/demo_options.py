@@ -42,9 +42,14 @@ def amount(text):
 
 def base_unit(text):
     value = amount(text)
-    if round(value, 2) != value or round(8 * value, 2) <= 0:
-        raise argparse.ArgumentTypeError(
-            f"{text!r} is not a base unit in whole cents above 0 (0.01 or more)")
+    mistake = argparse.ArgumentTypeError(
+        f"{text!r} is not a base unit in whole cents above 0 (0.01 or more)")
+    if round(value, 2) != value:
+        raise mistake
+    try:  # the module refuses a base unit whose first stake is 0
+        Morandel.Morandel_Session_Rules(0, 0, 0, value)
+    except ValueError:
+        raise mistake from None
     return value
 
 
@@ -81,11 +86,13 @@ def parser(description):
     described.add_argument("--max-loss", type=amount, default=400.0,
                            help="loss not to exceed (the loss floor is the balance less this, "
                                 "and never below 0; default: %(default).2f)")
+    longest = demo_plan.longest_wait(Morandel.Morandel_Session_Rules(0, 0, 0))
     described.add_argument("--wait", type=wait_count, default=2,
                            help="uncovered winning numbers in a row to wait for before each "
                                 "fresh progression, as many as a day's wait at a real table "
-                                "allows (0: from the saved settings form, which the "
-                                f"demo saves with {FORM_WAIT}; default: %(default)s)")
+                                f"allows ({longest} at the most; 0: from the saved settings "
+                                f"form, which the demo saves with {FORM_WAIT}; default: "
+                                "%(default)s)")
     described.add_argument("--seed", type=int, default=1, help="seed of the simulated wheels (default: %(default)s)")
     described.add_argument("--real-time", action="store_true",
                            help="play on the real clock (20 s a spin) instead of the "

@@ -4,7 +4,7 @@ module gives them (Morandel_Session_Rules)."""
 import math
 
 import Tessivar
-from demo_words import counted
+from session_words import counted, money
 
 SPIN_SECONDS = 20  # the betting cycle of the real table: open for 15 s, closed for 5 s
 LONG_WAIT_SECONDS = 3600
@@ -77,12 +77,13 @@ def amount_lines(options, rules, wait, wait_source):
     """The amounts in use, in the currency of the table."""
     return [
         f"Amounts in use ({options.currency}) at {options.casino} / {options.table}:",
-        f"  balance        {round(options.balance, 2):,.2f}",
-        f"  goal           {round(options.goal, 2):,.2f} of profit: the session is won at "
-        f"{rules['goal_balance']:,.2f}",
-        f"  max loss       {round(options.max_loss, 2):,.2f}: the loss floor is {rules['loss_floor']:,.2f} "
-        f"(a stake is played only while the balance less the stake stays at or above it)",
-        f"  table limit    {table_limit(options):,.2f} (the session stops when a stake divided by 6 "
-        f"exceeds it)",
+        f"  balance        {money(options.balance)}",
+        f"  goal           {money(options.goal)} of profit: the session is won at "
+        f"{money(rules['goal_balance'])}",
+        f"  max loss       {money(options.max_loss)}: the loss floor is "
+        f"{money(rules['loss_floor'])} (a stake is played only while the balance less the "
+        f"stake stays at or above it)",
+        f"  table limit    {money(table_limit(options))} (the session stops when a stake "
+        f"divided by 6 exceeds it)",
         *wait_lines(wait, wait_source, rules),
     ]

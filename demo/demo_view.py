@@ -2,6 +2,8 @@
 events and the chart's updates, and the numbers seen while waiting for a run of uncovered
 numbers. A bet the table refuses ends the session (the stand-in's table raises from the
 click): the view keeps the refusal for the line that tells the end."""
+from session_words import money, money_change
+
 BET_EVENTS = ("bet repeated", "bet doubled")
 NUMBERS_A_LINE = 20
 # The columns of a spin line and their widths. A balance can pass 10,000,000.00 (the
@@ -88,7 +90,7 @@ class SessionView:
         # plays nothing ends on that same point.
         if not self.started:
             self.started = True
-            self.show(spin_line(spin, "", "", "", f"{balance:,.2f}", f"{self.first_stake:,.2f}", 1))
+            self.show(spin_line(spin, "", "", "", money(balance), money(self.first_stake), 1))
             return
         played = self.last_spin if spin else None
         if played is None:
@@ -96,8 +98,7 @@ class SessionView:
         else:
             number = played["number"]
             self.last_stake = played["staked"]
-            staked = f"{played['staked']:,.2f}"
-            result = f"{played['returned'] - played['staked']:+,.2f}"
-        next_stake, level = ("end", "") if not stake else (
-            f"{stake:,.2f}", self.levels[stake])
-        self.show(spin_line(spin, number, staked, result, f"{balance:,.2f}", next_stake, level))
+            staked = money(played["staked"])
+            result = money_change(played["returned"] - played["staked"])
+        next_stake, level = ("end", "") if not stake else (money(stake), self.levels[stake])
+        self.show(spin_line(spin, number, staked, result, money(balance), next_stake, level))

@@ -5,11 +5,7 @@ recommendation the exact chance that a session reaches a stake with a chip above
 position's limit (Morandel_Exact_Outcomes with max_bets), and warns before such a session."""
 import Morandel
 import Tessivar
-
-
-def per_cent(figure):
-    """Two decimals, and a small figure with one significant digit rather than as 0.00."""
-    return f"{figure:.2f} %" if figure == 0 or figure >= 0.005 else f"{figure:.1g} %"
+from session_words import money, per_cent
 
 
 def first_over_limit(options, base_unit):
@@ -32,11 +28,11 @@ def limit_lines(options, base_unit):
         return [f"  with base unit {base_unit:g} every chip of every stake that a session "
                 f"plays is within the table's limit for its position"]
     chance = per_cent(over["probability"])
-    stake, position, chip, limit = (over["stake"], over["position"], f"{over['chip']:,.2f}",
-                                    f"{over['limit']:,.2f}")
-    return [f"  with base unit {base_unit:g}, {chance} of sessions reach the stake {stake:,.2f}, "
+    stake, position, chip, limit = (money(over["stake"]), over["position"],
+                                    money(over["chip"]), money(over["limit"]))
+    return [f"  with base unit {base_unit:g}, {chance} of sessions reach the stake {stake}, "
             f"whose {position} chip of {chip} is above the table's limit of {limit} for it",
-            f"Warning: in {chance} of sessions the stake reaches {stake:,.2f}, whose {position} "
+            f"Warning: in {chance} of sessions the stake reaches {stake}, whose {position} "
             f"chip of {chip} a real table with a limit of {limit} refuses: the session then "
             f"ends with the host's error (the stand-in table takes the chip)"]
 

@@ -16,6 +16,7 @@ import tempfile
 import Tessivar
 from balance_picture import Picture
 from host_settings import Settings
+from session_words import end_reason, money
 from tessivar_records import ROW_COLUMNS
 
 FILE_NAME = "live_stats.svg"
@@ -24,6 +25,7 @@ DEFAULT_SETTINGS = {
     "goal_line": None,    # the balance that reaches the goal
     "loss_floor": None,   # the balance below which the next stake is not played
     "table_limit": None,  # the table's corner-bet limit, which a stake's sixth may not pass
+    "stakes": None,       # the stake of each level, level 1 first (Morandel_Session_Rules)
 }
 
 _settings = Settings(DEFAULT_SETTINGS)
@@ -125,8 +127,7 @@ class LiveGraph:
             _unfinished[self.path] = self
 
     def money(self, amount):
-        currency = self.settings["currency"]
-        return f"{amount:,.2f}" + (f" {currency}" if currency else "")
+        return money(amount, self.settings["currency"])
 
     def balance(self):
         return self.points[-1][1] if self.points else self.initial_balance
@@ -182,26 +183,14 @@ class LiveGraph:
             else:
                 where = "before its first stake" if len(self.points) < 2 else "at its last spin"
             return f"Why: interrupted ({self.interruption}) before the session's end, {where}"
-        if not self.finished:
+        if not (self.finished and self.outcome):
             return ""
-        goal, floor, limit = (self.settings[name]
-                              for name in ("goal_line", "loss_floor", "table_limit"))
-        floor_text = f" of {self.money(floor)}" if floor is not None else ""
-        played = (f"; the last stake played was {self.money(self.last_stake)}"
-                  if self.last_stake else "")
-        if self.outcome == "Won":
-            return "Why: the balance reached the goal" + (
-                f" of {self.money(goal)}" if goal is not None else "")
-        if self.outcome == "Lost":
-            return f"Why: the next stake did not fit above the loss floor{floor_text}{played}"
-        if self.outcome == "Tied":
-            return (f"Why: the next stake did not fit above the loss floor{floor_text}, "
-                    f"with the balance at its start")
-        if self.outcome == "Table Limit":
-            table = "" if limit is None else (
-                f": its sixth, the corner bet, would pass the table's {self.money(limit)}")
-            return f"Why: the next stake was beyond the table limit{table}{played}"
-        return ""
+        why = end_reason(self.outcome, balance=self.balance(), start=self.initial_balance,
+                         goal_balance=self.settings["goal_line"],
+                         loss_floor=self.settings["loss_floor"],
+                         table_limit=self.settings["table_limit"], last_stake=self.last_stake,
+                         stakes=self.settings["stakes"], currency=self.settings["currency"])
+        return f"Why: {why}" if why else ""
 
     def svg(self):
         return Picture(self).svg()

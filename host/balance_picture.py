@@ -13,7 +13,7 @@ tick label reaches the axis's title.
 """
 from xml.sax.saxutils import escape, quoteattr
 
-from chart_scale import axis_ticks, balance_window, tick_label
+from chart_scale import axis_ticks, balance_window, text_width, tick_label
 
 WIDTH, HEIGHT = 1000, 470
 LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340  # the plot's left edge is LEFT or right of it
@@ -21,9 +21,6 @@ TITLE_X = 18  # the baseline of the balance axis's title, which reads upwards
 TICK_LABELS_FROM = 28  # the least left of a balance tick label: clear of the axis title
 TICK_GAP = 8  # between a balance tick label and the axis
 FONT_SIZE = 13
-# A character's width in ems, as wide as in the widest common sans-serif faces, so that a
-# label's estimated width is never short of the drawn one: narrow for "," and ".".
-NARROW, WIDE = 0.32, 0.64
 AXIS_GAP = 8  # between the plot's lowest balance and the x axis
 # The strip's lines to the plot start ZOOM_GAP right of it, clear of an end mark at the
 # plot's right edge (a session that ended on the axis's last spin).
@@ -36,11 +33,6 @@ LEVELS = (("goal", "goal", "green"), ("start", "start", "gray"),
           ("balance", "balance", "steelblue"), ("floor", "loss floor", "firebrick"))
 MARK_COLOURS = {"Won": "green", "Lost": "firebrick", "Table Limit": "darkorange",
                 "Tied": "gray", "Interrupted": "purple"}
-
-
-def text_width(content):
-    """The most that a text drawn at FONT_SIZE can be wide."""
-    return FONT_SIZE * sum(NARROW if character in ",." else WIDE for character in content)
 
 
 def spread(wanted, low, high):
@@ -87,8 +79,8 @@ class Picture:
         low, high, far = balance_window(own, self.levels)
         self.y_ticks = axis_ticks(low, high)
         self.y_labels = [tick_label(y, self.y_ticks) for y in self.y_ticks]
-        self.plot_left = max(LEFT, round(TICK_LABELS_FROM + TICK_GAP
-                                         + max(map(text_width, self.y_labels))))
+        widest = max(text_width(label, FONT_SIZE) for label in self.y_labels)
+        self.plot_left = max(LEFT, round(TICK_LABELS_FROM + TICK_GAP + widest))
         # The far levels that the plot's rounded scale takes in after all are drawn in it.
         self.far = [name for name in far
                     if not self.y_ticks[0] <= self.levels[name] <= self.y_ticks[-1]]

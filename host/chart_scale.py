@@ -1,7 +1,11 @@
-"""The scale of a chart's axis: round tick values that span the data, and their labels."""
+"""The scale of a chart's axis: round tick values that span the data, their labels, and how
+wide a label can be drawn."""
 import math
 
 TICKS_WANTED = 5
+# A character's width in ems, as wide as in the widest common sans-serif faces, so that a
+# label's estimated width is never short of the drawn one: narrow for "," and ".".
+NARROW, WIDE = 0.32, 0.64
 ZOOM = 4  # the most that the plot of a balance chart spans, in spans of the balance
 
 
@@ -39,6 +43,11 @@ def tick_label(value, ticks):
         return f"{value:.{min(digits, 17)}g}"
     decimals = max(0, -math.floor(math.log10(step) + 1e-9))
     return f"{value:,.{decimals}f}"
+
+
+def text_width(content, font_size):
+    """The most that a text drawn at `font_size` can be wide."""
+    return font_size * sum(NARROW if character in ",." else WIDE for character in content)
 
 
 def balance_window(own, levels):

@@ -10,6 +10,9 @@ from contextlib import closing
 from email.message import EmailMessage
 from email.utils import formatdate, make_msgid
 
+import sim_clock
+from session_words import money
+
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS sessions (
     id INTEGER PRIMARY KEY, date TEXT, casino TEXT, system TEXT, base_unit REAL,
@@ -98,17 +101,21 @@ def report(*, from_addr, to_addr, casino, table, outcome, currency, base_unit, i
     message["Subject"] = f"{system_name} session at {casino}: {outcome}"
     message["Date"] = formatdate(localtime=True)
     message["Message-ID"] = make_msgid()
+    # A demo's accelerated clock dates the report in its own time, said so in the report.
+    clock = ["Date and duration: on the accelerated clock of a demo, not the real one"] if (
+        sim_clock.installed()) else []
     message.set_content("\n".join([
         f"System: {system_name}",
         f"Casino: {casino}",
         f"Table: {table}",
         f"Outcome: {outcome}",
-        f"Base unit: {base_unit} {currency}",
-        f"Initial balance: {initial_balance:.2f} {currency}",
-        f"Final balance: {balance:.2f} {currency}",
-        f"Goal: {goal:.2f} {currency}",
-        f"Profit: {balance - initial_balance:.2f} {currency}",
+        f"Base unit: {money(base_unit, currency)}",
+        f"Initial balance: {money(initial_balance, currency)}",
+        f"Final balance: {money(balance, currency)}",
+        f"Goal: {money(goal, currency)}",
+        f"Profit: {money(balance - initial_balance, currency)}",
         f"Duration: {total_time}",
+        *clock,
     ]) + "\n")
     return message
 

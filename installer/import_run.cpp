@@ -67,14 +67,16 @@ void run_import(pyapi::handle module, PyMethodDef* operations) {
     const pyapi::object base_path = page_folder(module, os, sys);
     pyapi::set_attr(module, "base_path", base_path);
     const pyapi::object join = pyapi::attr(pyapi::attr(os, "path"), "join");
-    pyapi::set_attr(module, "file_path_html", pyapi::call(join, base_path, pyapi::text("index.html")));
-    pyapi::set_attr(module, "file_path_js", pyapi::call(join, base_path, pyapi::text("scripts.js")));
+    pyapi::set_attr(module, "file_path_html",
+                    pyapi::call(join, base_path, pyapi::text("index.html")));
+    pyapi::set_attr(module, "file_path_js",
+                    pyapi::call(join, base_path, pyapi::text("scripts.js")));
 
     const pyapi::object page = pyapi::attr(module, "file_path_html");
     const pyapi::object anchor = pyapi::text(varekine_anchor);
     if (!option_already_added(page, anchor)) {
-        pyapi::call(pyapi::attr(module, "add_code_after_line"), page,
-                    pyapi::attr(module, "code1"), anchor);
+        pyapi::call(pyapi::attr(module, "add_code_after_line"), page, pyapi::attr(module, "code1"),
+                    anchor);
     }
 }
 

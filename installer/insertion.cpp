@@ -62,8 +62,8 @@ pyapi::object insert_reporting_errors(const InsertionRule& rule, pyapi::handle m
             return pyapi::none();
         },
         [&](pyapi::handle error) {
-            pyapi::print_line(module, pyapi::text_format("An error occurred: %U",
-                                                         pyapi::formatted(error)));
+            pyapi::print_line(module,
+                              pyapi::text_format("An error occurred: %U", pyapi::formatted(error)));
         });
     return pyapi::none();
 }
@@ -92,8 +92,7 @@ pyapi::object add_code_after_two_lines(pyapi::handle module, pyapi::handle file_
 
 pyapi::object add_code_after_three_lines(pyapi::handle module, pyapi::handle file_path,
                                          pyapi::handle code_to_add, pyapi::handle target_line) {
-    return insert_reporting_errors(after_three_lines, module, file_path, code_to_add,
-                                   target_line);
+    return insert_reporting_errors(after_three_lines, module, file_path, code_to_add, target_line);
 }
 
 }  // namespace installer

@@ -50,6 +50,4 @@ PyModuleDef definition = {
 
 }  // namespace installer
 
-PyMODINIT_FUNC PyInit_Add_strategy_Morandel() {
-    return PyModuleDef_Init(&installer::definition);
-}
+PyMODINIT_FUNC PyInit_Add_strategy_Morandel() { return PyModuleDef_Init(&installer::definition); }

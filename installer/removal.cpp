@@ -27,8 +27,7 @@ bool holds_marker(pyapi::handle line, pyapi::handle start_markers) {
 
 // A marker line opens a block (afresh, also inside one); the block's lines
 // are dropped up to the line after which its nesting is closed.
-void remove_blocks(const RemovalRule& rule, pyapi::handle file_path,
-                   pyapi::handle start_markers) {
+void remove_blocks(const RemovalRule& rule, pyapi::handle file_path, pyapi::handle start_markers) {
     const pyapi::object lines = read_lines(file_path);
     const pyapi::object remaining = pyapi::new_list();
     const pyapi::object opening = pyapi::text(rule.opening);

@@ -117,8 +117,8 @@ void clear_stale_temporaries(pyapi::handle os, pyapi::handle folder, pyapi::hand
                 pyapi::catching(
                     PyExc_OSError,
                     [&] {
-                        const pyapi::object path = pyapi::call_method(
-                            pyapi::attr(os, "path"), "join", folder, name);
+                        const pyapi::object path =
+                            pyapi::call_method(pyapi::attr(os, "path"), "join", folder, name);
                         return pyapi::call(pyapi::attr(os, "remove"), path);
                     },
                     [](pyapi::handle) {});
@@ -137,8 +137,7 @@ bool refuses_new_files(pyapi::handle error) {
     if (!is_instance(error, builtin("OSError"))) {
         return false;
     }
-    return pyapi::equals(pyapi::attr(error, "errno"),
-                         pyapi::attr(pyapi::import("errno"), "EROFS"));
+    return pyapi::equals(pyapi::attr(error, "errno"), pyapi::attr(pyapi::import("errno"), "EROFS"));
 }
 
 // tempfile.mkstemp(prefix=prefix, suffix=temporary_suffix, dir=folder):
@@ -173,8 +172,7 @@ bool owned_like_page(pyapi::handle os, pyapi::handle temporary, pyapi::handle pa
     }
     bool given = true;
     pyapi::catching(
-        PyExc_PermissionError,
-        [&] { return pyapi::call(change_owner, temporary, owner, group); },
+        PyExc_PermissionError, [&] { return pyapi::call(change_owner, temporary, owner, group); },
         [&](pyapi::handle) { given = false; });
     return given;
 }
@@ -184,9 +182,8 @@ bool owned_like_page(pyapi::handle os, pyapi::handle temporary, pyapi::handle pa
 pyapi::object read_lines(pyapi::handle file_path) {
     refuse_special_file(file_path);
     const pyapi::object file = pyapi::call(builtin_open(), file_path, pyapi::text("r"));
-    return pyapi::closing(file, [&] {
-        return pyapi::list_from(pyapi::call_method(file, "readlines"));
-    });
+    return pyapi::closing(file,
+                          [&] { return pyapi::list_from(pyapi::call_method(file, "readlines")); });
 }
 
 void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
@@ -198,8 +195,8 @@ void replace_lines(pyapi::handle file_path, pyapi::handle lines) {
     // itself: it is written only when it could be opened for writing.
     pyapi::call(pyapi::attr(os, "close"),
                 pyapi::call(pyapi::attr(os, "open"), path, pyapi::attr(os, "O_WRONLY")));
-    const pyapi::object target = pyapi::call(
-        pyapi::attr(os, "fsdecode"), pyapi::call(pyapi::attr(os_path, "realpath"), path));
+    const pyapi::object target = pyapi::call(pyapi::attr(os, "fsdecode"),
+                                             pyapi::call(pyapi::attr(os_path, "realpath"), path));
     const pyapi::object page_status = pyapi::call(pyapi::attr(os, "stat"), target);
     const pyapi::object folder = pyapi::call(pyapi::attr(os_path, "dirname"), target);
     const pyapi::object prefix = pyapi::call_method(

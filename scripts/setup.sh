@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need and the machine lacks (Debian),
-# then configures and builds. Quick when everything is there.
+# Installs what the build needs and the machine lacks (Debian), and with
+# MORANDEL_TEST_TOOLS=1 (as scripts/test.sh sets it) what the tests and the
+# checks need too, then configures and builds. Quick when everything is there.
 #   bash scripts/setup.sh                      # the Release build in build/
 #   bash scripts/setup.sh DIR [CMAKE_ARGS...]  # another build in DIR
 set -euo pipefail
@@ -11,13 +12,18 @@ command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -e /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
-[ -e /usr/lib/python3/dist-packages/pytest/__init__.py ] || missing+=(python3-pytest)
-[ -e /usr/lib/python3/dist-packages/hypothesis/__init__.py ] || missing+=(python3-hypothesis)
-[ -e /usr/lib/python3/dist-packages/pytest_timeout.py ] || missing+=(python3-pytest-timeout)
-command -v valgrind >/dev/null || missing+=(valgrind)
-command -v clang-tidy >/dev/null || missing+=(clang-tidy)
-command -v cppcheck >/dev/null || missing+=(cppcheck)
-command -v chromium >/dev/null || missing+=(chromium)
+if [ "${MORANDEL_TEST_TOOLS:-}" = 1 ]; then
+    [ -e /usr/lib/python3/dist-packages/pytest/__init__.py ] || missing+=(python3-pytest)
+    [ -e /usr/lib/python3/dist-packages/hypothesis/__init__.py ] || missing+=(python3-hypothesis)
+    [ -e /usr/lib/python3/dist-packages/pytest_timeout.py ] || missing+=(python3-pytest-timeout)
+    [ -e /usr/lib/python3/dist-packages/xdist/__init__.py ] || missing+=(python3-pytest-xdist)
+    command -v valgrind >/dev/null || missing+=(valgrind)
+    command -v clang-tidy >/dev/null || missing+=(clang-tidy)
+    command -v cppcheck >/dev/null || missing+=(cppcheck)
+    command -v clang-format >/dev/null || missing+=(clang-format)
+    command -v flake8 >/dev/null || missing+=(flake8)
+    command -v chromium >/dev/null || missing+=(chromium)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
         echo "missing Debian packages: ${missing[*]} (install them, or run as root)" >&2

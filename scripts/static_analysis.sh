@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # clang-tidy (configured by .clang-tidy) and cppcheck (.cppcheck-suppressions)
 # over every file that the build compiles, with the build's own command
-# lines. Any finding fails.
+# lines; clang-format's layout (.clang-format) over the C++ files that
+# .clang-format-ignore does not leave out; flake8 (.flake8) over every
+# Python file. Any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -28,6 +30,14 @@ echo "--- cppcheck"
 cppcheck --project="$build/compile_commands.json" --std=c++20 -j "$(nproc)" --quiet \
     --enable=warning,performance,portability --library=googletest \
     --suppressions-list=.cppcheck-suppressions --inline-suppr --error-exitcode=1 || status=1
+
+echo "--- clang-format"
+mapfile -t formatted < <(git ls-files '*.cpp' '*.hpp' |
+    grep -vxFf <(grep -vE '^(#|$)' .clang-format-ignore))
+clang-format --dry-run --Werror "${formatted[@]}" || status=1
+
+echo "--- flake8"
+git ls-files -z '*.py' '*.pyi' | xargs -0 flake8 || status=1
 
 [ $status -eq 0 ] && echo "static analysis: no findings"
 exit $status

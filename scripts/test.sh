@@ -9,7 +9,8 @@
 # once it has ended.
 #   bash scripts/test.sh [PYTEST_ARGS...]          # every gate (CI runs this)
 #   bash scripts/test.sh --quick [PYTEST_ARGS...]  # the C++ unit tests and the
-#       Python tests under 3.12 only, for a quick answer while working
+#       Python tests under 3.12 only, on all cores, but the slow and the
+#       statistical ones: a quick answer while working
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
@@ -17,6 +18,7 @@ if [ "${1:-}" = "--quick" ]; then
     quick=true
     shift
 fi
+export MORANDEL_TEST_TOOLS=1  # the tests' and the checks' packages too
 bash scripts/setup.sh
 
 summary=()
@@ -43,7 +45,8 @@ gate "C++ unit tests" ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 export MORANDEL_BUILD_DIR="$PWD/build"
 if $quick; then
-    gate "Python tests under 3.12" bash scripts/pytest.sh "$@"
+    gate "Python tests under 3.12 (quick: not slow, not statistical)" \
+        bash scripts/pytest.sh -n auto -m "not slow and not statistical" "$@"
     summary+=("skipped Python tests under 3.13, sanitizers, valgrind, static analysis (--quick)")
 else
     beside "Python tests under 3.12" bash scripts/pytest.sh "$@"

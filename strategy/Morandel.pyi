@@ -6,7 +6,7 @@ import os as os
 import random as random
 import time as time
 from types import ModuleType
-from typing import Any, Literal, Mapping, NotRequired, Sequence, TypeAlias, TypedDict
+from typing import Any, Callable, Literal, Mapping, NotRequired, Sequence, TypeAlias, TypedDict
 
 # Amounts of money as the host passes them.
 _Money: TypeAlias = int | float
@@ -123,11 +123,13 @@ def Morandel_Exact_Outcomes(
     *,
     max_memory_mib: int | None = None,
     max_bets: Sequence[_Money] | None = None,
+    progress: Callable[[str], object] | None = None,
 ) -> _ExactOutcomes:
     """The exact per cent of each outcome, the expected spins and final balance, and
     the band of a 1000-session estimate; simulated when the chain needs more than
     max_memory_mib MiB (None: 2048); with the table's max_bets, the first stake
-    whose chip passes its position's limit."""
+    whose chip passes its position's limit; progress is given the progress line
+    about five times a second while the work runs."""
 
 # One chip value of the table in a detailed answer, in the table's order:
 # "Won" in per cent, "method" "exact", "simulated" or "not admissible" (above
@@ -156,6 +158,7 @@ def Morandel_Exact_Optimal_Base_Unit(
     *,
     max_memory_mib: int | None = None,
     details: bool | None = None,
+    progress: Callable[[str], object] | None = None,
 ) -> tuple[_Money, float] | tuple[_Money, float, list[_CandidateOdds]]:
     """The table's chip value with the best chance of "Won" there (exact where its chain
     fits in max_memory_mib MiB, None: 2048; simulated where it does not), and that

@@ -4,7 +4,10 @@
 
 namespace morandel {
 
-void pause(pyapi::handle module, pyapi::handle seconds) {
+void pause(pyapi::handle module, Pause pause) {
+    const pyapi::object seconds = pause.whole()
+                                      ? pyapi::integer(static_cast<long long>(pause.seconds))
+                                      : pyapi::real(pause.seconds);
     pyapi::call_method(pyapi::attr(module, "time"), "sleep", seconds);
 }
 

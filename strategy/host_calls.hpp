@@ -4,6 +4,8 @@
 // own bindings, so that a host or a test that replaces one sees it used.
 #pragma once
 
+#include "pauses.hpp"
+
 #include <pyapi/call.hpp>
 
 namespace morandel {
@@ -44,8 +46,8 @@ private:
     pyapi::handle table_;
 };
 
-// time.sleep(seconds).
-void pause(pyapi::handle module, pyapi::handle seconds);
+// time.sleep with one of the session's pauses.
+void pause(pyapi::handle module, Pause pause);
 
 // time.time().
 pyapi::object clock_time(pyapi::handle module);

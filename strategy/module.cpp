@@ -72,7 +72,7 @@ void remember_originals(pyapi::handle module, ModuleState& state) {
         pyapi::attr_if_present(pyapi::optional_import("_random"), "Random");
     state.twister_getstate = pyapi::attr_if_present(twister_class, "getstate");
     state.twister_setstate = pyapi::attr_if_present(twister_class, "setstate");
-    state.winning_numbers = list_of(winning_numbers);
+    state.covered_numbers = list_of(covered_numbers);
     state.square_numbers = list_of(square_numbers);
     state.cheval_numbers = list_of(cheval_numbers);
     state.six_line_numbers = list_of(six_line_numbers);

@@ -36,7 +36,7 @@ struct ModuleState {
     pyapi::object twister_getstate;
     pyapi::object twister_setstate;
     // Lists compared against a winning number that is not a plain int.
-    pyapi::object winning_numbers;
+    pyapi::object covered_numbers;
     pyapi::object square_numbers;
     pyapi::object cheval_numbers;
     pyapi::object six_line_numbers;
@@ -70,7 +70,7 @@ inline constexpr std::array module_state_members{
     &ModuleState::randint_function,    &ModuleState::randrange_function,
     &ModuleState::randbelow_function,  &ModuleState::randbelow_bits_function,
     &ModuleState::getrandbits_function, &ModuleState::twister_getstate,
-    &ModuleState::twister_setstate,    &ModuleState::winning_numbers,
+    &ModuleState::twister_setstate,    &ModuleState::covered_numbers,
     &ModuleState::square_numbers,      &ModuleState::cheval_numbers,
     &ModuleState::six_line_numbers,    &ModuleState::zero,
     &ModuleState::thirty_six,          &ModuleState::shared_randint,

@@ -23,14 +23,14 @@ bool is_covered(pyapi::handle number, const ModuleState& state) {
     if (const std::optional<Hit> hit = hit_of_plain_int(number)) {
         return *hit != Hit::uncovered;
     }
-    return pyapi::contains(state.winning_numbers, number);
+    return pyapi::contains(state.covered_numbers, number);
 }
 
 Hit hit_of_drawn_number(pyapi::handle number, const ModuleState& state) {
     if (const std::optional<Hit> hit = hit_of_plain_int(number)) {
         return *hit;
     }
-    if (!pyapi::contains(state.winning_numbers, number)) {
+    if (!pyapi::contains(state.covered_numbers, number)) {
         return Hit::uncovered;
     }
     if (pyapi::contains(state.square_numbers, number)) {

@@ -8,7 +8,7 @@
 
 namespace morandel {
 
-// `number in winning_numbers`.
+// `number in covered_numbers`: one of the numbers the bet covers.
 bool is_covered(pyapi::handle number, const ModuleState& state);
 
 // What `number` pays: the covered test first, then the payout groups in order.

@@ -56,7 +56,7 @@ inline constexpr std::array<PayoutGroup, 3> payout_groups = {{
 }};
 
 // The numbers the bet covers, in ascending order.
-inline constexpr std::array<int, 20> winning_numbers = [] {
+inline constexpr std::array<int, 20> covered_numbers = [] {
     std::array<int, 20> numbers{};
     std::size_t at = 0;
     for (const PayoutGroup& group : payout_groups) {
@@ -68,7 +68,7 @@ inline constexpr std::array<int, 20> winning_numbers = [] {
     return numbers;
 }();
 static_assert(square_numbers.size() + cheval_numbers.size() + six_line_numbers.size() ==
-              winning_numbers.size());
+              covered_numbers.size());
 
 // The group that `hit` pays from, or none (a losing or an unpaid hit).
 constexpr const PayoutGroup* payout_group(Hit hit) {

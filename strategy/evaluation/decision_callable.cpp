@@ -6,13 +6,14 @@
 #include "evaluation_rules.hpp"
 #include "exact_solve.hpp"
 
-#include <morandel/best_choice.hpp>
 #include <morandel/odds/table_waits.hpp>
 
 #include <pyapi/containers.hpp>
 #include <pyapi/values.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace morandel {
@@ -21,9 +22,8 @@ namespace {
 
 std::vector<pyapi::object> items_of(pyapi::handle sequence) {
     std::vector<pyapi::object> items;
-    pyapi::for_each(sequence, [&](pyapi::handle item) {
-        items.push_back(pyapi::object::borrow(item.ptr()));
-    });
+    pyapi::for_each(
+        sequence, [&](pyapi::handle item) { items.push_back(pyapi::object::borrow(item.ptr())); });
     return items;
 }
 
@@ -102,16 +102,27 @@ void set_figures(pyapi::handle row, const SessionFigures& figures, const Session
         return (odds.expected_spins + waiting(odds)) * time.spin_seconds / 3600;
     });
     set_real(row, "final_balance_sd",
-             exact ? exact->final_sd_cents / 100 : std::sqrt(figures.simulated->final_variance) / 100);
+             exact ? exact->final_sd_cents / 100
+                   : std::sqrt(figures.simulated->final_variance) / 100);
     pyapi::object by_end = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
-        const std::optional<double> given = exact ? exact->final_cents_given(outcome) : std::nullopt;
-        pyapi::set_key(by_end, outcome_name(outcome), given ? pyapi::real(*given / 100) : pyapi::none());
+        const std::optional<double> given =
+            exact ? exact->final_cents_given(outcome) : std::nullopt;
+        pyapi::set_key(by_end, outcome_name(outcome),
+                       given ? pyapi::real(*given / 100) : pyapi::none());
     }
     pyapi::set_key(row, "final_balance_by_end", by_end);
 }
 
 }  // namespace
+
+// The cells of one goal and max loss: the choice among the base units that
+// count (the others none), and the figures of those that do not, shown
+// though the choice counts them 0.
+struct PairCells {
+    std::size_t choice;
+    std::optional<std::size_t> uncounted;  // the choice of the base units that do not count
+};
 
 pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino,
                                       pyapi::handle table, pyapi::handle currency,
@@ -126,46 +137,54 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
     // The host's answers are checked before any cell is solved, as the
     // best base unit checks them.
     const TableHost host(module, casino, table);
-    std::vector<pyapi::object> units;
+    pyapi::object units = pyapi::new_list();
     if (base_units.is(pyapi::none())) {
-        units = items_of(chip_values(host, currency));
+        units = pyapi::object::borrow(chip_values(host, currency).ptr());
     } else {
         for (const pyapi::object& unit : items_of(base_units)) {
-            units.push_back(whole_cent_base_unit(unit));
+            pyapi::append(units, whole_cent_base_unit(unit));
         }
     }
+    const std::vector<pyapi::object> unit_list = items_of(units);
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
-    std::vector<SessionAmounts> amounts;
-    std::vector<SessionCell> cells;
+    std::vector<ChoiceAsked> asked;
+    std::vector<PairCells> pairs;
     for (const pyapi::object& goal : goal_list) {
         for (const pyapi::object& max_loss : max_loss_list) {
-            for (const pyapi::object& unit : units) {
-                amounts.push_back(SessionArguments(unit, initial_balance, goal, max_loss).amounts());
-                const CentsPlan plan = session_plan(amounts.back());
-                cells.push_back({plan, table_limit_for(plan, amounts.back().base_unit, max_corner)});
+            pairs.push_back({asked.size(), std::nullopt});
+            asked.push_back(counting_candidates(units, initial_balance, goal, max_loss));
+            ChoiceAsked uncounted{rounded_session_amounts(initial_balance, goal, max_loss), {}};
+            for (std::size_t unit = 0; unit < unit_list.size(); ++unit) {
+                uncounted.candidates.push_back(
+                    asked[pairs.back().choice].candidates[unit]
+                        ? std::nullopt
+                        : std::optional(playable_base_unit(unit_list[unit])));
+            }
+            if (std::ranges::any_of(uncounted.candidates,
+                                    [](const auto& unit) { return unit.has_value(); })) {
+                pairs.back().uncounted = asked.size();
+                asked.push_back(std::move(uncounted));
             }
         }
     }
-    const std::vector<SessionFigures> figures = solve_session_cells(cells, memory_bound);
+    const std::vector<BaseUnitChoice> choices =
+        choose_exact_base_units(asked, max_corner, memory_bound);
     pyapi::object rows = pyapi::new_list();
-    std::size_t cell = 0;
+    std::size_t pair = 0;
     for (const pyapi::object& goal : goal_list) {
         for (const pyapi::object& max_loss : max_loss_list) {
-            // The best base unit's rule: an inadmissible one counts 0.
-            std::vector<double> won;
-            for (std::size_t unit = 0; unit < units.size(); ++unit) {
-                won.push_back(admissible(units[unit], initial_balance, goal, max_loss)
-                                  ? figures[cell + unit].goal_probability()
-                                  : 0.0);
-            }
-            const std::size_t best = first_of_best(won, [](double value) { return value; });
-            for (std::size_t unit = 0; unit < units.size(); ++unit, ++cell) {
+            const PairCells& cells = pairs[pair++];
+            const BaseUnitChoice& choice = choices[cells.choice];
+            for (std::size_t unit = 0; unit < unit_list.size(); ++unit) {
+                const bool counted = choice.candidates[unit].figures.has_value();
+                const ChoiceAsked& session = asked[counted ? cells.choice : *cells.uncounted];
+                const BaseUnitChoice& solved = counted ? choice : choices[*cells.uncounted];
                 pyapi::object row = pyapi::new_dict();
                 pyapi::set_key(row, "goal", goal);
                 pyapi::set_key(row, "max_loss", max_loss);
-                pyapi::set_key(row, "base_unit", units[unit]);
-                set_figures(row, figures[cell], amounts[cell], time);
-                pyapi::set_key(row, "best", pyapi::boolean(unit == best));
+                pyapi::set_key(row, "base_unit", unit_list[unit]);
+                set_figures(row, *solved.candidates[unit].figures, session.amounts, time);
+                pyapi::set_key(row, "best", pyapi::boolean(unit == choice.best));
                 pyapi::append(rows, row);
             }
         }

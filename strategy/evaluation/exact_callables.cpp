@@ -12,9 +12,8 @@
 #include <pyapi/containers.hpp>
 #include <pyapi/values.hpp>
 
-#include <morandel/best_choice.hpp>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace morandel {
@@ -30,6 +29,20 @@ std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
 }
 
 double per_cent(double probability) { return 100 * probability; }
+
+// The name of the work on this base unit in its progress line.
+std::string work_name(pyapi::handle base_unit) {
+    const pyapi::object shown = pyapi::formatted(base_unit);
+    return "base unit " + std::string(pyapi::utf8(shown));
+}
+
+// The name of each candidate's work, in the table's order.
+std::vector<std::string> work_names(pyapi::handle base_units) {
+    std::vector<std::string> names;
+    pyapi::for_each(base_units,
+                    [&](pyapi::handle base_unit) { names.push_back(work_name(base_unit)); });
+    return names;
+}
 
 void set_item(pyapi::handle dict, const char* key, double value) {
     pyapi::set_key(dict, key, pyapi::real(value));
@@ -52,25 +65,19 @@ const char* method_name(const SessionFigures& figures) {
 
 // Per chip value: its chance, how it was found, the standard error, and
 // whether a simulated one is within two standard errors of the best.
-pyapi::object candidate_details(pyapi::handle base_units, const std::vector<double>& percentages,
-                                const std::vector<std::optional<SessionFigures>>& found) {
-    const std::size_t best = first_of_best(percentages, [](double value) { return value; });
-    const auto error = [&](std::size_t index) {
-        return found[index] ? per_cent(found[index]->goal_standard_error()) : 0.0;
-    };
+pyapi::object candidate_details(pyapi::handle base_units, const BaseUnitChoice& choice) {
     pyapi::object list = pyapi::new_list();
-    for (std::size_t index = 0; index < percentages.size(); ++index) {
+    for (std::size_t index = 0; index < choice.candidates.size(); ++index) {
+        const CandidateOdds& candidate = choice.candidates[index];
         pyapi::object entry = pyapi::new_dict();
         pyapi::set_key(entry, "base_unit", pyapi::item(base_units, static_cast<Py_ssize_t>(index)));
-        set_item(entry, "Won", percentages[index]);
+        set_item(entry, outcome_name(Outcome::won), per_cent(candidate.goal_probability()));
         pyapi::set_key(entry, "method",
-                       pyapi::text(found[index] ? method_name(*found[index]) : "not admissible"));
-        set_item(entry, "standard_error", error(index));
-        const bool simulated = found[index] && !found[index]->is_exact();
-        const bool near = index != best && simulated &&
-                          near_best(percentages[best], error(best), percentages[index],
-                                    error(index));
-        pyapi::set_key(entry, "near_best", pyapi::boolean(near));
+                       pyapi::text(candidate.figures ? method_name(*candidate.figures)
+                                                     : "not admissible"));
+        set_item(entry, "standard_error",
+                 candidate.figures ? per_cent(candidate.figures->goal_standard_error()) : 0.0);
+        pyapi::set_key(entry, "near_best", pyapi::boolean(candidate.near_best));
         pyapi::append(list, entry);
     }
     return list;
@@ -81,13 +88,16 @@ pyapi::object candidate_details(pyapi::handle base_units, const std::vector<doub
 pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
-                                      pyapi::handle max_memory_mib, pyapi::handle max_bets) {
+                                      pyapi::handle max_memory_mib, pyapi::handle max_bets,
+                                      pyapi::handle progress) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
     const std::optional<Money> corner = table_limit_amount(max_corner);
     const std::optional<PositionLimits> position_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
-    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound);
+    check_progress_argument(progress);
+    const ProgressShown shown{progress, work_name(base_unit)};
+    const SessionFigures figures = solve_exact_session(amounts, corner, memory_bound, shown);
     pyapi::object result = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
         if (figures.exact) {
@@ -107,7 +117,8 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
     set_item(result, "standard_error", per_cent(figures.goal_standard_error()));
     if (position_limits) {
         pyapi::set_key(result, "position_limit",
-                       position_limit_entry(amounts, corner, *position_limits, memory_bound));
+                       position_limit_entry(amounts, corner, *position_limits, memory_bound,
+                                            shown));
     }
     return result;
 }
@@ -117,34 +128,25 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
                                                pyapi::handle initial_balance, pyapi::handle goal,
                                                pyapi::handle max_loss,
                                                pyapi::handle max_memory_mib,
-                                               pyapi::handle details) {
+                                               pyapi::handle details, pyapi::handle progress) {
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     const bool detailed = !details.is(pyapi::none()) && pyapi::truth(details);
+    check_progress_argument(progress);
     // Both answers are checked before any candidate is solved.
     const TableHost host(module, casino, table);
     const pyapi::object base_units = chip_values(host, currency);
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
-    std::vector<std::optional<SessionFigures>> found;
-    const auto chance_per_cent = [&](pyapi::handle base_unit) {
-        const SessionAmounts amounts =
-            SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-        found.emplace_back(solve_exact_session(amounts, max_corner, memory_bound));
-        return per_cent(found.back()->goal_probability());
-    };
-    std::vector<double> percentages;
-    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
-        const bool counts = admissible(base_unit, initial_balance, goal, max_loss);
-        if (!counts) {
-            found.emplace_back(std::nullopt);
-        }
-        percentages.push_back(counts ? chance_per_cent(base_unit) : 0.0);
-    });
-    pyapi::object best = best_candidate(base_units, percentages);
+    const ChoiceAsked counted = counting_candidates(base_units, initial_balance, goal, max_loss);
+    const BaseUnitChoice choice =
+        choose_exact_base_unit(counted.amounts, counted.candidates, max_corner, memory_bound,
+                               CandidatesShown{progress, work_names(base_units)});
+    const pyapi::object best = pyapi::item(base_units, static_cast<Py_ssize_t>(choice.best));
+    const pyapi::object figure =
+        pyapi::real(per_cent(choice.candidates[choice.best].goal_probability()));
     if (!detailed) {
-        return best;
+        return pyapi::pair_of(best, figure);
     }
-    return pyapi::triple_of(pyapi::item(best, 0), pyapi::item(best, 1),
-                            candidate_details(base_units, percentages, found));
+    return pyapi::triple_of(best, figure, candidate_details(base_units, choice));
 }
 
 }  // namespace morandel

@@ -9,19 +9,20 @@ namespace morandel {
 pyapi::object morandel_exact_outcomes(pyapi::handle module, pyapi::handle base_unit,
                                       pyapi::handle initial_balance, pyapi::handle goal,
                                       pyapi::handle max_loss, pyapi::handle max_corner,
-                                      pyapi::handle max_memory_mib, pyapi::handle max_bets);
+                                      pyapi::handle max_memory_mib, pyapi::handle max_bets,
+                                      pyapi::handle progress);
 pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::handle casino,
                                                pyapi::handle table, pyapi::handle currency,
                                                pyapi::handle initial_balance, pyapi::handle goal,
                                                pyapi::handle max_loss,
                                                pyapi::handle max_memory_mib,
-                                               pyapi::handle details);
+                                               pyapi::handle details, pyapi::handle progress);
 
 inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     pyapi::parameters{"Morandel_Exact_Outcomes",
                       std::array{"base_unit", "initial_balance", "goal", "max_loss",
-                                 "max_corner", "max_memory_mib", "max_bets"},
-                      3, 2},
+                                 "max_corner", "max_memory_mib", "max_bets", "progress"},
+                      4, 3},
     "The exact odds of one live session with these amounts at a table whose\n"
     "corner-bet limit is max_corner (None: no table limit, the simulator's\n"
     "session): a dict of the per cent of sessions that end \"Won\", \"Lost\",\n"
@@ -38,14 +39,18 @@ inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     "when no stake the session plays puts a chip above its position's limit\n"
     "(the square's is the corner's, a cheval's the split's, the six-line's its\n"
     "own), else the first such \"stake\", the \"position\", the \"chip\", its\n"
-    "\"limit\" and the \"probability\" (per cent) that a session reaches it.",
+    "\"limit\" and the \"probability\" (per cent) that a session reaches it.\n"
+    "With progress, a callable: given the progress line (a str: \"solving base\n"
+    "unit 0.01: 1.2e+09 of 5.2e+10 states, 30 s left\") on the calling thread\n"
+    "once the work first reports and about five times a second after; what it\n"
+    "raises ends the call.",
     &morandel_exact_outcomes};
 
 inline constexpr pyapi::callable morandel_exact_optimal_base_unit_callable{
     pyapi::parameters{"Morandel_Exact_Optimal_Base_Unit",
                       std::array{"casino", "table", "currency", "initial_balance", "goal",
-                                 "max_loss", "max_memory_mib", "details"},
-                      2, 2},
+                                 "max_loss", "max_memory_mib", "details", "progress"},
+                      3, 3},
     "Return (base_unit, per_cent): the table's chip value with the best exact\n"
     "probability of a \"Won\" session at that table, its corner-bet limit\n"
     "included, the first of equal ones; a chip value above the goal, the\n"
@@ -54,7 +59,8 @@ inline constexpr pyapi::callable morandel_exact_optimal_base_unit_callable{
     "details=True: (base_unit, per_cent, candidates), a dict per chip value with\n"
     "\"base_unit\", \"Won\", \"method\" (\"exact\", \"simulated\" or \"not\n"
     "admissible\"), \"standard_error\" and \"near_best\" (simulated within two\n"
-    "standard errors of the chosen one).",
+    "standard errors of the chosen one). With progress, a callable, each chip\n"
+    "value's progress line as Morandel_Exact_Outcomes gives it.",
     &morandel_exact_optimal_base_unit};
 
 }  // namespace morandel

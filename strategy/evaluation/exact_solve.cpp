@@ -2,18 +2,21 @@
 
 #include "../money_arguments.hpp"
 
+#include <morandel/odds/work_progress.hpp>
+
+#include <pyapi/call.hpp>
 #include <pyapi/threads.hpp>
 #include <pyapi/values.hpp>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace morandel {
 
@@ -21,105 +24,154 @@ namespace {
 
 constexpr long long largest_memory_mib = 1LL << 30;
 
-// Solves or simulations on a thread of their own, with their own copy of
-// what they read: a call that Ctrl+C stops returns at once, while the work
-// ends within milliseconds and then gives back the chains' memory, which
+// The work on its own thread, given the flag that tells it to stop and
+// where it tells how far it has got.
+using WorkBody = std::function<void(const std::atomic<bool>*, WorkProgress&)>;
+
+// One solve or simulation on a thread of its own, with its own copy of
+// what it reads: a call that Ctrl+C stops returns at once, while the work
+// ends within milliseconds and then gives back the chain's memory, which
 // takes a further tenth of a second or more per GiB.
 struct DetachedWork {
-    DetachedWork(std::vector<SessionCell> work_cells, std::size_t max_memory_bytes)
-        : cells(std::move(work_cells)) {
-        limits.max_memory_bytes = max_memory_bytes;
-    }
-    std::vector<SessionCell> cells;
-    ExactOddsLimits limits;
+    explicit DetachedWork(WorkBody work_body) : body(std::move(work_body)) {}
+    WorkBody body;
     std::atomic<bool> stop{false};
+    WorkProgress progress;
 };
 
-using FiguresDue = std::shared_future<std::vector<SessionFigures>>;
-
-// The cells side by side where their chains are small, then the others.
-std::vector<SessionFigures> solve_cells(const DetachedWork& work) {
-    const std::vector<SessionCell>& cells = work.cells;
-    std::vector<SessionFigures> figures(cells.size());
-    const auto threads = static_cast<std::size_t>(
-        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), cells.size()));
-    std::vector<std::size_t> alone;
-    std::vector<std::size_t> beside;
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        const ChainSize sized = size_exact_chain(cells[index].plan, cells[index].limit);
-        const bool small = threads > 1 && sized.states < chain_states_for_all_cores &&
-                           sized.memory_bytes <= work.limits.max_memory_bytes / threads;
-        (small ? beside : alone).push_back(index);
-    }
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failure_guard;
-    const auto take_cells = [&] {
-        ExactOddsLimits one_thread = work.limits;
-        one_thread.lanes = 1;
-        for (std::size_t place = next++; place < beside.size(); place = next++) {
-            try {
-                const SessionCell& cell = cells[beside[place]];
-                figures[beside[place]] =
-                    exact_or_simulated(cell.plan, one_thread, cell.limit, &work.stop);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failure_guard);
-                failure = failure ? failure : std::current_exception();
-                next = beside.size();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t helper = 1; helper < std::min(threads, beside.size()); ++helper) {
-            helpers.emplace_back(take_cells);
-        }
-        take_cells();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    for (const std::size_t index : alone) {
-        figures[index] =
-            exact_or_simulated(cells[index].plan, work.limits, cells[index].limit, &work.stop);
-    }
-    return figures;
-}
+using WorkDone = std::shared_future<void>;
 
 // The work of a call that Ctrl+C stopped, until it has given its memory
 // back: the next call waits for it first, so that the memory bound holds
 // across calls too. Read and written with the interpreter's lock held.
-FiguresDue stopped_work;
+WorkDone stopped_work;
 
-FiguresDue start_detached(const std::shared_ptr<DetachedWork>& work) {
-    auto figures = std::make_shared<std::promise<std::vector<SessionFigures>>>();
-    FiguresDue due = figures->get_future().share();
-    std::thread([work, figures] {
+WorkDone start_detached(const std::shared_ptr<DetachedWork>& work) {
+    auto done = std::make_shared<std::promise<void>>();
+    WorkDone due = done->get_future().share();
+    std::thread([work, done] {
         try {
-            figures->set_value(solve_cells(*work));
+            work->body(&work->stop, work->progress);
+            done->set_value();
         } catch (...) {
-            figures->set_exception(std::current_exception());
+            done->set_exception(std::current_exception());
         }
     }).detach();
     return due;
 }
 
-bool finished(const FiguresDue& due) {
+bool finished(const WorkDone& due) {
     return due.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// Waits for `due`, heeding the signal handlers: false when one raised
-// (its error pending).
-bool waited_heeding_signals(const FiguresDue& due, pyapi::released_interpreter& released) {
+// Shows the work's progress through the caller's callable, when it gave one.
+class ProgressCalls {
+public:
+    ProgressCalls(pyapi::handle callable, const WorkProgress& progress)
+        : callable_(callable), progress_(progress) {}
+
+    // Gives the callable the line when one is due: false when it raised
+    // (its error pending).
+    bool call_when_due(pyapi::released_interpreter& released) {
+        const Clock::time_point now = Clock::now();
+        if (callable_.is(pyapi::none()) || (called_ && now - last_call_ < interval)) {
+            return true;
+        }
+        const std::string line = progress_.line();
+        if (line.empty()) {
+            return true;
+        }
+        called_ = true;
+        last_call_ = now;
+        return released.holding([&] { pyapi::call(callable_, pyapi::text(line)); });
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds interval{200};
+    pyapi::handle callable_;
+    const WorkProgress& progress_;
+    Clock::time_point last_call_;
+    bool called_ = false;
+};
+
+// Waits for `due`, heeding the signal handlers and showing the progress:
+// false when a handler or the progress callable raised (its error pending).
+bool waited_heeding_signals(const WorkDone& due, pyapi::released_interpreter& released,
+                            ProgressCalls* progress = nullptr) {
     while (due.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        if (released.interrupted()) {
+        if (released.interrupted() || (progress != nullptr && !progress->call_when_due(released))) {
             return false;
         }
     }
     return true;
 }
 
+// Runs `body` on a thread of its own, given the flag that tells it to stop
+// and where it tells its progress, shown through `progress`; its error is
+// raised here.
+void run_heeding_signals(WorkBody body, pyapi::handle progress) {
+    const WorkDone earlier = stopped_work;
+    const auto work = std::make_shared<DetachedWork>(std::move(body));
+    WorkDone due;
+    bool interrupted = false;
+    {
+        pyapi::released_interpreter released;
+        interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
+        if (!interrupted) {
+            due = start_detached(work);
+            ProgressCalls calls(progress, work->progress);
+            interrupted = !waited_heeding_signals(due, released, &calls);
+            work->stop = interrupted;
+        }
+    }
+    if (stopped_work.valid() && finished(stopped_work)) {
+        stopped_work = {};
+    }
+    if (interrupted) {
+        if (due.valid()) {
+            stopped_work = due;
+        }
+        throw pyapi::error_already_set{};
+    }
+    due.get();
+}
+
+// What `work(stop, progress)` answers, run as run_heeding_signals runs it;
+// `work` holds copies of everything it reads.
+template <class Work>
+auto answer_heeding_signals(Work work, pyapi::handle progress)
+    -> std::invoke_result_t<Work&, const std::atomic<bool>*, WorkProgress&> {
+    using Answer = std::invoke_result_t<Work&, const std::atomic<bool>*, WorkProgress&>;
+    auto answer = std::make_shared<std::optional<Answer>>();
+    run_heeding_signals([work = std::move(work),
+                         answer](const std::atomic<bool>* stop,
+                                 WorkProgress& told) mutable { answer->emplace(work(stop, told)); },
+                        progress);
+    return std::move(**answer);
+}
+
+// ValueError for a choice whose candidate cannot be played.
+void refuse_unplayable(const BaseUnitChoice& choice) {
+    if (choice.unplayable) {
+        // The conversion of each base unit has refused a first stake of 0.
+        pyapi::raise(PyExc_ValueError, outside_cents_range_text().c_str());
+    }
+}
+
+ExactOddsLimits limits_within(std::size_t max_memory_bytes) {
+    ExactOddsLimits limits;
+    limits.max_memory_bytes = max_memory_bytes;
+    return limits;
+}
+
 }  // namespace
+
+void check_progress_argument(pyapi::handle progress) {
+    if (!progress.is(pyapi::none()) && !pyapi::is_callable(progress)) {
+        pyapi::raise(PyExc_TypeError, "progress must be callable or None");
+    }
+}
 
 std::size_t memory_bound_of(pyapi::handle max_memory_mib) {
     if (max_memory_mib.is(pyapi::none())) {
@@ -144,42 +196,52 @@ CentsPlan session_plan(const SessionAmounts& amounts) {
 }
 
 SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
-                                   std::size_t max_memory_bytes) {
+                                   std::size_t max_memory_bytes, const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     return solve_session_plan(plan, table_limit_for(plan, amounts.base_unit, max_corner),
-                              max_memory_bytes);
+                              max_memory_bytes, progress);
 }
 
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
-                                  std::size_t max_memory_bytes) {
-    return solve_session_cells({{plan, limit}}, max_memory_bytes).front();
+                                  std::size_t max_memory_bytes, const ProgressShown& progress) {
+    return answer_heeding_signals(
+        [plan, limit, limits = limits_within(max_memory_bytes),
+         what = progress.what](const std::atomic<bool>* stop, WorkProgress& told) {
+            return exact_or_simulated(plan, limits, limit, stop, watch_of(told, what));
+        },
+        progress.callable);
 }
 
-std::vector<SessionFigures> solve_session_cells(const std::vector<SessionCell>& cells,
-                                                std::size_t max_memory_bytes) {
-    const FiguresDue earlier = stopped_work;
-    const auto work = std::make_shared<DetachedWork>(cells, max_memory_bytes);
-    FiguresDue due;
-    bool interrupted = false;
-    {
-        pyapi::released_interpreter released;
-        interrupted = earlier.valid() && !waited_heeding_signals(earlier, released);
-        if (!interrupted) {
-            due = start_detached(work);
-            interrupted = !waited_heeding_signals(due, released);
-            work->stop = interrupted;
-        }
+BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
+                                      const std::vector<std::optional<Money>>& candidates,
+                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
+                                      const CandidatesShown& progress) {
+    BaseUnitChoice choice = answer_heeding_signals(
+        [amounts, candidates, table = TableLimits{max_corner, std::nullopt},
+         limits = limits_within(max_memory_bytes),
+         whats = progress.whats](const std::atomic<bool>* stop, WorkProgress& told) {
+            return choose_base_unit(
+                amounts, candidates, table, limits, stop,
+                [&](std::size_t index) { return watch_of(told, whats[index]); });
+        },
+        progress.callable);
+    refuse_unplayable(choice);
+    return choice;
+}
+
+std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
+                                                    std::optional<Money> max_corner,
+                                                    std::size_t max_memory_bytes) {
+    std::vector<BaseUnitChoice> choices = answer_heeding_signals(
+        [asked, table = TableLimits{max_corner, std::nullopt},
+         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
+            return choose_base_units(asked, table, limits, stop);
+        },
+        pyapi::none());
+    for (const BaseUnitChoice& choice : choices) {
+        refuse_unplayable(choice);
     }
-    if (stopped_work.valid() && finished(stopped_work)) {
-        stopped_work = {};
-    }
-    if (interrupted) {
-        if (due.valid()) {
-            stopped_work = due;
-        }
-        throw pyapi::error_already_set{};
-    }
-    return due.get();
+    return choices;
 }
 
 }  // namespace morandel

@@ -1,10 +1,11 @@
-// The odds of one session for the module's callables: exact where the
-// chain fits in the memory bound, else simulated (session_figures.hpp). The
-// work runs on a thread of its own while the calling thread, the
-// interpreter's lock released, takes it back every few milliseconds so that
-// a signal handler (Ctrl+C) can run: its error ends the call at once.
+// The odds for the module's callables: exact where the chain fits in the
+// memory bound, else simulated (session_figures.hpp). The work runs on a
+// thread of its own while the calling thread, the interpreter's lock
+// released, takes it back every few milliseconds so that a signal handler
+// (Ctrl+C) can run: its error ends the call at once.
 #pragma once
 
+#include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/session_figures.hpp>
 #include <morandel/simulation/simulated_session.hpp>
 
@@ -12,9 +13,28 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace morandel {
+
+// Where a call shows how far its work has got: the caller's `progress`
+// callable, given the progress line as a str on the calling thread, at once
+// when the work first reports and then about five times a second; what it
+// raises ends the call. None for no progress shown.
+struct ProgressShown {
+    pyapi::handle callable;  // borrowed from the call's arguments
+    std::string what;        // the work's name in the line: "base unit 0.05"
+};
+
+// The same for a table's candidates: the name of each one's work.
+struct CandidatesShown {
+    pyapi::handle callable;
+    std::vector<std::string> whats;  // in the candidates' order
+};
+
+// The `progress` argument: None or a callable, else TypeError.
+void check_progress_argument(pyapi::handle progress);
 
 // The memory bound of the max_memory_mib argument: None for the default
 // (2048 MiB), else a whole number of MiB of at least 1; TypeError or
@@ -26,7 +46,7 @@ std::size_t memory_bound_of(pyapi::handle max_memory_mib);
 // ValueError when the amounts cannot be followed to the cent; the signal
 // handler's error when it raised.
 SessionFigures solve_exact_session(const SessionAmounts& amounts, std::optional<Money> max_corner,
-                                   std::size_t max_memory_bytes);
+                                   std::size_t max_memory_bytes, const ProgressShown& progress);
 
 // The session's plan in cents; ValueError when the amounts cannot be
 // followed to the cent.
@@ -35,19 +55,20 @@ CentsPlan session_plan(const SessionAmounts& amounts);
 // The odds of the plan's session stopped at `limit`, as solve_exact_session
 // gives them.
 SessionFigures solve_session_plan(const CentsPlan& plan, TableLimit limit,
-                                  std::size_t max_memory_bytes);
+                                  std::size_t max_memory_bytes, const ProgressShown& progress);
 
-// One session of several solved in one call.
-struct SessionCell {
-    CentsPlan plan;
-    TableLimit limit;
-};
+// The choice among a table's candidates (base_unit_choice.hpp), each
+// solved within `max_memory_bytes`; ValueError when one that counts cannot
+// be followed to the cent; the signal handler's error when it raised.
+BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
+                                      const std::vector<std::optional<Money>>& candidates,
+                                      std::optional<Money> max_corner, std::size_t max_memory_bytes,
+                                      const CandidatesShown& progress);
 
-// The odds of every cell, as solve_session_plan gives them, in their order:
-// the cells whose chains are small enough side by side on all cores, one
-// thread each, so that their memory together stays within the bound; the
-// others one after another, each on all cores.
-std::vector<SessionFigures> solve_session_cells(const std::vector<SessionCell>& cells,
-                                                std::size_t max_memory_bytes);
+// The choices of several sessions' amounts at one table, as
+// choose_base_units gives them, with the same errors.
+std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
+                                                    std::optional<Money> max_corner,
+                                                    std::size_t max_memory_bytes);
 
 }  // namespace morandel

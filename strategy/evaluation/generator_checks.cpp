@@ -18,6 +18,8 @@ namespace {
 
 enum class Fault { none, layout, read, write, draws };
 
+#ifdef MORANDEL_FAULT_HOOKS
+// The test build's hook: MORANDEL_GENERATOR_FAULT names the check to spoil.
 Fault fault_to_force() {
     const pyapi::object environ = pyapi::attr(pyapi::import("os"), "environ");
     const pyapi::object name = pyapi::text("MORANDEL_GENERATOR_FAULT");
@@ -36,6 +38,10 @@ Fault fault_to_force() {
     }
     return Fault::none;
 }
+#else
+// The module that ships spoils nothing: every comparison with a fault folds away.
+constexpr Fault fault_to_force() { return Fault::none; }
+#endif
 
 // Scratch generators: a seed, and the words drawn after seeding, so that the
 // next word is the first of a block still to be made, the second, one

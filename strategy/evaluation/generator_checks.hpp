@@ -15,9 +15,10 @@ namespace morandel {
 // place agrees with getstate(), setstate() and the draws that follow. An
 // error on the way only leaves both off: the load itself goes on.
 //
-// For the tests, the environment variable MORANDEL_GENERATOR_FAULT set to
-// `layout`, `read`, `write` or `draws` spoils what that check compares, so
-// that it must fail. Once the native draws are trusted, random.randint as
+// In the test build (build/fault_hooks, compiled with MORANDEL_FAULT_HOOKS)
+// the environment variable MORANDEL_GENERATOR_FAULT set to `layout`, `read`,
+// `write` or `draws` spoils what that check compares, so that it must fail;
+// the module that ships reads no such setting. Once the native draws are trusted, random.randint as
 // the module finds it now is remembered (SharedGenerator::remember_randint).
 void check_the_standard_generator(pyapi::handle module, ModuleState& state);
 

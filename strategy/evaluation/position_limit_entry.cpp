@@ -34,7 +34,8 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
 
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
                                    std::optional<Money> max_corner,
-                                   const PositionLimits& limits, std::size_t max_memory_bytes) {
+                                   const PositionLimits& limits, std::size_t max_memory_bytes,
+                                   const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     const std::optional<PositionOverLimit> over = first_position_over_limit(
         plan, amounts.base_unit, limits, table_limit_for(plan, amounts.base_unit, max_corner));
@@ -43,7 +44,7 @@ pyapi::object position_limit_entry(const SessionAmounts& amounts,
     }
     // Stopped before that stake, counting only the sessions that cover it.
     const SessionFigures stopped_there = solve_session_plan(
-        plan, TableLimit{over->level_index, true}, max_memory_bytes);
+        plan, TableLimit{over->level_index, true}, max_memory_bytes, progress);
     if (!stopped_there.exact) {
         // The simulation tells the goal from the rest only, not this stop.
         pyapi::raise(PyExc_ValueError, ("the chance of reaching the stake of a chip above its "

@@ -3,6 +3,8 @@
 // the table's full limits (a host's max_bets need only hold the corner's).
 #pragma once
 
+#include "exact_solve.hpp"
+
 #include <morandel/money.hpp>
 #include <morandel/odds/position_limit.hpp>
 #include <morandel/simulation/simulated_session.hpp>
@@ -28,6 +30,7 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
 // (ValueError beyond it).
 pyapi::object position_limit_entry(const SessionAmounts& amounts,
                                    std::optional<Money> max_corner,
-                                   const PositionLimits& limits, std::size_t max_memory_bytes);
+                                   const PositionLimits& limits, std::size_t max_memory_bytes,
+                                   const ProgressShown& progress);
 
 }  // namespace morandel

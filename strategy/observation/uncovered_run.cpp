@@ -60,7 +60,7 @@ void touch_black(const TableHost& host, const ScanArguments& given) {
     host.call("click_at_base_unit", given.currency, smallest, given.balance,
               given.initial_balance, given.version);
     host.call("click_on_black");
-    pause(host.module(), pyapi::real(0.1));
+    pause(host.module(), black_chip_pause);
     host.call("click_at_undo", given.balance, given.initial_balance);
 }
 

@@ -21,7 +21,7 @@ void lay_chips(const LiveSession& session, const std::vector<ChipCount>& combina
                           given.version);
         for (long long clicks = count; clicks > 0; --clicks) {
             click();
-            pause(session.module(), pyapi::real(0.01));
+            pause(session.module(), chip_pause);
         }
     }
 }
@@ -51,7 +51,7 @@ void lay_fresh_bet(const LiveSession& session) {
 
 void press_button(const LiveSession& session, const char* button) {
     session.host.call(button, to_python(session.initial_balance), session.given.version);
-    pause(session.module(), pyapi::real(0.05));
+    pause(session.module(), button_pause);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void play_pass(LiveSession& session) {
         bet_phase(session);
     }
     pay_stake(session.betting);
-    pause(session.module(), pyapi::integer(1));
+    pause(session.module(), spin_pause);
     session.just_start = false;
     if (!pyapi::truth(session.host.call("bet_time_closed"))) {
         return;

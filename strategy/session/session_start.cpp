@@ -22,7 +22,7 @@ void wait_until_table_ready(const TableHost& host) {
         }
         if (!message_told) {
             tessivar(host.module(), "speak_message");
-            pause(host.module(), pyapi::integer(7));
+            pause(host.module(), announcement_pause);
             tessivar(host.module(), "speak_message");
             message_told = true;
         }

@@ -87,10 +87,9 @@ TEST(CentsPlan, NeverStakesMoreThanTheBalance) {
     std::mt19937_64 random(7);
     for (int trial = 0; trial < 20000; ++trial) {
         const double units[] = {0.01, 0.1, 0.125, 0.2, 0.5, 1, 2.5};
-        const SessionAmounts amounts{Money::real(units[trial % 7]),
-                                     cents_amount(random, -5000, 20000),
-                                     cents_amount(random, 1, 5000),
-                                     cents_amount(random, 0, 100000)};
+        const SessionAmounts amounts{
+            Money::real(units[trial % 7]), cents_amount(random, -5000, 20000),
+            cents_amount(random, 1, 5000), cents_amount(random, 0, 100000)};
         const auto plan = plan_in_cents(amounts);
         ASSERT_TRUE(plan.has_value()) << trial;
         const auto seed = static_cast<std::uint32_t>(random());
@@ -124,8 +123,8 @@ TEST(CentsPlan, RefusesAmountsOutsideTheExactRange) {
     const Money unit = Money::whole(1);
     EXPECT_FALSE(plan_in_cents({unit, Money::real(1e15), Money::whole(10), Money::whole(50)}));
     EXPECT_FALSE(plan_in_cents({unit, Money::real(0.0 / 0.0), Money::whole(1), Money::whole(5)}));
-    EXPECT_FALSE(plan_in_cents({Money::real(0.0001), Money::whole(10), Money::whole(1),
-                                Money::whole(5)}));
+    EXPECT_FALSE(
+        plan_in_cents({Money::real(0.0001), Money::whole(10), Money::whole(1), Money::whole(5)}));
 }
 
 // Sessions that end before, at and after the hand-over to the plan, with
@@ -135,9 +134,10 @@ TEST(SingleSession, PlaysExactlyAsTheSessionInDoubles) {
     std::size_t handed_over = 0;
     for (int trial = 0; trial < 6000; ++trial) {
         const double units[] = {0.01, 0.1, 0.125, 0.3, 1, 2.5, 5};
-        const Money base_unit = trial % 5 == 0 ? Money::whole(1 + trial % 4)
-                                               : Money::real(units[trial % 7]);
-        const Money initial = trial % 11 == 0 ? Money::real(1e15) : cents_amount(random, 100, 200000);
+        const Money base_unit =
+            trial % 5 == 0 ? Money::whole(1 + trial % 4) : Money::real(units[trial % 7]);
+        const Money initial =
+            trial % 11 == 0 ? Money::real(1e15) : cents_amount(random, 100, 200000);
         const SessionAmounts amounts{base_unit, initial, cents_amount(random, 1, 20000),
                                      cents_amount(random, 1, 50000)};
         const auto seed = static_cast<std::uint32_t>(random());
@@ -168,9 +168,8 @@ TEST(SessionsReachingGoal, CountsAndDrawsAsOneSessionAfterAnother) {
             WheelDraws one_by_one(seeded_twister(3U), pacer);
             std::int64_t expected = 0;
             for (std::int64_t session = 0; session < sessions; ++session) {
-                expected += play_session_in_cents(*plan, [&] { return one_by_one.next_number(); })
-                                ? 1
-                                : 0;
+                expected +=
+                    play_session_in_cents(*plan, [&] { return one_by_one.next_number(); }) ? 1 : 0;
             }
             WheelDraws batched(seeded_twister(3U), pacer);
             EXPECT_EQ(sessions_reaching_goal(*plan, sessions, batched), expected) << sessions;

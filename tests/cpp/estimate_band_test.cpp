@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+
 namespace morandel {
 namespace {
 
@@ -12,6 +15,10 @@ struct BandCase {
     double probability;
     EstimateBand expected;
 };
+
+void PrintTo(const BandCase& band_case, std::ostream* out) {
+    *out << "probability " << std::setprecision(15) << band_case.probability;
+}
 
 class EstimateBandOfProbability : public testing::TestWithParam<BandCase> {};
 

@@ -36,8 +36,8 @@ TEST_P(ExactOddsAgainstSimulation, WithinFourStandardErrors) {
     const SimulatedEstimate simulated = simulate_sessions(*plan, 10'000'000, 20261223U);
     ASSERT_GT(simulated.goal_standard_error(), 0);
     // The differences in standard errors, kept in the test's record.
-    const double goal_errors = (simulated.goal_probability() - exact.goal_probability) /
-                               simulated.goal_standard_error();
+    const double goal_errors =
+        (simulated.goal_probability() - exact.goal_probability) / simulated.goal_standard_error();
     const double spins_errors =
         (simulated.mean_spins - exact.expected_spins) / simulated.spins_standard_error();
     const double final_errors = (simulated.mean_final_cents - exact.expected_final_cents) /
@@ -55,9 +55,10 @@ INSTANTIATE_TEST_SUITE_P(BenchmarkAmounts, ExactOddsAgainstSimulation,
                                          Amounts{0.1, 1000, 100, 400}, Amounts{0.2, 1000, 100, 400},
                                          Amounts{0.5, 1000, 100, 400}, Amounts{1, 1000, 100, 400},
                                          Amounts{2, 1000, 100, 400}, Amounts{5, 1000, 100, 400},
-                                         Amounts{10, 1000, 100, 400},
-                                         Amounts{25, 1000, 100, 400}));
+                                         Amounts{10, 1000, 100, 400}, Amounts{25, 1000, 100, 400}));
 
+// One case a line, with why it is there.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     OtherAmounts, ExactOddsAgainstSimulation,
     testing::Values(Amounts{0.125, 10, 3, 9},          // units rounded down to 0.12
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Amounts{7.77, 2000, 50, 1500},
                     Amounts{0.1, 100, 20, 400},        // max loss beyond the balance
                     Amounts{0.2, 37.65, 12.5, 1000}));
+// clang-format on
 
 }  // namespace
 }  // namespace morandel

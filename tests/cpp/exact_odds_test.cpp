@@ -29,9 +29,9 @@ struct Enumeration {
     double tied = 0;
     double spins = 0;  // sum over ended sessions of probability times length
     double final_balance = 0;
-    double final_square = 0;  // of the final balance less the start
+    double final_square = 0;               // of the final balance less the start
     std::array<double, 4> final_by_end{};  // probability times final balance, by Outcome
-    double progressions = 0;  // the first bet and each after a spin back at the high
+    double progressions = 0;               // the first bet and each after a spin back at the high
     double wagered = 0;
     double still_playing = 0;  // mass of the sequences not ended when it stops
 };
@@ -90,8 +90,8 @@ Enumeration enumerate_sessions(const SessionAmounts& amounts,
             for (const auto& [hit, numbers] : weighted_hits) {
                 BettingState after = state;
                 pay_stake(after);
-                const bool fresh = settle_spin(after, hit, amounts.base_unit) ==
-                                   SpinOutcome::back_at_high;
+                const bool fresh =
+                    settle_spin(after, hit, amounts.base_unit) == SpinOutcome::back_at_high;
                 auto& merged =
                     next.try_emplace(key_of(after, fresh), std::pair{after, 0.0}).first->second;
                 merged.second += probability * numbers / 37;
@@ -184,7 +184,8 @@ const TinyCase tiny_cases[] = {
     {"table_limit_in_cents", {real(0.1), real(5), real(0.4), real(3.1)}, real(0.26)},
     {"table_limit_never_met", {whole(1), whole(100), whole(10), whole(50)}, whole(1000)},
     {"table_limit_at_once", {whole(5), whole(100), whole(50), whole(60)}, whole(6)},
-    {"table_limit_and_first_stake_too_large", {whole(5), whole(100), whole(50), whole(39)},
+    {"table_limit_and_first_stake_too_large",
+     {whole(5), whole(100), whole(50), whole(39)},
      whole(6)},
     // The loss floor at the empty purse.
     {"max_loss_beyond_the_balance", {whole(1), whole(30), whole(3), whole(100)}, {}},
@@ -194,13 +195,12 @@ const TinyCase tiny_cases[] = {
     {"negative_balance", {whole(1), whole(-10), whole(3), whole(5)}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    TinyCases, ExactOddsAgainstEnumeration,
-    testing::Combine(testing::ValuesIn(tiny_cases), testing::Values(1, 2)),
-    [](const testing::TestParamInfo<std::tuple<TinyCase, int>>& info) {
-        return std::string(std::get<0>(info.param).what) + "_in_" +
-               std::to_string(std::get<1>(info.param)) + "_lanes";
-    });
+INSTANTIATE_TEST_SUITE_P(TinyCases, ExactOddsAgainstEnumeration,
+                         testing::Combine(testing::ValuesIn(tiny_cases), testing::Values(1, 2)),
+                         [](const testing::TestParamInfo<std::tuple<TinyCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).what) + "_in_" +
+                                    std::to_string(std::get<1>(info.param)) + "_lanes";
+                         });
 
 // Chains of many groups of highs, with levels that play alike from some
 // high up: the answers are the same to the last bit on any number of threads.
@@ -238,13 +238,12 @@ TEST(ExactOddsFigures, WageredIs37TimesTheExpectedLoss) {
         SessionAmounts amounts;
         std::optional<Money> max_corner;
     };
-    for (const Case& given :
-         {Case{{real(0.1), whole(1000), whole(200), whole(500)}, {}},
-          Case{{real(0.05), whole(500), whole(50), whole(450)}, {}},
-          Case{{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
-          Case{{whole(1), whole(100000), whole(500), whole(50000)}, whole(400)},
-          Case{{real(0.5), whole(5000), whole(100), whole(4000)}, whole(50)},
-          Case{{whole(1), whole(100), whole(30), whole(10)}, real(2.67)}}) {
+    for (const Case& given : {Case{{real(0.1), whole(1000), whole(200), whole(500)}, {}},
+                              Case{{real(0.05), whole(500), whole(50), whole(450)}, {}},
+                              Case{{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
+                              Case{{whole(1), whole(100000), whole(500), whole(50000)}, whole(400)},
+                              Case{{real(0.5), whole(5000), whole(100), whole(4000)}, whole(50)},
+                              Case{{whole(1), whole(100), whole(30), whole(10)}, real(2.67)}}) {
         const TinyCase tiny{"identity", given.amounts, given.max_corner};
         const ExactOdds odds = solved(tiny, 2);
         const double start = 100 * given.amounts.initial_balance.as_double();
@@ -337,14 +336,12 @@ TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
         int max_loss = 0;
         std::optional<Money> max_corner;
     };
-    for (const Case& given : {Case{0.1, 1000, 200, 500, std::nullopt},
-                              Case{1, 100, 20, 50, std::nullopt}, Case{1, 100, 20, 8, std::nullopt},
-                              Case{0.5, 5000, 100, 4000, whole(50)},
-                              Case{2, 10000, 1000, 4000, whole(10)},
-                              Case{25, 1000, 100, 400, std::nullopt}}) {
-        const auto plan =
-            plan_in_cents({real(given.base_unit), whole(given.balance), whole(given.goal),
-                           whole(given.max_loss)});
+    for (const Case& given :
+         {Case{0.1, 1000, 200, 500, std::nullopt}, Case{1, 100, 20, 50, std::nullopt},
+          Case{1, 100, 20, 8, std::nullopt}, Case{0.5, 5000, 100, 4000, whole(50)},
+          Case{2, 10000, 1000, 4000, whole(10)}, Case{25, 1000, 100, 400, std::nullopt}}) {
+        const auto plan = plan_in_cents({real(given.base_unit), whole(given.balance),
+                                         whole(given.goal), whole(given.max_loss)});
         ASSERT_TRUE(plan);
         const TableLimit limit = table_limit_for(*plan, real(given.base_unit), given.max_corner);
         const ChainSize sized = size_exact_chain(*plan, limit);
@@ -353,7 +350,8 @@ TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
         EXPECT_EQ(sized.highs, built.size.highs) << given.base_unit;
         // Upper bounds: not every deficit step is reached, within a factor of about 3.
         EXPECT_GE(sized.progression_states, built.size.progression_states) << given.base_unit;
-        EXPECT_LE(sized.progression_states, 3 * built.size.progression_states + 4) << given.base_unit;
+        EXPECT_LE(sized.progression_states, 3 * built.size.progression_states + 4)
+            << given.base_unit;
         EXPECT_GE(sized.states, built.size.states) << given.base_unit;
         EXPECT_LE(sized.states, 3 * built.size.states) << given.base_unit;
         EXPECT_GE(sized.memory_bytes, built.size.memory_bytes) << given.base_unit;
@@ -367,14 +365,14 @@ TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
     ASSERT_TRUE(full.odds);
     EXPECT_EQ(full.size.highs, 2000);  // 200 in steps of 0.10
     const ChainSize sized = size_exact_chain(*plan);
-    const ExactSolution too_big = solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
+    const ExactSolution too_big =
+        solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
     EXPECT_FALSE(too_big.odds);
     EXPECT_EQ(too_big.size.states, sized.states);
-    EXPECT_EQ(too_big.refusal, "the chain has up to " + std::to_string(sized.states) +
-                                   " states and needs up to " +
-                                   std::to_string(sized.memory_bytes >> 20) +
-                                   " MiB, beyond the bound of " +
-                                   std::to_string((sized.memory_bytes - 1) >> 20) + " MiB");
+    EXPECT_EQ(too_big.refusal,
+              "the chain has up to " + std::to_string(sized.states) + " states and needs up to " +
+                  std::to_string(sized.memory_bytes >> 20) + " MiB, beyond the bound of " +
+                  std::to_string((sized.memory_bytes - 1) >> 20) + " MiB");
     EXPECT_TRUE(solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes}).odds);
 }
 

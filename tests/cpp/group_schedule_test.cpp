@@ -68,8 +68,7 @@ TEST(GroupSchedule, AnErrorOnAHelperLaneEndsTheSolveWithIt) {
     };
     int settled = 0;
     try {
-        solve_in_groups(highs, 4, solve,
-                        [&](std::int64_t, std::int64_t) { return ++settled > 0; });
+        solve_in_groups(highs, 4, solve, [&](std::int64_t, std::int64_t) { return ++settled > 0; });
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()), "lane 0");
@@ -104,8 +103,8 @@ TEST(GroupSchedule, AnErrorOnTheCallingLaneOrInTheSettlingEndsTheSolveWithIt) {
 // Through the solver: a progress report that throws on the second group
 // of a chain solved on four lanes.
 TEST(GroupSchedule, AProgressReportThatThrowsEndsTheExactSolve) {
-    const auto plan = plan_in_cents(
-        {Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
+    const auto plan =
+        plan_in_cents({Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
     ASSERT_TRUE(plan);
     int reports = 0;
     const auto throwing = [&](std::int64_t, std::int64_t) {

@@ -59,7 +59,8 @@ TEST(WheelDraws, StateAfterAFewDrawsContinuesTheSameSequence) {
                 first.next_number();
             }
             const TwisterState midway = first.state();
-            EXPECT_EQ(first.words_changed(), !(midway.words == opening.words)) << start << " " << taken;
+            EXPECT_EQ(first.words_changed(), !(midway.words == opening.words))
+                << start << " " << taken;
             WheelDraws resumed(midway, pacer);
             for (int draw = 0; draw < 400; ++draw) {
                 ASSERT_EQ(resumed.next_number(), first.next_number()) << start << " " << taken;

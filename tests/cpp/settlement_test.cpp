@@ -159,8 +159,7 @@ struct FloorCase {
 };
 
 void PrintTo(const FloorCase& c, std::ostream* out) {
-    *out << "balance " << c.initial_balance.as_double() << ", max loss "
-         << c.max_loss.as_double();
+    *out << "balance " << c.initial_balance.as_double() << ", max loss " << c.max_loss.as_double();
 }
 
 class LossFloor : public ::testing::TestWithParam<FloorCase> {};
@@ -182,23 +181,21 @@ TEST_P(LossFloor, NeverLiesBelowTheEmptyPurse) {
     EXPECT_TRUE(below_loss_floor(state, c.initial_balance, c.max_loss));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, LossFloor,
-    ::testing::Values(FloorCase{Money::whole(100), Money::whole(50), 50},
-                      FloorCase{Money::real(100.37), Money::real(0.37), 100},
-                      FloorCase{Money::whole(100), Money::whole(100), 0},
-                      FloorCase{Money::whole(100), Money::whole(400), 0},
-                      FloorCase{Money::real(22.5), Money::real(1e300), 0},
-                      FloorCase{Money::whole(100), Money::real(INFINITY), 0},
-                      FloorCase{Money::whole(0), Money::whole(0), 0},
-                      FloorCase{Money::whole(-100), Money::whole(50), 0},
-                      FloorCase{Money::whole(-100), Money::whole(-150), 50}));
+INSTANTIATE_TEST_SUITE_P(Amounts, LossFloor,
+                         ::testing::Values(FloorCase{Money::whole(100), Money::whole(50), 50},
+                                           FloorCase{Money::real(100.37), Money::real(0.37), 100},
+                                           FloorCase{Money::whole(100), Money::whole(100), 0},
+                                           FloorCase{Money::whole(100), Money::whole(400), 0},
+                                           FloorCase{Money::real(22.5), Money::real(1e300), 0},
+                                           FloorCase{Money::whole(100), Money::real(INFINITY), 0},
+                                           FloorCase{Money::whole(0), Money::whole(0), 0},
+                                           FloorCase{Money::whole(-100), Money::whole(50), 0},
+                                           FloorCase{Money::whole(-100), Money::whole(-150), 50}));
 
 TEST(Settlement, ANaNLossFloorFailsBothTests) {
     BettingState state = at_level(1, Money::whole(1), Money::whole(58));
-    for (const auto& [initial, loss] :
-         {std::pair{Money::whole(100), Money::real(NAN)},
-          std::pair{Money::real(INFINITY), Money::real(INFINITY)}}) {
+    for (const auto& [initial, loss] : {std::pair{Money::whole(100), Money::real(NAN)},
+                                        std::pair{Money::real(INFINITY), Money::real(INFINITY)}}) {
         EXPECT_TRUE(std::isnan(loss_floor(initial, loss).as_double()));
         EXPECT_FALSE(bet_covered(state, initial, loss));
         EXPECT_FALSE(below_loss_floor(state, initial, loss));

@@ -36,20 +36,28 @@ TEST(SolveStop, AFlagAlreadySetStopsBeforeTheBuild) {
 
 // The flag set at the n-th look of the progress report: the first seven
 // are the build's (exploring, ordering, renumbering, counting, compiling
-// twice, sharing the levels), then one after each high.
+// twice, sharing the levels), then one after each high. On one lane every
+// look is the solving thread's, so the count does not depend on how the
+// machine shares its cores; the build looks alike on several.
 TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
-    for (const int look : {1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 200}) {
+    const std::vector<std::pair<int, int>> lanes_and_looks = {
+        {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 20},
+        {1, 200}, {3, 1}, {3, 4}, {3, 7}};
+    for (const auto& lanes_and_look : lanes_and_looks) {
+        const int lanes = lanes_and_look.first;
+        const int look = lanes_and_look.second;
         std::atomic<bool> stop{false};
         int looks = 0;
         const ExactSolution solution = solve_exact_odds(
-            stopped_plan(), {.lanes = 3}, {},
+            stopped_plan(), {.lanes = lanes}, {},
             [&](std::int64_t, std::int64_t) {
                 stop = ++looks >= look;
                 return true;
             },
             &stop);
         expect_stopped(solution);
-        EXPECT_EQ(looks, look) << "the solve went on looking after the stop";
+        EXPECT_EQ(looks, look) << "the solve went on looking after the stop, on " << lanes
+                               << " lanes";
     }
 }
 

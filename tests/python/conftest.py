@@ -1,7 +1,7 @@
 """Puts the built modules and hypothesis on the path for every test: the
 modules' folder depends on the build (MORANDEL_BUILD_DIR), so pytest.ini
-cannot name it. The host and the test models are on the path through
-pytest.ini's pythonpath."""
+cannot name it. The host and the reference models (models/) are on the path
+through pytest.ini's pythonpath."""
 import os
 import signal
 import sys

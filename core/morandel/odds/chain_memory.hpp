@@ -32,8 +32,8 @@ inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
 // they are found, a chance per state and two per entry.
 inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t highs,
                                        std::size_t states) {
-    return levels * (highs * sizeof(double) +
-                     (entries + 1) * (sizeof(long double) + sizeof(double))) +
+    return levels *
+               (highs * sizeof(double) + (entries + 1) * (sizeof(long double) + sizeof(double))) +
            states * sizeof(double) + 2 * entries * sizeof(double);
 }
 

@@ -50,7 +50,9 @@ public:
     bool fill(const StopOutcome& stop_outcome, const SolveStop& stop);
 
     // The answers at the start of a high's progression.
-    Expectations& high(std::int64_t entry) { return highs_answers_[static_cast<std::size_t>(entry)]; }
+    Expectations& high(std::int64_t entry) {
+        return highs_answers_[static_cast<std::size_t>(entry)];
+    }
     const Expectations& high(std::int64_t entry) const {
         return highs_answers_[static_cast<std::size_t>(entry)];
     }

@@ -7,14 +7,13 @@ namespace morandel::odds {
 
 ExactOdds odds_from_start(const Expectations& start, std::int64_t initial_balance) {
     const auto initial = static_cast<double>(initial_balance);
-    ExactOdds odds{start.goal, start.lost, start.table_limit, start.tied, start.spins,
-                   initial + start.gain};
+    ExactOdds odds{start.goal, start.lost,  start.table_limit,
+                   start.tied, start.spins, initial + start.gain};
     odds.expected_progressions = start.progressions;
     odds.expected_wagered_cents = start.wagered;
     // The moments are of the final balance less the start, so that the
     // variance is not the difference of two squares of the balance.
-    odds.final_sd_cents =
-        std::sqrt(std::max(start.gain_square - start.gain * start.gain, 0.0));
+    odds.final_sd_cents = std::sqrt(std::max(start.gain_square - start.gain * start.gain, 0.0));
     // A tie ends at the starting balance, the table limit with the rest.
     const std::array<double, 4> gain_by_end = {start.gain_won, start.gain_lost,
                                                start.gain - start.gain_won - start.gain_lost, 0};

@@ -48,12 +48,16 @@ SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_li
 }
 
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
-                                  TableLimit table_limit, const std::atomic<bool>* stop) {
-    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, {}, stop);
+                                  TableLimit table_limit, const std::atomic<bool>* stop,
+                                  const FiguresWatch& watch) {
+    ExactSolution solution = solve_exact_odds(plan, limits, table_limit, watch.solve_progress, stop);
     SessionFigures figures{solution.size, solution.odds, solution.refusal, std::nullopt, 0,
                            solution.stopped};
     if (figures.exact || figures.stopped) {
         return figures;
+    }
+    if (watch.simulation_started) {
+        watch.simulation_started();
     }
     figures.seed = fallback_seed(plan, table_limit);
     figures.simulated = fallback_simulation(plan, table_limit, stop);

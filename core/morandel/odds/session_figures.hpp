@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,9 +46,17 @@ std::uint32_t fallback_seed(const CentsPlan& plan, TableLimit table_limit);
 SimulatedEstimate fallback_simulation(const CentsPlan& plan, TableLimit table_limit,
                                       const std::atomic<bool>* stop);
 
+// What a caller is shown of the work as it goes, on the thread that does
+// it; either may be left empty.
+struct FiguresWatch {
+    SolveProgress solve_progress;              // the solve's reports; false stops it
+    std::function<void()> simulation_started;  // the chain was refused: its simulation begins
+};
+
 // Exact, or simulated when the chain is beyond the memory bound. `stop`,
 // set from another thread, ends the solve or the simulation.
 SessionFigures exact_or_simulated(const CentsPlan& plan, const ExactOddsLimits& limits,
-                                  TableLimit table_limit, const std::atomic<bool>* stop);
+                                  TableLimit table_limit, const std::atomic<bool>* stop,
+                                  const FiguresWatch& watch = {});
 
 }  // namespace morandel

@@ -19,8 +19,8 @@ struct SharedLevels {
     int level = 0;       // the levels below it
     Expectations known;  // the spins and the gains
     double same_high = 0;
-    std::int64_t highs_reached = 0;  // no high from this one up is reached
-    std::vector<double> to_entry;    // by high reached, as seen from the first high
+    std::int64_t highs_reached = 0;     // no high from this one up is reached
+    std::vector<double> to_entry;       // by high reached, as seen from the first high
     std::vector<double> to_entry_jump;  // the same times the jump to that high, in cents
     // [e]: the chances of the entries before e, in extended precision: a
     // run's chance is a difference of two of them.

@@ -104,6 +104,16 @@ std::string outside_cents_range_text() {
            " doublings of the stake";
 }
 
+std::variant<CentsPlan, Unplayable> playable_plan(const SessionAmounts& amounts) {
+    if (!first_stake_positive(amounts.base_unit)) {
+        return Unplayable::first_stake;
+    }
+    if (std::optional<CentsPlan> plan = plan_in_cents(amounts)) {
+        return *plan;
+    }
+    return Unplayable::outside_cents;
+}
+
 std::optional<CentsSession> cents_session_of(const CentsPlan& plan, const BettingState& state) {
     const auto high = cents_of(state.last_balance);
     const auto balance = cents_of(state.balance);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 
 namespace morandel {
 
@@ -51,6 +52,14 @@ std::optional<CentsPlan> plan_in_cents(const SessionAmounts& amounts);
 // Why there is no plan, for the module and the command alike: "the amounts
 // cannot be followed to the cent: ..." with the range.
 std::string outside_cents_range_text();
+
+// Why a base unit cannot be played with the amounts: its first stake
+// round2(8 * base_unit) is not above 0, so that the balance would never
+// move, or the amounts have no plan in cents.
+enum class Unplayable : std::uint8_t { first_stake, outside_cents };
+
+// The plan for these amounts, or why there is none.
+std::variant<CentsPlan, Unplayable> playable_plan(const SessionAmounts& amounts);
 
 // Where a session in cents stands: its high-water mark, the deficit below
 // it and the index of its level.

@@ -78,14 +78,13 @@ template <std::size_t Count>
     const std::string takes =
         positional == signature.required()
             ? std::to_string(positional) + " positional argument" + (positional == 1 ? "" : "s")
-            : "from " + std::to_string(signature.required()) + " to " +
-                  std::to_string(positional) + " positional arguments";
+            : "from " + std::to_string(signature.required()) + " to " + std::to_string(positional) +
+                  " positional arguments";
     const std::string also =
-        keywords_given == 0
-            ? std::string()
-            : std::string(" positional argument") + (given == 1 ? "" : "s") + " (and " +
-                  std::to_string(keywords_given) + " keyword-only argument" +
-                  (keywords_given == 1 ? "" : "s") + ")";
+        keywords_given == 0 ? std::string()
+                            : std::string(" positional argument") + (given == 1 ? "" : "s") +
+                                  " (and " + std::to_string(keywords_given) +
+                                  " keyword-only argument" + (keywords_given == 1 ? "" : "s") + ")";
     PyErr_Format(PyExc_TypeError, "%s() takes %s but %zu%s %s given", signature.callable,
                  takes.c_str(), given, also.c_str(),
                  given == 1 && keywords_given == 0 ? "was" : "were");

@@ -84,10 +84,10 @@ PyObject* fastcall(PyObject* module, PyObject* const* args, Py_ssize_t nargs,
 // The method table entry of a callable.
 template <const auto& Callable>
 PyMethodDef method() {
-    return {Callable.signature.callable,
-            reinterpret_cast<PyCFunction>(
-                reinterpret_cast<void (*)()>(&detail::fastcall<Callable>)),
-            METH_FASTCALL | METH_KEYWORDS, detail::docstring<Callable>.data()};
+    return {
+        Callable.signature.callable,
+        reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&detail::fastcall<Callable>)),
+        METH_FASTCALL | METH_KEYWORDS, detail::docstring<Callable>.data()};
 }
 
 // The entry that ends a method table.

@@ -113,8 +113,7 @@ inline std::pair<object, object> unpack_pair(handle value) {
         values[got] = object::steal(PyIter_Next(items.ptr()));
         if (!values[got]) {
             throw_if_error();
-            PyErr_Format(PyExc_ValueError, "not enough values to unpack (expected 2, got %d)",
-                         got);
+            PyErr_Format(PyExc_ValueError, "not enough values to unpack (expected 2, got %d)", got);
             throw error_already_set{};
         }
     }

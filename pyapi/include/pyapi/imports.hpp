@@ -55,12 +55,12 @@ inline object import_from(const char* module_name, const char* name) {
         PyErr_Clear();  // no file: "unknown location"
     }
     const object wanted = text(name);
-    const object message = checked(
-        path && PyUnicode_Check(path.ptr())
-            ? PyUnicode_FromFormat("cannot import name %R from %R (%S)", wanted.ptr(),
-                                   package.ptr(), path.ptr())
-            : PyUnicode_FromFormat("cannot import name %R from %R (unknown location)",
-                                   wanted.ptr(), package.ptr()));
+    const object message =
+        checked(path && PyUnicode_Check(path.ptr())
+                    ? PyUnicode_FromFormat("cannot import name %R from %R (%S)", wanted.ptr(),
+                                           package.ptr(), path.ptr())
+                    : PyUnicode_FromFormat("cannot import name %R from %R (unknown location)",
+                                           wanted.ptr(), package.ptr()));
     PyErr_SetImportError(message.ptr(), package.ptr(), path.ptr());
     throw error_already_set{};
 }

@@ -37,6 +37,21 @@ public:
         return raised;
     }
 
+    // Runs `work` with the lock taken back for it; false when it failed, its
+    // error pending on this thread.
+    template <class Work>
+    bool holding(Work work) {
+        PyEval_RestoreThread(saved_);
+        bool done = true;
+        try {
+            work();
+        } catch (const error_already_set&) {
+            done = false;
+        }
+        saved_ = PyEval_SaveThread();
+        return done;
+    }
+
 private:
     static constexpr std::chrono::milliseconds signal_interval{10};
     static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }

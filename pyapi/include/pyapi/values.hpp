@@ -16,8 +16,8 @@ inline object integer(long long value) { return checked(PyLong_FromLongLong(valu
 inline object real(double value) { return checked(PyFloat_FromDouble(value)); }
 inline object boolean(bool value) { return checked(PyBool_FromLong(value ? 1 : 0)); }
 inline object text(std::string_view value) {
-    return checked(PyUnicode_FromStringAndSize(value.data(),
-                                               static_cast<Py_ssize_t>(value.size())));
+    return checked(
+        PyUnicode_FromStringAndSize(value.data(), static_cast<Py_ssize_t>(value.size())));
 }
 
 // PyUnicode_FromFormat over objects: each argument is passed as its pointer
@@ -42,9 +42,7 @@ inline std::string_view utf8(handle value) {
 inline object formatted(handle value) { return checked(PyObject_Format(value.ptr(), nullptr)); }
 
 // The length of a str, its character at `index`, and `value[start:end]`.
-inline Py_ssize_t text_length(handle value) {
-    return check_size(PyUnicode_GetLength(value.ptr()));
-}
+inline Py_ssize_t text_length(handle value) { return check_size(PyUnicode_GetLength(value.ptr())); }
 inline Py_UCS4 text_char(handle value, Py_ssize_t index) {
     const Py_UCS4 character = PyUnicode_ReadChar(value.ptr(), index);
     throw_if_error();

@@ -72,7 +72,9 @@ def test_installed_folder_holds_modules_and_stubs(tmp_path):
         "Add_strategy_Morandel.pyi", "Morandel.pyi"]
     assert any(entry.startswith("Morandel.") and not entry.endswith(".pyi") for entry in installed)
     probe = subprocess.run(
-        [sys.executable, "-c", "import Morandel; print(Morandel.Morandel_Simulator(1, 100, 0, 50))"],
-        env=dict(os.environ, PYTHONPATH=os.pathsep.join([str(tmp_path), os.path.join(ROOT, "host")])),
+        [sys.executable, "-c",
+         "import Morandel; print(Morandel.Morandel_Simulator(1, 100, 0, 50))"],
+        env=dict(os.environ,
+                 PYTHONPATH=os.pathsep.join([str(tmp_path), os.path.join(ROOT, "host")])),
         capture_output=True, text=True)
     assert probe.stdout.strip() == "yes", probe.stderr

@@ -21,7 +21,7 @@ import Tessivar
 import demo
 import demo_plan
 import demo_view
-import recommendation
+import session_words
 import tessivar_records
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "odds"))
@@ -122,6 +122,7 @@ def test_help_shows_every_default_and_table(main_job):
     assert status == 0
     for default in ("default: Demo_Casino", "default: 1000.00", "default: 100.00",
                     "default: 400.00", "saves with 2; default: 2", "default: 1)",
+                    "(9 at the most;",
                     "default: the one recommended"):
         assert default in text
     for casino, tables in Tessivar.tables().items():  # what --casino, --table, --currency take
@@ -260,14 +261,51 @@ def test_a_temporary_data_folder_goes_unless_kept(main_job, monkeypatch, tmp_pat
         assert "removed now (--keep keeps it)" in lines[-1]
 
 
-def test_a_recommendation_that_scores_nothing_says_why(main_job):
-    # A goal of 0 is reached before the first spin, yet every base unit is above it.
-    status, lines, _ = main_job("--goal", "0", "--seed", "4")
+BEFORE_A_SESSION = {
+    # options: the recommendation's words, the warning's (None: no warning), the outcome's
+    "goal 0": (["--goal", "0"], "0.01, the table's first, as none wins by the rule of the best "
+               "base unit (one above the goal, the balance or the max loss counts 0 %); exactly "
+               "100.00 % of sessions won", None, "Won (the balance reached the goal of 1,000.00)"),
+    "first stake below the floor": (
+        ["--base-unit", "100"], None, "Warning: the first stake, 800.00 (base unit 100), does "
+        "not fit above the loss floor of 600.00 with the balance at 1,000.00: the session ends "
+        "before its first spin", "Tied (the first stake, 800.00, did not fit above the loss "
+        "floor of 600.00, with the balance at 1,000.00, the same as at the start)"),
+    "first stake beyond the limit": (
+        ["--base-unit", "200", "--balance", "5000", "--max-loss", "4000"], None,
+        "Warning: the first stake, 1,600.00 (base unit 200), is beyond the table limit: its "
+        "sixth, the corner bet, passes the table's 200.00; the session ends before its first "
+        "spin", "Table Limit (the first stake, 1,600.00, was beyond the table limit: its sixth, "
+        "the corner bet, would pass the table's 200.00; no stake was played)"),
+    "nothing wins": (
+        ["--balance", "20000", "--goal", "20000", "--max-loss", "10000"],
+        "2, below 0.01 % of sessions won at this table, its limit included, as with every base "
+        "unit of the table: about 100 % of sessions end at the table limit of 200.00",
+        "Warning: with base unit 2, below 0.01 % of sessions are won at this table: about 100 % "
+        "of sessions end at the table limit of 200.00", "Table Limit"),
+}
+
+
+@pytest.mark.parametrize("options, recommended, warning, outcome", BEFORE_A_SESSION.values(),
+                         ids=BEFORE_A_SESSION.keys())
+def test_what_the_player_reads_before_a_session_and_at_its_end(
+        main_job, tmp_path, options, recommended, warning, outcome):
+    """The recommendation against the exact figures, the warning as the last line before
+    the session, and the outcome against the stored row."""
+    status, lines, _ = main_job(*options, "--seed", "4")
     assert status == 0
-    at = next(index for index, line in enumerate(lines) if line.startswith(
-        "Recommended base unit at Demo_Casino / Demo Table (USD): 0.01, exactly 0.00 %"))
-    assert lines[at + 1].startswith("  (0 % for every base unit of the table")
-    assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
+    said = told(lines)
+    shown = said["Recommended base unit at Demo_Casino / Demo Table (USD)"]
+    if recommended:
+        assert shown.startswith(recommended), shown
+    live = next(at for at, line in enumerate(lines) if line.startswith("Live session at"))
+    if warning:  # the last line before the session (a position limit's may come before)
+        assert lines[live - 2:live] == [warning, ""]
+    else:
+        assert not any(line.startswith("Warning") for line in lines)
+    [stored] = stored_sessions(tmp_path)
+    assert said["Outcome"].startswith(outcome) and outcome.startswith(stored["outcome"])
+    assert not any(re.search(r"(?<![\d.])0\.00 %", line) for line in lines)
 
 
 @pytest.mark.parametrize("amounts, table", [
@@ -278,6 +316,7 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
 ])
 # Nine candidates solved or simulated at a million, twice: about 25 s alone, over a
 # minute on the sanitized build, longer while the other gates run beside it.
+@pytest.mark.slow
 @pytest.mark.timeout(600)
 def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     balance, goal, max_loss = amounts
@@ -291,7 +330,8 @@ def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
                                    "--table", table_name, "--currency", currency)["best"]
     recommended = next(line for line in lines if line.startswith("Recommended base unit"))
     assert f"): {best['base_unit']:g}, " in recommended
-    assert f"{100 * best['goal_probability']:.2f} % of sessions won" in recommended
+    won = session_words.per_cent(100 * best['goal_probability'])
+    assert f"{won} of sessions won" in recommended
     # The chosen base unit's odds at the table, its limit included; the host's estimate
     # labelled as playing without it.
     chosen = morandel_command.report("odds", "--base-unit", "1", "--balance", balance,
@@ -300,7 +340,7 @@ def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     figure = (chosen["exact"]["goal_probability"] if chosen["method"] == "exact"
               else chosen["simulated"]["goal_probability"])
     odds_line = next(line for line in lines if "its limit included;" in line)
-    assert f"{100 * figure:.2f} % at this table, its limit included" in odds_line, odds_line
+    assert f"{session_words.per_cent(100 * figure)} at this table, its limit included" in odds_line
     assert "plays without the table limit" in odds_line
 
 
@@ -494,8 +534,8 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
         f"the host's error (the stand-in table takes the chip)", ""]
 
 
-@pytest.mark.parametrize("figure, shown", [(30.0442, "30.04 %"), (0.005, "0.01 %"),
-                                           (0.000856, "0.0009 %"), (0, "0.00 %"),
-                                           (100, "100.00 %")])
-def test_a_small_chance_is_shown_as_a_figure_rather_than_as_0(figure, shown):
-    assert demo.position_limits.per_cent(figure) == shown
+@pytest.mark.parametrize("figure, shown", [(30.0442, "30.04 %"), (0.01, "0.01 %"),
+                                           (0.005, "below 0.01 %"), (7.07e-259, "below 0.01 %"),
+                                           (0, "0 %"), (100, "100.00 %")])
+def test_a_small_chance_never_reads_as_a_true_0(figure, shown):
+    assert session_words.per_cent(figure) == shown

@@ -173,10 +173,12 @@ LOST = "the next stake did not fit above the loss floor of"
     (["--seed", "3", "--base-unit", "1", "--balance", "100", "--goal", "50", "--max-loss", "10"],
      "Lost", f"{LOST} 90.00, with the balance at 103.00, 3.00 above the start"),
     ([*PLAYS_NOTHING, "--wait", "1"],
-     "Tied", f"{LOST} 0.00, with the balance at 100.00, the same as at the start"),
+     "Tied", "the first stake, 200.00, did not fit above the loss floor of 0.00, with the "
+     "balance at 100.00, the same as at the start"),
     (["--seed", "1", "--base-unit", "1", "--balance", "10000", "--goal", "5000",
-      "--max-loss", "9000"], "Table Limit", "the next stake was beyond the table limit: a sixth "
-     "of it would pass 200.00; the last stake played was 1,024.00"),
+      "--max-loss", "9000"], "Table Limit", "the next stake, 2,048.00, was beyond the table "
+     "limit: its sixth, the corner bet, would pass the table's 200.00; the last stake played "
+     "was 1,024.00"),
     (["--balance", "-0", "--goal", "-0", "--max-loss", "-0"],
      "Won", "the balance reached the goal of 0.00"),
 ], ids=["won", "lost", "lost-above-the-start", "tied", "table-limit", "minus-zero"])
@@ -187,6 +189,9 @@ def test_the_outcome_says_why_the_session_ended(tmp_path, options, outcome, reas
     [stored] = stored_sessions(tmp_path)
     assert stored["outcome"] == outcome
     assert f"Final balance: {stored['final_balance']:,.2f} USD" in "\n".join(out)
+    # The chart beside it says the same, its amounts in the currency.
+    chart = chart_texts(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME)
+    assert chart["reason"].replace(" USD", "") == f"Why: {reason}"
     spins = [match.groups() for match in map(SPIN_LINE.fullmatch, out) if match]
     if outcome == "Table Limit":
         # The stake that stopped it doubles the last one played: a sixth of it passes the

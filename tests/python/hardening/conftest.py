@@ -7,7 +7,6 @@ import sys
 import pytest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PYTHON_TESTS = os.path.dirname(HERE)
 
 try:
     import hypothesis
@@ -17,6 +16,7 @@ except ImportError:
 
 import Morandel  # noqa: E402
 import Tessivar  # noqa: E402
+import models  # noqa: E402
 from isolated_runs import Worker  # noqa: E402
 
 # ci: a quick pass on every run of the test command; long: on demand
@@ -37,7 +37,7 @@ LEAK_FIGURES = {}
 def worker():
     """A worker process importing the modules that these tests import."""
     path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__),
-            PYTHON_TESTS, HERE]
+            os.path.dirname(os.path.dirname(models.__file__)), HERE]
     # Below the test's own time limit (pytest.ini), so that a stuck case is
     # reported by the worker with its input.
     running = Worker(path, timeout=float(os.environ.get("MORANDEL_HOSTILE_TIMEOUT", "90")))

@@ -1,6 +1,6 @@
-"""The module's deliberate changes from the plain reading (README,
-"Deliberate changes"), put in front of the reading's simulator, so that the
-hostile-input oracle expects exactly what the module documents:
+"""The module's deliberate changes from the plain reading (docs/changes.md),
+put in front of the reading's simulator, so that the hostile-input oracle
+expects exactly what the module documents:
 
 - the three amounts are rounded with round(x, 2); a result that is not an
   int or a float raises TypeError; a whole result beyond 64 bits raises

@@ -6,7 +6,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.dirname(HERE)]  # run as a script, outside pytest
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+sys.path[:0] = [HERE, ROOT]  # run as a script, outside pytest; the models are in ROOT
 
 import hostile  # noqa: E402
 import surface  # noqa: E402

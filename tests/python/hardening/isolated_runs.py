@@ -75,7 +75,8 @@ class Worker:
             pass  # reported below, with the worker's error stream
         ready, _, _ = select.select([self.process.stdout], [], [], self.timeout)
         header = _read_exactly(self.process.stdout.read, 8) if ready else None
-        answer = header and _read_exactly(self.process.stdout.read, int.from_bytes(header, "little"))
+        answer = header and _read_exactly(self.process.stdout.read,
+                                          int.from_bytes(header, "little"))
         if answer is None:
             if ready:
                 self.process.wait()

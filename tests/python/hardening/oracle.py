@@ -138,7 +138,8 @@ def differences(reference, module):
             found.append("different messages")
         if _identical_in(reference.error, reference.raised) and \
                 not _identical_in(module.error, module.raised):
-            found.append("the error raised by the host or a value did not reach the caller unchanged")
+            found.append(
+                "the error raised by the host or a value did not reach the caller unchanged")
     elif not same_value(module.returned, reference.returned):
         found.append("different results")
     if module.printed != reference.printed:

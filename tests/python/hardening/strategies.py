@@ -85,7 +85,8 @@ def scaled(unit, low, high):
     """A few base units: a whole number of them, or that and some cents."""
     return st.one_of(
         st.integers(min_value=low, max_value=high).map(lambda k: k * unit),
-        st.integers(min_value=low * 100, max_value=high * 100).map(lambda k: round(k * unit / 100, 3)))
+        st.integers(min_value=low * 100, max_value=high * 100).map(
+            lambda k: round(k * unit / 100, 3)))
 
 
 def either(calm, plausible, *others):
@@ -128,7 +129,7 @@ def candidate_lists(calm, unit):
         items.map(list), items.map(list), items,
         items.map(lambda values: Fresh("generator", values)),
         items.map(lambda values: Fresh("dict", tuple((value, 0) for value in values
-                                                      if getattr(value, "__hash__", None)))),
+                                                     if getattr(value, "__hash__", None)))),
         st.sampled_from([None, "", "12", 5, Fresh("list")]))
 
 
@@ -188,7 +189,8 @@ TARGET_SCRIPTS = {
 def call_shapes(draw, calm, name, args):
     """By position or all by keyword; in a hostile case also with an
     argument too few or too many."""
-    shapes = ["position", "keywords"] if calm else ["position"] * 6 + ["keywords"] * 2 + ["fewer", "more"]
+    shapes = (["position", "keywords"] if calm
+              else ["position"] * 6 + ["keywords"] * 2 + ["fewer", "more"])
     shape = draw(st.sampled_from(shapes))
     if shape == "keywords":
         names = list(inspect.signature(surface.CALLABLES[name].reference).parameters)

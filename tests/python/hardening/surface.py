@@ -112,8 +112,7 @@ def Morandel_Optimal_Base_Unit(casino, table, currency, initial_balance, goal, m
 
 
 def Morandel_Exact_Outcomes(base_unit, initial_balance, goal, max_loss, max_corner=None):
-    odds = live_outcomes.outcome_odds(base_unit, initial_balance, goal, max_loss,
-                                           max_corner)
+    odds = live_outcomes.outcome_odds(base_unit, initial_balance, goal, max_loss, max_corner)
     return {name: 100 * odds[name] if name[0].isupper() else odds[name] for name in odds}
 
 
@@ -142,14 +141,14 @@ def read_data_from_file(file_path):
 def scan_n_numbers(casino, table, currency, balance, initial_balance, version, scan_times,
                    just_start):
     return live_session.scan_n_numbers(Morandel, casino, table, currency, balance,
-                                        initial_balance, version, scan_times, just_start)
+                                       initial_balance, version, scan_times, just_start)
 
 
 def Morandel_Strategy(casino, table, currency, base_unit, initial_balance, goal, max_loss,
                       number, to_addr, version, liveStats):
     return live_session.morandel_strategy(Morandel, casino, table, currency, base_unit,
-                                           initial_balance, goal, max_loss, number, to_addr,
-                                           version, liveStats)
+                                          initial_balance, goal, max_loss, number, to_addr,
+                                          version, liveStats)
 
 
 CALLABLES = {entry.name: entry for entry in [

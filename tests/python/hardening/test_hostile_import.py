@@ -16,8 +16,8 @@ import pytest
 
 import Morandel
 import Tessivar
+import models
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 READINGS = {
     "Morandel": """
@@ -151,7 +151,7 @@ else:
 
 def run(prepare, body, module, then="", page_folder=""):
     path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__),
-            os.path.dirname(HERE)]  # the models
+            os.path.dirname(os.path.dirname(models.__file__))]
     script = "import sys\n" + textwrap.dedent(prepare) + REPORT.format(
         body=textwrap.indent(textwrap.dedent(body), "    "), module=module,
         then=textwrap.indent(textwrap.dedent(then), "    "))

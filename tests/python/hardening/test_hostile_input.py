@@ -14,6 +14,9 @@ import surface
 from isolated_runs import Worker, WorkerFailure
 from strategies import CASES
 
+# Thousands of hostile calls, each in a worker of its own.
+pytestmark = pytest.mark.slow
+
 
 @pytest.mark.parametrize("name", sorted(CASES))
 @given(data=st.data())

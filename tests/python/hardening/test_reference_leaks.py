@@ -15,6 +15,9 @@ import hostile
 import surface
 from scenarios import SCENARIOS, Scenario, amount
 
+# Each scenario repeats its calls thousands of times.
+pytestmark = pytest.mark.slow
+
 ITERATIONS = 2000
 WARM_UP = 1000
 # Blocks that may come and go without a leak (free lists, caches, tables

@@ -6,6 +6,7 @@ import xml.etree.ElementTree as ElementTree
 import pytest
 
 import balance_picture
+import chart_scale
 import Live_Graph
 from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chromium, outside,
                             overlapping_texts, segment_crosses)
@@ -42,8 +43,8 @@ ENDINGS = {
     "won": (WON, "Won at spin 7", "Why: the balance reached the goal of 1,100.00 USD"),
     "lost": (([1000, 992, 976, 944, 880, 752, 624], [8, 16, 32, 64, 128, 256], 1100, 600,
               "Lost"), "Lost at spin 6",
-             "Why: the next stake did not fit above the loss floor of 600.00 USD; "
-             "the last stake played was 256.00 USD"),
+             "Why: the next stake did not fit above the loss floor of 600.00 USD, with the "
+             "balance at 624.00 USD, 376.00 USD below the start"),
     # The floor at the empty purse, far below the balance: it is on the strip.
     "table limit": (([1000, 992, 1008, 992, 976, 944, 880, 752], [8, 8, 8, 16, 32, 64, 128],
                      1100, 0, "Table Limit", 20), "Table Limit at spin 7",
@@ -115,7 +116,8 @@ def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, da
     ticks = [text for text in measured["texts"] if text["cls"] == "y-tick-label"]
     tick_values = [float(text["text"].replace(",", "")) for text in ticks]
     # The plot's left edge is placed by the labels' estimated widths: never short.
-    assert all(text["right"] - text["left"] <= balance_picture.text_width(text["text"])
+    assert all(text["right"] - text["left"] <= chart_scale.text_width(
+        text["text"], balance_picture.FONT_SIZE)
                for text in ticks)
     assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
     root = ElementTree.fromstring(svg)

@@ -189,8 +189,8 @@ def test_finish_leaves_a_chart_whose_run_failed(host, data_dir, monkeypatch):
     ([22, 0.8], 150, None, "149.20 USD below the goal"),
 ])
 def test_the_chart_says_how_far_the_balance_lies_from_goal_and_floor(host, data_dir, balances,
-                                                                      goal_line, floor,
-                                                                      standing):
+                                                                     goal_line, floor,
+                                                                     standing):
     Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor)
     graph = new_graph()
     graph.update_graph("Morandel", list(range(len(balances))), balances, 0)

@@ -28,3 +28,14 @@ def test_virtual_clock_takes_the_place_of_time_and_gives_it_back():
         with pytest.raises(RuntimeError):
             sim_clock.install()
     assert (time.time, time.sleep) == real
+
+
+def test_a_clock_installed_after_another_starts_where_that_one_stopped():
+    """Sessions played one after another on accelerated clocks are dated in play order."""
+    with sim_clock.accelerated():
+        time.sleep(86400)  # a day of play, far ahead of the real time
+        stopped = time.time()
+        assert sim_clock.installed()
+    assert not sim_clock.installed()
+    with sim_clock.accelerated():
+        assert time.time() >= stopped

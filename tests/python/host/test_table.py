@@ -13,7 +13,8 @@ CHEVALS = [(8, 11), (13, 14), (15, 18), (17, 20), (27, 30)]
 # (click, chips placed, numbers covered, pays x to 1)
 BETS = [
     (lambda host: host.click_on_square(*DEMO, 0), 1, {0, 1, 2, 3}, 8),
-    *[(lambda host, a=a, b=b: host.click_on_cheval(*DEMO, a, b), 1, {a, b}, 17) for a, b in CHEVALS],
+    *[(lambda host, a=a, b=b: host.click_on_cheval(*DEMO, a, b), 1, {a, b}, 17)
+      for a, b in CHEVALS],
     (lambda host: host.click_on_six(*DEMO, 11), 2, set(range(31, 37)), 5),
     (lambda host: host.click_on_black(*DEMO), 3, BLACK, 1),
 ]

@@ -2,6 +2,7 @@
 import json
 import os
 import subprocess
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 BUILD = os.environ.get("MORANDEL_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -28,3 +29,20 @@ def report(*arguments):
 
 def amount_options(base_unit, balance, goal, max_loss):
     return ["--base-unit", base_unit, "--balance", balance, "--goal", goal, "--max-loss", max_loss]
+
+
+def wait_until_watching(pid, past_seconds):
+    """Returns once the command's process catches Ctrl+C (it does from the start of its
+    work to its end) and has run for `past_seconds` by its own start time; for work that
+    cannot end by itself sooner. The process's own account, read from /proc, tells both."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    while True:
+        with open(f"/proc/{pid}/status") as status:
+            caught = next(int(line.split()[1], 16) for line in status if line.startswith("SigCgt:"))
+        with open(f"/proc/{pid}/stat") as stat:
+            started = int(stat.read().rsplit(")", 1)[1].split()[19]) / ticks
+        with open("/proc/uptime") as uptime:
+            age = float(uptime.read().split()[0]) - started
+        if caught & (1 << (2 - 1)) and age >= past_seconds:  # SIGINT is signal 2
+            return
+        time.sleep(0.01)

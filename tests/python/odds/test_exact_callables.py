@@ -7,9 +7,11 @@ import io
 import itertools
 import math
 import os
+import re
 import signal
 import subprocess
 import sys
+import threading
 import time
 from fractions import Fraction
 
@@ -61,8 +63,10 @@ def test_without_a_limit_the_figures_are_the_simulators():
 # Live sessions at a simulated table whose only limit that matters is the
 # corner's: 5 for base unit 1 refuses the stake 32 (32 / 6 = 5.33).
 LIVE_TABLES = {"Exact_Casino": {
-    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 5, 500, 500, 500]},
-    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]}, "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
+    "Limit Table": {"chips": {"USD": [1, 2, 5, 10]},
+                    "max_bets": [500, 500, 500, 5, 500, 500, 500]},
+    "Tie Table": {"chips": {"USD": [1, 2, 5, 10]},
+                  "max_bets": [500, 500, 500, 2.67, 500, 500, 500]},
 }}
 
 
@@ -241,21 +245,75 @@ def test_the_estimate_band_is_the_central_band_of_1000_sessions(amounts):
                                       "coverage": pytest.approx(100 * coverage, abs=1e-9)}
 
 
+# The child says "under way" from the interpreter's hook for a call into native code, so
+# the signal is sent once the call has begun, however fast or busy the machine is; both
+# calls take seconds, thousands of times what the signal takes to arrive.
+UNDER_WAY_PROGRAM = """\
+import sys, time
+import Morandel
+call = Morandel.Morandel_Exact_Outcomes
+
+def under_way(frame, event, argument):
+    if event == "c_call" and argument is call:
+        sys.setprofile(None)
+        print("under way", flush=True)
+
+sys.setprofile(under_way)
+try:
+    call({arguments})
+except KeyboardInterrupt:
+    print(time.monotonic(), flush=True)
+"""
+
+
 @pytest.mark.parametrize("arguments", [
     "0.01, 10000, 2000, 5000",           # building, then solving 5.2e10 states
     "0.01, 10000000, 1000000, 5000000",  # beyond the bound: simulating
 ])
 def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
-    program = ("import sys, time\nimport Morandel\nprint('go', flush=True)\n"
-               f"try:\n    Morandel.Morandel_Exact_Outcomes({arguments})\n"
-               "except KeyboardInterrupt:\n    print(time.monotonic(), flush=True)\n")
-    process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE,
-                               text=True, env={**os.environ,
-                                               "PYTHONPATH": os.pathsep.join(sys.path)})
-    assert process.stdout.readline() == "go\n"
-    time.sleep(1)
+    program = UNDER_WAY_PROGRAM.format(arguments=arguments)
+    process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True,
+                               env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert process.stdout.readline() == "under way\n"
     sent = time.monotonic()
     process.send_signal(signal.SIGINT)
-    out, _ = process.communicate(timeout=10)
+    out, _ = process.communicate(timeout=60)
     assert process.returncode == 0 and out.strip(), out
     assert float(out) - sent < 3  # a generous bound: bench/interrupt_latency.py measures it
+
+
+@pytest.mark.parametrize("arguments, line", [
+    # Building, then solving 5.2e10 states: the states done only ever grow.
+    ((0.01, 10000, 2000, 5000), r"solving base unit 0\.01: (building a chain of at most "
+                                r"[\d.e+]+ states, about \d+ s to solve|[\d.e+]+ of [\d.e+]+ "
+                                r"states, \d+ s left)"),
+    ((0.01, 10000000, 1000000, 5000000),
+     r"simulating 10000 sessions of base unit 0\.01: \d+ s so far"),
+])
+def test_progress_is_told_on_the_calling_thread_and_changes_nothing(arguments, line):
+    lines, threads = [], set()
+
+    def progress(text):
+        lines.append(text)
+        threads.add(threading.get_ident())
+
+    answer = Morandel.Morandel_Exact_Outcomes(*arguments, progress=progress)
+    assert answer == Morandel.Morandel_Exact_Outcomes(*arguments)
+    assert lines and all(re.fullmatch(line, text) for text in lines), lines
+    assert threads == {threading.get_ident()}
+    done = [float(text.split(": ")[1].split()[0]) for text in lines if " states, " in text
+            and "left" in text]
+    assert done == sorted(done)
+
+
+def test_what_progress_raises_ends_the_call_and_a_non_callable_is_refused():
+    def refuse(text):
+        raise LookupError(text)
+
+    with pytest.raises(LookupError, match=r"^solving base unit 0\.01: "):
+        Morandel.Morandel_Exact_Outcomes(0.01, 10000, 2000, 5000, progress=refuse)
+    with pytest.raises(LookupError, match=r"^solving base unit [\d.]+: "):
+        Morandel.Morandel_Exact_Optimal_Base_Unit("Demo_Casino", "Demo Table", "USD", 10000, 2000,
+                                                  5000, progress=refuse)
+    with pytest.raises(TypeError, match="progress must be callable or None"):
+        Morandel.Morandel_Exact_Outcomes(1, 100, 20, 50, progress="print")

@@ -58,8 +58,8 @@ def test_every_cell_is_the_exact_outcome_and_the_best_is_the_optimal_base_unit(s
             assert (row["final_balance_by_end"][end] is None) == (row[end] == 0), end
     for goal in goals:
         for max_loss in max_losses:
-            best = Morandel.Morandel_Exact_Optimal_Base_Unit("C", "T", "USD", 1000, goal,
-                                                              max_loss)
+            best = Morandel.Morandel_Exact_Optimal_Base_Unit(
+                "C", "T", "USD", 1000, goal, max_loss)
             chosen = [row["base_unit"] for row in rows
                       if row["best"] and (row["goal"], row["max_loss"]) == (goal, max_loss)]
             assert chosen == [best[0]]

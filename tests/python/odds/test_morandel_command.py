@@ -3,7 +3,6 @@ the host's own rules for candidates (the table's chips, the admissibility
 test, the first of the best), the chart, and a simulation that depends on
 its seed only."""
 import json
-import math
 import os
 import pty
 import re
@@ -17,7 +16,7 @@ import pytest
 import Tessivar
 import morandel_command
 from models.live_outcomes import outcome_odds
-from morandel_command import OUTSIDE_CENTS, amount_options, report, run
+from morandel_command import amount_options, report, run
 
 W1 = (1, 100, 20, 50)
 W2 = (0.1, 1000, 200, 500)
@@ -28,60 +27,19 @@ def test_the_last_balance_below_the_cents_bound_is_solved():
         "goal_probability"] == 1
 
 
+# Every message of the parsers is checked in tests/cpp/subcommand_options_test.cpp; here,
+# one of them, one from the choice's run and one from the program itself, end to end.
 @pytest.mark.parametrize("arguments, message", [
     (["odds", *amount_options("x", 100, 20, 50)], "--base-unit 'x' is not a number"),
-    (["odds", *amount_options("nan", 100, 20, 50)], "--base-unit 'nan' is not a number"),
-    (["odds", *amount_options(1, "1e400", 20, 50)], "--balance '1e400' is out of range"),
-    (["odds", *amount_options(1, 100, 20, -5)], "--max-loss must not be negative"),
-    (["odds", *amount_options(1, 100, -1, 50)], "--goal must not be negative"),
-    (["odds", *amount_options(0, 100, 20, 50)], "the first stake round(8 * 0, 2) is not above 0"),
-    (["odds", *amount_options(0.0001, 100, 20, 50)], "is not above 0"),
-    (["odds", *amount_options(1, "1e12", 20, 50)], "base unit 1: " + OUTSIDE_CENTS),
-    # The bound is 2^40 cents: the last balance below it has a plan, the bound none.
-    (["odds", *amount_options(1, "10995116277.76", 0, 50)], "base unit 1: " + OUTSIDE_CENTS),
-    (["odds", "--base-unit", 1, "--balance", 100, "--goal", 20], "'--max-loss' is required"),
-    (["odds", *amount_options(*W1), "--colour", "red"], "unknown option '--colour'"),
-    (["odds", *amount_options(*W1), "--monte-carlo", 0], "--monte-carlo '0' is not a whole number"),
-    (["odds", *amount_options(*W1), "--monte-carlo", "1e6"], "is not a whole number"),
-    (["odds", *amount_options(*W1), "--seed"], "'--seed' needs a value"),
-    # Options that only shape another one, given without it.
-    (["odds", *amount_options(*W1), "--seed", 7], "--seed goes with --monte-carlo"),
-    (["odds", *amount_options(*W1), "--threads", 2], "--threads goes with --monte-carlo"),
-    (["odds", *amount_options(*W1), "--max-corner", 5, "--tables", "x.json"],
-     "--tables goes with --casino and --table"),
-    (["odds", *amount_options(*W1), "--tables", "x.json"], "--tables goes with --casino and --table"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50], "give either --candidates"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,,2"],
-     "candidate '' is not a number"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Nowhere",
-      "--table", "T", "--currency", "USD"], "no casino 'Nowhere' (there are: "),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--casino", "Stake_us",
-      "--table", "Speed Roulette", "--currency", "EUR"], "no currency 'EUR' (there are: SC, USD)"),
     (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1,0.0001"],
      "base unit 0.0001: the first stake"),
     (["roll"], "unknown command 'roll'"),
-    (["odds", *amount_options(*W1), "--max-corner", "-1"], "--max-corner must not be negative"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
-      "--max-corner", "-0.01"], "--max-corner must not be negative"),
 ])
 def test_bad_input_is_refused_with_a_message(arguments, message):
     finished = run(*arguments)
     assert finished.returncode == 2
     assert message in finished.stderr
     assert finished.stdout == ""
-
-
-@pytest.mark.parametrize("arguments, message", [
-    (["odds", *amount_options(*W1), "--max-corner", 5, "--casino", "Stake_us", "--table",
-      "Roulette Classic"], "give either --max-corner or the table's --casino and --table"),
-    (["odds", *amount_options(*W1), "--max-corner", "many"], "--max-corner 'many' is not a number"),
-    (["odds", *amount_options(*W1), "--casino", "Stake_us", "--table", "Nowhere"],
-     "no table 'Nowhere' (there are: Roulette Classic, Speed Roulette)"),
-    (["best", "--balance", 100, "--goal", 20, "--max-loss", 50, "--candidates", "1",
-      "--tables", "x.json"], "--tables goes with --casino"),
-])
-def test_bad_table_limits_are_refused(arguments, message):
-    test_bad_input_is_refused_with_a_message(arguments, message)
 
 
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
@@ -174,7 +132,8 @@ def test_best_follows_the_hosts_rules(candidates, balance, goal, max_loss):
     probabilities = [entry["goal_probability"] for entry in entries]
     assert all(p == 0.0 for p, ok in zip(probabilities, admissible) if not ok)
     best = probabilities.index(max(probabilities))
-    assert listed["best"] == {"base_unit": candidates[best], "goal_probability": probabilities[best]}
+    assert listed["best"] == {"base_unit": candidates[best],
+                              "goal_probability": probabilities[best]}
 
 
 def test_the_chart_shows_every_candidate_and_the_best(tmp_path):

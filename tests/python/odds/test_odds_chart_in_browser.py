@@ -10,7 +10,7 @@ from morandel_command import report, run
 from picture_layout import (SVG, crossings, measured_texts, needs_chromium, outside,
                             overlapping_texts)
 
-pytestmark = needs_chromium
+pytestmark = [needs_chromium, pytest.mark.slow]
 AMOUNTS = ["--balance", 1000, "--goal", 200, "--max-loss", 500]
 TWENTY_FIVE = ("0.01,0.02,0.03,0.04,0.05,0.06,0.07,0.08,0.09,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,"
                "0.9,1,2,3,4,5,10,25")

@@ -66,7 +66,7 @@ def test_the_first_chip_over_its_limit_and_the_chance_of_reaching_it(base_unit, 
             base_unit, *amounts, stopped_there)["Table Limit"]
 
 
-def test_the_figures_of_the_issue_and_what_stays_without_max_bets():
+def test_the_penny_tables_chip_limit_and_what_stays_without_max_bets():
     penny = TABLES["Varnholt_Casino"]["Penny Roulette"]["max_bets"]
     result = Morandel.Morandel_Exact_Outcomes(0.1, 5000, 100, 4000, penny[3], max_bets=penny)
     assert result["position_limit"] == {"stake": 409.6, "position": "cheval", "chip": 51.2,

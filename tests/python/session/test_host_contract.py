@@ -173,7 +173,7 @@ KEPT = {
     "a float equal to a whole number": dict(results=[8.0]),
     "True, equal to 1": dict(results=[True, 8]),
     "chips that make up the amount": dict(results=[8],
-                                           combination=lambda amount: {amount / 2: 2, 5: 0}),
+                                          combination=lambda amount: {amount / 2: 2, 5: 0}),
     "a tuple of table limits": dict(results=[8],
                                     as_given={"max_bets": (10, 20, 30, Number(100))}),
 }

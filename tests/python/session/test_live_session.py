@@ -214,7 +214,7 @@ def test_wrong_number_of_positional_arguments_fails_before_the_table(play, count
     host, error = play(Morandel.Morandel_Strategy, *args)
     assert isinstance(error, TypeError)
     assert str(error) == (
-        f"Morandel_Strategy() takes 11 positional arguments but 12 were given" if count == 12
+        "Morandel_Strategy() takes 11 positional arguments but 12 were given" if count == 12
         else "Morandel_Strategy() missing 1 required positional argument: 'liveStats'")
     assert host.trace == []
 

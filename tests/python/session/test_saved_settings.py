@@ -60,7 +60,7 @@ def test_wait_count_from_the_form(play, form_file, waits, form, wait_count):
     ("  \n", json.JSONDecodeError), ("[1, 2]", AttributeError),
 ])
 def test_a_form_that_gives_no_wait_count_fails_before_the_table(play, form_file, form,
-                                                               failure):
+                                                                failure):
     save_form(form_file, form)
     host, error = start_session(play)
     assert type(error) is failure
@@ -182,7 +182,7 @@ def test_a_half_written_form_is_read_again(play, form_file, waits, monkeypatch, 
 
 
 def test_a_form_path_that_is_no_regular_file_fails_before_anything_else(play, form_file,
-                                                                       hang_guard):
+                                                                        hang_guard):
     form_file.parent.mkdir(parents=True)
     os.mkfifo(form_file)  # emptying it would wait for a reader for ever
     host, error = start_session(play)

@@ -73,8 +73,9 @@ def assert_the_records_carry_the_tables_account(data_dir, state, currency):
     assert [event for event in state["events"] if event["event"] == "refused"] == []
     assert spins == list(range(len(spins))) and len(balances) == len(spins)
     _, lines = reported_lines(data_dir)
-    assert f"Final balance: {final:.2f} {currency}" in lines
+    assert f"Final balance: {final:,.2f} {currency}" in lines
     assert f"Outcome: {row[7]}" in lines
+    assert "Date and duration: on the accelerated clock of a demo, not the real one" in lines
     return row
 
 
@@ -103,7 +104,7 @@ def test_session_at_the_simulated_table(data_dir, casino, table, currency, base_
     message, lines = reported_lines(data_dir)
     assert (message["From"], message["To"]) == ("morandel-reports@localhost",
                                                 "player@example.org")
-    for line in [f"Initial balance: {INITIAL_BALANCE:.2f} {currency}", f"Duration: {total_time}"]:
+    for line in [f"Initial balance: {INITIAL_BALANCE:,.2f} {currency}", f"Duration: {total_time}"]:
         assert line in lines
 
     chart = (data_dir / Live_Graph.FILE_NAME).read_text()

@@ -1,6 +1,7 @@
 """The offline evaluation against the plain Python model, from the same seed:
 the same answers and the same state of the shared generator afterwards."""
 import io
+import itertools
 import random
 import sys
 
@@ -130,9 +131,18 @@ def test_a_base_unit_without_a_positive_first_stake_is_refused(base_unit):
     assert random.getstate() == state
 
 
+def two_bad_amounts():
+    """Every two of the four amounts bad, each in its own way: the error names the one
+    that the plain reading takes first."""
+    for first, second in itertools.permutations(range(4), 2):
+        amounts = [1, 100, 10, 50]
+        amounts[first], amounts[second] = "20", [50]
+        yield tuple(amounts)
+
+
 @pytest.mark.parametrize("amounts", [
     ("1", 100, 10, 50), ([1], 100, 10, 50), (None, 100, 10, 50),
-    (1, "100", 10, 50), (1, 100, None, 50), (1, 100, 10, [50]),
+    (1, "100", 10, 50), (1, 100, None, 50), (1, 100, 10, [50]), *two_bad_amounts(),
 ])
 def test_an_argument_that_is_not_a_number_fails_as_the_model_does(amounts):
     with pytest.raises(TypeError) as expected:
@@ -183,8 +193,9 @@ class Chips(int):
 
 
 def test_an_int_subclass_counts_by_its_value():
-    got, expected = seeded_pair(4, lambda: Morandel.Morandel_Simulator(Chips(1), Chips(100), 20, 50),
-                                lambda: model.simulator(1, 100, 20, 50))
+    got, expected = seeded_pair(
+        4, lambda: Morandel.Morandel_Simulator(Chips(1), Chips(100), 20, 50),
+        lambda: model.simulator(1, 100, 20, 50))
     assert got == expected
 
 

@@ -1,6 +1,7 @@
 """The load's checks of the shared generator, each forced to fail in a
 fresh process: by MORANDEL_GENERATOR_FAULT, which spoils what one check
-compares, and by surroundings in which a check fails of itself (a class of
+compares in the module's test build (build/fault_hooks; the module that
+ships ignores it), and by surroundings in which a check fails of itself (a class of
 the shared instance with one slot more, a randint that draws another way).
 Whatever fails, every answer and the generator's state afterwards are the
 plain model's on the same seeds; what changes is only the way taken: the
@@ -16,8 +17,11 @@ import pytest
 
 import Morandel
 import Tessivar
+import models
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# The build's folders of the module that ships and of its test build, side by side.
+SHIPPED = os.path.dirname(Morandel.__file__)
+FAULT_HOOKS = os.path.join(os.path.dirname(SHIPPED), "fault_hooks")
 
 SLOTTED_CLASS = """
     import random
@@ -89,21 +93,24 @@ print(json.dumps({{"agree": agree, "module_draws": module_draws, "model_draws": 
 STATE_TUPLE = 625 * 28  # bytes of the ints of a getstate() tuple, at least
 
 CASES = [
-    # label, fault, prepared before the import, expected way
-    ("all checks pass", "", "", "in place"),
-    ("layout", "layout", "", "getstate and setstate"),
-    ("read", "read", "", "getstate and setstate"),
-    ("write", "write", "", "getstate and setstate"),
-    ("draws", "draws", "", "randint"),
-    ("the shared instance's class with a slot more", "", SLOTTED_CLASS, "getstate and setstate"),
-    ("randint drawing another way", "", OTHER_DRAWS, "randint"),
+    # label, the module's folder, fault, prepared before the import, expected way
+    ("all checks pass", SHIPPED, "", "", "in place"),
+    ("the module that ships ignores a fault", SHIPPED, "draws", "", "in place"),
+    ("all checks pass in the test build", FAULT_HOOKS, "", "", "in place"),
+    ("layout", FAULT_HOOKS, "layout", "", "getstate and setstate"),
+    ("read", FAULT_HOOKS, "read", "", "getstate and setstate"),
+    ("write", FAULT_HOOKS, "write", "", "getstate and setstate"),
+    ("draws", FAULT_HOOKS, "draws", "", "randint"),
+    ("the shared instance's class with a slot more", SHIPPED, "", SLOTTED_CLASS,
+     "getstate and setstate"),
+    ("randint drawing another way", SHIPPED, "", OTHER_DRAWS, "randint"),
 ]
 
 
-def run(prepare, fault):
-    path = [os.path.dirname(Morandel.__file__), os.path.dirname(Tessivar.__file__)]
+def run(module_folder, prepare, fault):
+    path = [module_folder, os.path.dirname(Tessivar.__file__)]
     script = textwrap.dedent(prepare) + RUN.format(
-        model_path=[os.path.dirname(HERE)])
+        model_path=[os.path.dirname(os.path.dirname(models.__file__))])
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(path), MORANDEL_GENERATOR_FAULT=fault)
     result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                             env=env, timeout=300)
@@ -111,9 +118,11 @@ def run(prepare, fault):
     return json.loads(result.stdout)
 
 
-@pytest.mark.parametrize("label, fault, prepare, way", CASES, ids=[case[0] for case in CASES])
-def test_a_failed_check_keeps_the_answers_and_takes_the_slower_way(label, fault, prepare, way):
-    outcome = run(prepare, fault)
+@pytest.mark.parametrize("label, module_folder, fault, prepare, way", CASES,
+                         ids=[case[0] for case in CASES])
+def test_a_failed_check_keeps_the_answers_and_takes_the_slower_way(label, module_folder, fault,
+                                                                   prepare, way):
+    outcome = run(module_folder, prepare, fault)
     assert outcome["agree"]
     assert outcome["model_draws"] > 1000
     if way == "randint":

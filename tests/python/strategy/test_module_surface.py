@@ -20,18 +20,20 @@ SIGNATURES = {
     "Morandel_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance", "goal",
                                    "max_loss", "extra"],
     "Morandel_Exact_Outcomes": ["base_unit", "initial_balance", "goal", "max_loss",
-                                "max_corner", "max_memory_mib", "max_bets"],
+                                "max_corner", "max_memory_mib", "max_bets", "progress"],
     "Morandel_Exact_Optimal_Base_Unit": ["casino", "table", "currency", "initial_balance",
-                                         "goal", "max_loss", "max_memory_mib", "details"],
+                                         "goal", "max_loss", "max_memory_mib", "details",
+                                         "progress"],
     "Morandel_Session_Rules": ["initial_balance", "goal", "max_loss", "base_unit"],
 }
 # Parameters that default to None.
-DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_memory_mib", "max_bets"],
-             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"],
+DEFAULTED = {"Morandel_Exact_Outcomes": ["max_corner", "max_memory_mib", "max_bets",
+                                         "progress"],
+             "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress"],
              "Morandel_Session_Rules": ["base_unit"]}
 # Of those, the ones after the `*`.
-KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib", "max_bets"],
-                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details"]}
+KEYWORD_ONLY = {"Morandel_Exact_Outcomes": ["max_memory_mib", "max_bets", "progress"],
+                "Morandel_Exact_Optimal_Base_Unit": ["max_memory_mib", "details", "progress"]}
 
 
 def test_load_binds_the_imports_in_order_then_the_callables():
@@ -80,6 +82,8 @@ CALLS = [
     (tuple(range(8)), {}),
     ((1, 2, 3, 4, 5, 6, 7), {}),
 ]
+
+
 # With a keyword-only parameter given (only where there is one: from 3.13 on, the
 # interpreter suggests a near name for an unknown keyword).
 def keyword_only_calls(name):

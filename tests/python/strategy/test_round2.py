@@ -10,7 +10,8 @@ import subprocess
 
 import pytest
 
-ORACLE = os.path.join(os.environ.get("MORANDEL_BUILD_DIR", "build"), "tests", "cpp", "round2_oracle")
+ORACLE = os.path.join(os.environ.get("MORANDEL_BUILD_DIR", "build"),
+                      "tests", "cpp", "round2_oracle")
 
 
 def rounded_by_module(values):
@@ -44,7 +45,8 @@ def value_families():
     rng = random.Random(2026)
     yield "cents", [rng.randrange(-10**12, 10**12) / 100 for _ in range(400_000)]
     yield "near half cents", list(near_half_cents(rng, 100_000))
-    yield "exact ties", [k / 8 for k in range(-200_000, 200_000)] + [k / 200 for k in range(200_000)]
+    yield "exact ties", ([k / 8 for k in range(-200_000, 200_000)]
+                         + [k / 200 for k in range(200_000)])
     yield "session arithmetic", list(session_arithmetic(rng, 100_000))
     yield "any bits", [struct.unpack("d", struct.pack("Q", rng.getrandbits(64)))[0]
                        for _ in range(300_000)]

@@ -1,0 +1,51 @@
+#include "session_options.hpp"
+
+#include "table_candidates.hpp"
+
+namespace morandel::cli {
+
+namespace {
+
+Money non_negative_amount(const CommandLine& line, const std::string& name) {
+    const Money amount = parse_amount(line.required(name), "--" + name);
+    if (amount < Money::whole(0)) {
+        throw UsageError("--" + name + " must not be negative");
+    }
+    return amount;
+}
+
+}  // namespace
+
+GivenAmounts amounts_given(const CommandLine& line) {
+    return {non_negative_amount(line, "balance"), non_negative_amount(line, "goal"),
+            non_negative_amount(line, "max-loss")};
+}
+
+ExactOddsLimits limits_given(const CommandLine& line) {
+    ExactOddsLimits limits;
+    if (const auto mebibytes = line.value("max-memory-mib")) {
+        limits.max_memory_bytes = static_cast<std::size_t>(
+            parse_count(*mebibytes, "--max-memory-mib", 1, std::int64_t{1} << 30) << 20);
+    }
+    return limits;
+}
+
+std::string tables_file(const CommandLine& line) {
+    return line.value("tables").value_or(default_tables_file());
+}
+
+std::optional<Money> max_corner_given(const CommandLine& line) {
+    if (line.has("max-corner")) {
+        if (line.has("casino")) {
+            throw UsageError("give either --max-corner or the table's --casino and --table");
+        }
+        return non_negative_amount(line, "max-corner");
+    }
+    if (line.has("casino") || line.has("table")) {
+        return table_corner_limit(tables_file(line), line.required("casino"),
+                                  line.required("table"));
+    }
+    return std::nullopt;
+}
+
+}  // namespace morandel::cli
