@@ -86,28 +86,32 @@ void set_figures(pyapi::handle row, const SessionFigures& figures, const Session
     const double final_balance = figures.expected_final_cents() / 100;
     set_real(row, "expected_final_balance", final_balance);
     set_real(row, "expected_loss", amounts.initial_balance.as_double() - final_balance);
+    // The session's figures, solved with the odds; a simulation tells none
+    // but the spread.
+    const std::optional<SessionDetail> detail =
+        exact ? exact->detail : std::optional<SessionDetail>{};
     const auto exact_only = [&](const char* key, auto&& value) {
-        pyapi::set_key(row, key, exact ? pyapi::real(value(*exact)) : pyapi::none());
+        pyapi::set_key(row, key, detail ? pyapi::real(value(*detail)) : pyapi::none());
     };
     exact_only("expected_wagered",
-               [](const ExactOdds& odds) { return odds.expected_wagered_cents / 100; });
+               [](const SessionDetail& session) { return session.expected_wagered_cents / 100; });
     set_real(row, "expected_spins", figures.expected_spins());
     exact_only("expected_progressions",
-               [](const ExactOdds& odds) { return odds.expected_progressions; });
-    const auto waiting = [&](const ExactOdds& odds) {
-        return expected_waiting_spins(odds.expected_progressions, time.wait_count, time.history);
+               [](const SessionDetail& session) { return session.expected_progressions; });
+    const auto waiting = [&](const SessionDetail& session) {
+        return expected_waiting_spins(session.expected_progressions, time.wait_count, time.history);
     };
     exact_only("expected_waiting_spins", waiting);
-    exact_only("expected_hours", [&](const ExactOdds& odds) {
-        return (odds.expected_spins + waiting(odds)) * time.spin_seconds / 3600;
+    exact_only("expected_hours", [&](const SessionDetail& session) {
+        return (exact->expected_spins + waiting(session)) * time.spin_seconds / 3600;
     });
     set_real(row, "final_balance_sd",
-             exact ? exact->final_sd_cents / 100
-                   : std::sqrt(figures.simulated->final_variance) / 100);
+             detail ? detail->final_sd_cents / 100
+                    : std::sqrt(figures.simulated->final_variance) / 100);
     pyapi::object by_end = pyapi::new_dict();
     for (const Outcome outcome : outcomes) {
         const std::optional<double> given =
-            exact ? exact->final_cents_given(outcome) : std::nullopt;
+            detail ? detail->final_cents_given(outcome) : std::nullopt;
         pyapi::set_key(by_end, outcome_name(outcome),
                        given ? pyapi::real(*given / 100) : pyapi::none());
     }

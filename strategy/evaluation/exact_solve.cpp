@@ -235,7 +235,9 @@ std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAske
     std::vector<BaseUnitChoice> choices = answer_heeding_signals(
         [asked, table = TableLimits{max_corner, std::nullopt},
          limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
-            return choose_base_units(asked, table, limits, stop);
+            ExactOddsLimits with_figures = limits;
+            with_figures.session_figures = true;
+            return choose_base_units(asked, table, with_figures, stop);
         },
         pyapi::none());
     for (const BaseUnitChoice& choice : choices) {

@@ -66,7 +66,8 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const CandidatesShown& progress);
 
 // The choices of several sessions' amounts at one table, as
-// choose_base_units gives them, with the same errors.
+// choose_base_units gives them, the session's figures solved too, with the
+// same errors.
 std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
                                                     std::optional<Money> max_corner,
                                                     std::size_t max_memory_bytes);

@@ -109,7 +109,7 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
         std::vector<ChainSize> sizes;
         sizes.reserve(cells.size());
         for (const Cell& cell : cells) {
-            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit));
+            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit, limits.session_figures));
         }
         work_side_by_side(sizes, limits, stop, solve);
     }

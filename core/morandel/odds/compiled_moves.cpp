@@ -101,6 +101,7 @@ Outcome stop_outcome(const CentsPlan& plan, const Progression& progression,
 bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
                    CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
+    const bool session_figures = budget.limits().session_figures;
     entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
@@ -108,7 +109,9 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
         return budget.refuse("the chain has more than 2147483647 entries");
     }
     if (!budget.keep_building() ||
-        !budget.fits_in_memory(compiled_bytes(state_count, static_cast<std::size_t>(entries.highs()), entries.size()))) {
+        !budget.fits_in_memory(compiled_bytes(state_count,
+                                              static_cast<std::size_t>(entries.highs()),
+                                              entries.size(), session_figures))) {
         return false;
     }
     fill_shares(moves.shares);
@@ -127,7 +130,7 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
                                 plan.initial_balance + balance_steps * size.high_step,
                                 over_table_limit);
         },
-        budget.stop());
+        session_figures ? Answers::session : Answers::odds, budget.stop());
 }
 
 }  // namespace morandel::odds

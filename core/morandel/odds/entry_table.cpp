@@ -9,6 +9,16 @@ EntryTable::EntryTable(std::int64_t highs, std::int64_t farthest_gain_steps,
       floor_ladder_(highs + farthest_gain_steps + 1),
       limit_ladder_(floor_ladder_ + ladder_length()) {}
 
+Expectations EntryTable::start_answers() const {
+    if (!highs_answers_.empty()) {
+        return highs_answers_.front();
+    }
+    const OddsAnswers& odds = highs_odds_.front();
+    Expectations start;
+    start.add<Answers::odds>(1, odds);
+    return start;
+}
+
 std::vector<EqualEntries> EntryTable::equal_runs(const SolveStop& stop) const {
     std::vector<EqualEntries> runs;
     const auto count = static_cast<std::int64_t>(size());

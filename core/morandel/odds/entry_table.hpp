@@ -11,6 +11,7 @@
 #include "expectations.hpp"
 #include "solve_stop.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,20 +47,45 @@ public:
     // `stop_outcome(balance_steps, over_table_limit)` names it (its final
     // balance `balance_steps` spacings above the start); false, unfilled,
     // once `stop` is requested.
+    // The highs keep what `kept` says.
     template <class StopOutcome>
-    bool fill(const StopOutcome& stop_outcome, const SolveStop& stop);
+    bool fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop);
 
-    // The answers at the start of a high's progression.
-    Expectations& high(std::int64_t entry) {
-        return highs_answers_[static_cast<std::size_t>(entry)];
+    // The answers at the start of each high's progression, as the table
+    // was filled to keep them.
+    template <Answers kept>
+    KeptAnswers<kept>* highs_answers() {
+        if constexpr (kept == Answers::odds) {
+            return highs_odds_.data();
+        } else {
+            return highs_answers_.data();
+        }
     }
-    const Expectations& high(std::int64_t entry) const {
-        return highs_answers_[static_cast<std::size_t>(entry)];
+    template <Answers kept>
+    const KeptAnswers<kept>* highs_answers() const {
+        if constexpr (kept == Answers::odds) {
+            return highs_odds_.data();
+        } else {
+            return highs_answers_.data();
+        }
     }
-    const Expectations* highs_data() const { return highs_answers_.data(); }
+    // The first high's answers, the session's figures zero when not kept.
+    Expectations start_answers() const;
     // How an entry beyond the highs ends the session.
     Outcome ending(std::int64_t entry) const {
         return endings_[static_cast<std::size_t>(entry - highs_)];
+    }
+
+    // The answers at any entry as kept: a high's, or those of how the
+    // entry ends. Chosen by a select, not a branch: the solve's inner loop
+    // ends sessions at every other move, which no branch predicts.
+    template <Answers kept>
+    const KeptAnswers<kept>& answers_at(std::int64_t entry) const {
+        const bool at_high = entry < highs_;
+        const KeptAnswers<kept>* const high = highs_answers<kept>() + (at_high ? entry : 0);
+        const auto ending = static_cast<std::size_t>(
+            endings_[static_cast<std::size_t>(at_high ? 0 : entry - highs_)]);
+        return *(at_high ? high : &ended_as<kept>()[ending]);
     }
 
     // The entries beyond the highs, in runs that end alike; cut short once
@@ -73,16 +99,37 @@ private:
     std::int64_t deepest_stop_ = 0;  // steps of the deepest stop below the first high
     std::int64_t floor_ladder_ = 0;
     std::int64_t limit_ladder_ = 0;
-    std::vector<Expectations> highs_answers_;
-    std::vector<Outcome> endings_;  // from the first entry beyond the highs
+    std::vector<Expectations> highs_answers_;  // with the session's figures
+    std::vector<OddsAnswers> highs_odds_;      // else
+    std::vector<Outcome> endings_;             // from the first entry beyond the highs
+    template <Answers kept>
+    static const std::array<KeptAnswers<kept>, 4>& ended_as() {
+        if constexpr (kept == Answers::odds) {
+            return ended_odds;
+        } else {
+            return ended_answers;
+        }
+    }
+    // ended(outcome) by Outcome, and its odds.
+    static inline const std::array<Expectations, 4> ended_answers = {
+        ended(Outcome::won), ended(Outcome::lost), ended(Outcome::table_limit),
+        ended(Outcome::tied)};
+    static inline const std::array<OddsAnswers, 4> ended_odds = {
+        kept_part<Answers::odds>(ended(Outcome::won)),
+        kept_part<Answers::odds>(ended(Outcome::lost)),
+        kept_part<Answers::odds>(ended(Outcome::table_limit)),
+        kept_part<Answers::odds>(ended(Outcome::tied))};
 };
 
 template <class StopOutcome>
-bool EntryTable::fill(const StopOutcome& stop_outcome, const SolveStop& stop) {
+bool EntryTable::fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop) {
     highs_answers_.clear();
+    highs_odds_.clear();
     endings_.clear();
-    if (!assign_unless_stopped(highs_answers_, static_cast<std::size_t>(highs_), Expectations{},
-                               stop)) {
+    const auto highs = static_cast<std::size_t>(highs_);
+    if (!(kept == Answers::session
+              ? assign_unless_stopped(highs_answers_, highs, Expectations{}, stop)
+              : assign_unless_stopped(highs_odds_, highs, OddsAnswers{}, stop))) {
         return false;
     }
     endings_.reserve(size() - static_cast<std::size_t>(highs_));

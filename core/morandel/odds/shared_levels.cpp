@@ -53,9 +53,10 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     std::vector<double> to_entry;
     std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
+    const bool session = chain.kept == Answers::session;
     if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
         !assign_unless_stopped(to_entry, entry_count, 0.0, stop) ||
-        !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop)) {
+        (session && !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop))) {
         return all_shared;  // unused: the build ends
     }
     work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
@@ -64,12 +65,16 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     HighOutcome outcome;
     std::size_t next = 0;
     for (int level = 0; level < levels && next < wanted.size() && !stop.requested(); ++level) {
-        pass_level(chain, work, outcome, level, progression.top_high,
-                   [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
-                       to_entry[static_cast<std::size_t>(entry)] += share;
-                       to_entry_jump[static_cast<std::size_t>(entry)] += share * jump;
-                   },
-                   stop);
+        // Played once a chain: it keeps the session's figures when they are asked.
+        pass_level<Answers::session>(
+            chain, work, outcome, level, progression.top_high,
+            [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
+                to_entry[static_cast<std::size_t>(entry)] += share;
+                if (session) {
+                    to_entry_jump[static_cast<std::size_t>(entry)] += share * jump;
+                }
+            },
+            stop);
         if (level + 1 != wanted[next]) {
             continue;
         }
@@ -80,18 +85,21 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
             }
         }
         if (!assign_unless_stopped(shared.to_entry_sum, entry_count + 1, 0.0L, stop) ||
-            !assign_unless_stopped(shared.to_entry_jump_sum, entry_count + 1, 0.0, stop)) {
+            (session &&
+             !assign_unless_stopped(shared.to_entry_jump_sum, entry_count + 1, 0.0, stop))) {
             break;  // unused: the build ends
         }
         shared.level = level + 1;
         shared.known = outcome.known;
         shared.same_high = outcome.same_high;
         shared.to_entry.assign(to_entry.begin(), to_entry.begin() + shared.highs_reached);
-        shared.to_entry_jump.assign(to_entry_jump.begin(),
-                                    to_entry_jump.begin() + shared.highs_reached);
         std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
-        std::partial_sum(to_entry_jump.begin(), to_entry_jump.end(),
-                         shared.to_entry_jump_sum.begin() + 1);
+        if (session) {
+            shared.to_entry_jump.assign(to_entry_jump.begin(),
+                                        to_entry_jump.begin() + shared.highs_reached);
+            std::partial_sum(to_entry_jump.begin(), to_entry_jump.end(),
+                             shared.to_entry_jump_sum.begin() + 1);
+        }
         if (level + 1 < levels) {
             const auto states = work.reached.begin();
             shared.entering.assign(
@@ -121,9 +129,9 @@ bool share_levels(Chain& chain, ChainBudget& budget) {
         return true;
     }
     const std::size_t entry_count = chain.entries.size();
-    const std::size_t bytes = shared_levels_bytes(wanted.size(), entry_count,
-                                                  static_cast<std::size_t>(chain.size.highs),
-                                                  chain.progression.states.size());
+    const std::size_t bytes =
+        shared_levels_bytes(wanted.size(), entry_count, static_cast<std::size_t>(chain.size.highs),
+                            chain.progression.states.size(), chain.kept == Answers::session);
     if (!budget.fits_in_memory(budget.size().memory_bytes + bytes)) {
         return false;
     }
