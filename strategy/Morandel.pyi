@@ -232,4 +232,5 @@ def Morandel_Exact_Decision(
     """Every goal, max loss and base unit at the table (its chips, or base_units in
     whole cents): the four ends, the expected loss, wagered, spins, progressions, waits
     and hours, the spread and the final balance by end, and the best base unit of each
-    goal and max loss by the rule of Morandel_Exact_Optimal_Base_Unit."""
+    goal and max loss by the rule of Morandel_Exact_Optimal_Base_Unit. The expected
+    result of every choice is a loss."""

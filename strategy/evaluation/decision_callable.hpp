@@ -33,7 +33,8 @@ inline constexpr pyapi::callable morandel_exact_decision_callable{
     "Morandel_Exact_Optimal_Base_Unit picks for that goal and max loss.\n"
     "The base units are the table's chips, or base_units (whole cents). A\n"
     "simulated cell (its chain beyond max_memory_mib MiB, None: 2048) gives\n"
-    "None for what its simulation does not tell.",
+    "None for what its simulation does not tell. The expected result of\n"
+    "every choice is a loss.",
     &morandel_exact_decision};
 
 }  // namespace morandel
