@@ -218,3 +218,59 @@ def Morandel_Session_Rules(
     base_unit: _Money | None = None,
 ) -> _SessionRules:
     """The goal balance, the loss floor, the bet's numbers and the stake of each level."""
+
+# The expected final balance given each end; None where that end cannot
+# happen (or, simulated, is not told).
+_FinalBalanceByEnd = TypedDict(
+    "_FinalBalanceByEnd",
+    {"Won": float | None, "Lost": float | None, "Table Limit": float | None,
+     "Tied": float | None},
+)
+
+# One goal, max loss and base unit. Exact, or "simulated" (the chain beyond
+# max_memory_mib): then only "Won", the expected final balance, loss, spins
+# and the spread are told, the rest None. Amounts in the table's currency,
+# chances in per cent, "expected_hours" every spin and wait at spin_seconds.
+_DecisionCell = TypedDict(
+    "_DecisionCell",
+    {
+        "goal": _Money,
+        "max_loss": _Money,
+        "base_unit": _Money,
+        "Won": float,
+        "Lost": float | None,
+        "Table Limit": float | None,
+        "Tied": float | None,
+        "method": Literal["exact", "simulated"],
+        "expected_final_balance": float,
+        "expected_loss": float,
+        "expected_wagered": float | None,
+        "expected_spins": float,
+        "expected_progressions": float | None,
+        "expected_waiting_spins": float | None,
+        "expected_hours": float | None,
+        "final_balance_sd": float,
+        "final_balance_by_end": _FinalBalanceByEnd,
+        "best": bool,
+    },
+)
+
+# wait None: 2; spin_seconds None: 20.
+def Morandel_Exact_Decision(
+    casino: str,
+    table: str,
+    currency: str,
+    initial_balance: _Money,
+    goals: Sequence[_Money],
+    max_losses: Sequence[_Money],
+    *,
+    base_units: Sequence[_Money] | None = None,
+    wait: int | None = None,
+    spin_seconds: _Money | None = None,
+    max_memory_mib: int | None = None,
+) -> list[_DecisionCell]:
+    """Every goal, max loss and base unit at the table (its chips, or base_units in
+    whole cents): the four ends, the expected loss, wagered, spins, progressions, waits
+    and hours, the spread and the final balance by end, and the best base unit of each
+    goal and max loss by the rule of Morandel_Exact_Optimal_Base_Unit. The expected
+    result of every choice is a loss."""

@@ -3,6 +3,7 @@
 // callables. The imports come first in the namespace, so the callables are
 // added by the exec step rather than by the module definition.
 #include "evaluation/evaluation_callables.hpp"
+#include "evaluation/decision_callable.hpp"
 #include "evaluation/exact_callables.hpp"
 #include "evaluation/generator_checks.hpp"
 #include "evaluation/session_rules.hpp"
@@ -34,6 +35,7 @@ PyMethodDef callables[] = {
     pyapi::method<morandel_exact_outcomes_callable>(),
     pyapi::method<morandel_exact_optimal_base_unit_callable>(),
     pyapi::method<morandel_session_rules_callable>(),
+    pyapi::method<morandel_exact_decision_callable>(),
     pyapi::end_of_methods,
 };
 

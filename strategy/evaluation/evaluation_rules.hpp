@@ -3,6 +3,8 @@
 // candidates.
 #pragma once
 
+#include <morandel/odds/base_unit_choice.hpp>
+
 #include <pyapi/containers.hpp>
 #include <pyapi/object.hpp>
 
@@ -30,6 +32,14 @@ std::vector<double> candidate_percentages(pyapi::handle base_units,
     });
     return percentages;
 }
+
+// The table's candidates as the reading of the host's choice takes them:
+// each compared with the amounts as the interpreter compares them, the
+// amounts converted once, at the first that counts, as the simulator
+// converts them, and each one that counts converted as its stakes use it
+// (none for one that does not count).
+ChoiceAsked counting_candidates(pyapi::handle base_units, pyapi::handle initial_balance,
+                                pyapi::handle goal, pyapi::handle max_loss);
 
 // (base_units[index], percentages[index]) for the first of the largest
 // figures; the interpreter's ValueError of max() when there is none.

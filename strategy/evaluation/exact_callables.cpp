@@ -77,33 +77,6 @@ const char* method_name(const SessionFigures& figures) {
     return figures.is_exact() ? "exact" : "simulated";
 }
 
-// The table's candidates as the reading of the host's choice takes them:
-// each compared with the amounts as the interpreter compares them, the
-// amounts converted once, at the first that counts, as the simulator
-// converts them, and each one that counts converted as its stakes use it.
-struct TableCandidates {
-    SessionAmounts amounts{Money::whole(0), Money::whole(0), Money::whole(0), Money::whole(0)};
-    std::vector<std::optional<Money>> base_units;  // none for one that does not count
-};
-
-TableCandidates counting_candidates(pyapi::handle base_units, pyapi::handle initial_balance,
-                                    pyapi::handle goal, pyapi::handle max_loss) {
-    TableCandidates table;
-    bool converted = false;
-    pyapi::for_each(base_units, [&](pyapi::handle base_unit) {
-        if (!admissible(base_unit, initial_balance, goal, max_loss)) {
-            table.base_units.emplace_back();
-            return;
-        }
-        if (!converted) {
-            table.amounts = rounded_session_amounts(initial_balance, goal, max_loss);
-            converted = true;
-        }
-        table.base_units.emplace_back(playable_base_unit(base_unit));
-    });
-    return table;
-}
-
 // Per chip value: its chance, how it was found, the standard error, and
 // whether a simulated one is within two standard errors of the best.
 pyapi::object candidate_details(pyapi::handle base_units, const BaseUnitChoice& choice) {
@@ -183,10 +156,9 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
         position_limits.is(pyapi::none())
             ? reported_position_limits(host).value_or(PositionLimits{})
             : position_stops_argument(position_limits);
-    const TableCandidates counted =
-        counting_candidates(base_units, initial_balance, goal, max_loss);
+    const ChoiceAsked counted = counting_candidates(base_units, initial_balance, goal, max_loss);
     const BaseUnitChoice choice =
-        choose_exact_base_unit(counted.amounts, counted.base_units,
+        choose_exact_base_unit(counted.amounts, counted.candidates,
                                TableLimits{max_corner, std::nullopt, stops}, memory_bound,
                                CandidatesShown{progress, work_names(base_units)});
     if (!choice.candidates[choice.best].figures) {

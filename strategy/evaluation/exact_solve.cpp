@@ -151,6 +151,14 @@ auto answer_heeding_signals(Work work, pyapi::handle progress)
     return std::move(**answer);
 }
 
+// ValueError for a choice whose candidate cannot be played.
+void refuse_unplayable(const BaseUnitChoice& choice) {
+    if (choice.unplayable) {
+        // The conversion of each base unit has refused a first stake of 0.
+        pyapi::raise(PyExc_ValueError, outside_cents_range_text().c_str());
+    }
+}
+
 ExactOddsLimits limits_within(std::size_t max_memory_bytes) {
     ExactOddsLimits limits;
     limits.max_memory_bytes = max_memory_bytes;
@@ -216,11 +224,25 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                 [&](std::size_t index) { return watch_of(told, whats[index]); });
         },
         progress.callable);
-    if (choice.unplayable) {
-        // The conversion of each base unit has refused a first stake of 0.
-        pyapi::raise(PyExc_ValueError, outside_cents_range_text().c_str());
-    }
+    refuse_unplayable(choice);
     return choice;
+}
+
+std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
+                                                    std::optional<Money> max_corner,
+                                                    std::size_t max_memory_bytes) {
+    std::vector<BaseUnitChoice> choices = answer_heeding_signals(
+        [asked, table = TableLimits{max_corner, std::nullopt},
+         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
+            ExactOddsLimits with_figures = limits;
+            with_figures.session_figures = true;
+            return choose_base_units(asked, table, with_figures, stop);
+        },
+        pyapi::none());
+    for (const BaseUnitChoice& choice : choices) {
+        refuse_unplayable(choice);
+    }
+    return choices;
 }
 
 }  // namespace morandel

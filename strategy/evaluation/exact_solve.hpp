@@ -65,4 +65,11 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const TableLimits& table, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress);
 
+// The choices of several sessions' amounts at one table, as
+// choose_base_units gives them, the session's figures solved too, with the
+// same errors.
+std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
+                                                    std::optional<Money> max_corner,
+                                                    std::size_t max_memory_bytes);
+
 }  // namespace morandel

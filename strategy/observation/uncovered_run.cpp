@@ -66,10 +66,14 @@ void touch_black(const TableHost& host, const ScanArguments& given) {
 
 }  // namespace
 
+bool reads_only_changes(pyapi::handle casino) {
+    return pyapi::equals(casino, pyapi::text("Stake_us"));
+}
+
 void wait_for_uncovered_run(pyapi::handle module, const ScanArguments& given) {
     const TableHost host(module, given.casino, given.table);
     UncoveredRun run(state_of(module));
-    const bool at_stake_us = pyapi::equals(given.casino, pyapi::text("Stake_us"));
+    const bool at_stake_us = reads_only_changes(given.casino);
     pyapi::object just_start = pyapi::object::borrow(given.just_start.ptr());
     host.call("save_last_results");
     for (;;) {

@@ -17,6 +17,11 @@ struct ScanArguments {
     pyapi::handle just_start;
 };
 
+// Whether the wait reads a winning number only when the table's list of
+// results has changed, and so reads only the latest one at the start: at
+// Stake_us.
+bool reads_only_changes(pyapi::handle casino);
+
 // Returns in the betting window of the spin after which the run is long
 // enough, before any chip is touched in it.
 void wait_for_uncovered_run(pyapi::handle module, const ScanArguments& given);

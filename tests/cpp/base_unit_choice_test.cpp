@@ -254,5 +254,56 @@ TEST(BaseUnitChoice, WithPositionLimitsEachCandidateTellsItsFirstChipAboveOne) {
     EXPECT_FALSE(choice.candidates[3].position_over_limit);  // not admissible
 }
 
+// Several goals and max losses in one call, the small chains side by side:
+// each choice as the choice of its amounts alone, to the last bit, a
+// simulated cell (beyond a bound of 8 MiB) and an uncounted one included.
+TEST(BaseUnitChoices, EachIsTheChoiceOfItsAmountsAlone) {
+    const std::vector<Money> units = amounts_of({0.01, 0.1, 0.5, 1, 25, 200});
+    ExactOddsLimits limits;
+    limits.max_memory_bytes = std::size_t{8} << 20;
+    const TableLimits table{amount(50), std::nullopt};
+    std::vector<ChoiceAsked> asked;
+    for (const double goal : {50, 200}) {
+        for (const double max_loss : {100, 600}) {
+            ChoiceAsked session{{Money::whole(0), amount(1000), amount(goal), amount(max_loss)},
+                                {}};
+            for (const Money unit : units) {
+                session.candidates.push_back(unit.as_double() <= goal ? std::optional(unit)
+                                                                      : std::nullopt);
+            }
+            asked.push_back(session);
+        }
+    }
+    const std::vector<BaseUnitChoice> choices = choose_base_units(asked, table, limits, nullptr);
+    ASSERT_EQ(choices.size(), asked.size());
+    bool simulated = false;
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        const BaseUnitChoice alone =
+            choose_base_unit(asked[index].amounts, asked[index].candidates, table, limits, nullptr);
+        const BaseUnitChoice& choice = choices[index];
+        EXPECT_EQ(choice.best, alone.best) << index;
+        EXPECT_EQ(choice.sharing_best, alone.sharing_best) << index;
+        EXPECT_FALSE(choice.stopped || choice.unplayable) << index;
+        for (std::size_t unit = 0; unit < units.size(); ++unit) {
+            const CandidateOdds& found = choice.candidates[unit];
+            const CandidateOdds& expected = alone.candidates[unit];
+            ASSERT_EQ(found.figures.has_value(), expected.figures.has_value()) << index << unit;
+            EXPECT_EQ(found.near_best, expected.near_best) << index << unit;
+            if (found.figures) {
+                simulated = simulated || !found.figures->is_exact();
+                EXPECT_EQ(found.goal_probability(), expected.goal_probability()) << index << unit;
+                EXPECT_EQ(found.figures->expected_final_cents(),
+                          expected.figures->expected_final_cents());
+                EXPECT_EQ(found.figures->expected_spins(), expected.figures->expected_spins());
+            }
+        }
+    }
+    EXPECT_TRUE(simulated);
+    const std::atomic<bool> stop{true};
+    for (const BaseUnitChoice& choice : choose_base_units(asked, table, limits, &stop)) {
+        EXPECT_TRUE(choice.stopped);
+    }
+}
+
 }  // namespace
 }  // namespace morandel

@@ -29,16 +29,21 @@ struct Enumeration {
     double tied = 0;
     double spins = 0;  // sum over ended sessions of probability times length
     double final_balance = 0;
+    double final_square = 0;               // of the final balance less the start
+    std::array<double, 4> final_by_end{};  // probability times final balance, by Outcome
+    double progressions = 0;               // the first bet and each after a spin back at the high
+    double wagered = 0;
     double still_playing = 0;  // mass of the sequences not ended when it stops
 };
 
 constexpr std::array<std::pair<Hit, int>, 4> weighted_hits = {
     {{Hit::square, 4}, {Hit::cheval, 10}, {Hit::six_line, 6}, {Hit::uncovered, 17}}};
 
-using StateKey = std::tuple<double, double, std::int64_t>;
+// A fresh progression is due: at the start, and after a spin back at the high.
+using StateKey = std::tuple<double, double, std::int64_t, bool>;
 
-StateKey key_of(const BettingState& state) {
-    return {state.balance.as_double(), state.last_balance.as_double(), state.level};
+StateKey key_of(const BettingState& state, bool fresh) {
+    return {state.balance.as_double(), state.last_balance.as_double(), state.level, fresh};
 }
 
 bool over_table_limit(const BettingState& state, const std::optional<Money>& max_corner) {
@@ -50,7 +55,8 @@ Enumeration enumerate_sessions(const SessionAmounts& amounts,
     Enumeration sum;
     std::map<StateKey, std::pair<BettingState, double>> playing;
     const BettingState opening = opening_state(amounts.initial_balance, amounts.base_unit);
-    playing.emplace(key_of(opening), std::pair{opening, 1.0});
+    playing.emplace(key_of(opening, true), std::pair{opening, 1.0});
+    const double start = amounts.initial_balance.as_double();
     for (int spins = 0; !playing.empty() && spins < 1'000'000; ++spins) {
         std::map<StateKey, std::pair<BettingState, double>> next;
         sum.still_playing = 0;
@@ -59,24 +65,35 @@ Enumeration enumerate_sessions(const SessionAmounts& amounts,
             if (!bet_covered(state, amounts.initial_balance, amounts.max_loss) ||
                 !below_goal(state, amounts.initial_balance, amounts.goal) ||
                 over_table_limit(state, max_corner)) {
-                double& outcome =
-                    goal_reached(state, amounts.initial_balance, amounts.goal) ? sum.won
+                const Outcome end =
+                    goal_reached(state, amounts.initial_balance, amounts.goal) ? Outcome::won
                     : below_loss_floor(state, amounts.initial_balance, amounts.max_loss) &&
                             !(state.balance == amounts.initial_balance)
-                        ? sum.lost
-                    : over_table_limit(state, max_corner) ? sum.table_limit
-                                                          : sum.tied;
+                        ? Outcome::lost
+                    : over_table_limit(state, max_corner) ? Outcome::table_limit
+                                                          : Outcome::tied;
+                double& outcome = end == Outcome::won           ? sum.won
+                                  : end == Outcome::lost        ? sum.lost
+                                  : end == Outcome::table_limit ? sum.table_limit
+                                                                : sum.tied;
+                const double balance = state.balance.as_double();
                 outcome += probability;
                 sum.spins += probability * spins;
-                sum.final_balance += probability * state.balance.as_double();
+                sum.final_balance += probability * balance;
+                sum.final_square += probability * (balance - start) * (balance - start);
+                sum.final_by_end[static_cast<std::size_t>(end)] += probability * balance;
                 continue;
             }
             sum.still_playing += probability;
+            sum.progressions += std::get<3>(key) ? probability : 0;
+            sum.wagered += probability * round2(state.bet_amount).as_double();
             for (const auto& [hit, numbers] : weighted_hits) {
                 BettingState after = state;
                 pay_stake(after);
-                settle_spin(after, hit, amounts.base_unit);
-                auto& merged = next.try_emplace(key_of(after), std::pair{after, 0.0}).first->second;
+                const bool fresh =
+                    settle_spin(after, hit, amounts.base_unit) == SpinOutcome::back_at_high;
+                auto& merged =
+                    next.try_emplace(key_of(after, fresh), std::pair{after, 0.0}).first->second;
                 merged.second += probability * numbers / 37;
             }
         }
@@ -103,7 +120,8 @@ ExactOdds solved(const TinyCase& tiny, int lanes = 1) {
     const auto plan = plan_in_cents(tiny.amounts);
     EXPECT_TRUE(plan);
     const TableLimit limit = table_limit_for(*plan, tiny.amounts.base_unit, tiny.max_corner);
-    const ExactSolution solution = solve_exact_odds(*plan, {.lanes = lanes}, limit);
+    const ExactSolution solution =
+        solve_exact_odds(*plan, {.lanes = lanes, .session_figures = true}, limit);
     EXPECT_TRUE(solution.odds) << solution.refusal;
     return solution.odds.value_or(ExactOdds{});
 }
@@ -124,6 +142,23 @@ TEST_P(ExactOddsAgainstEnumeration, AgreeToRoundingError) {
     EXPECT_NEAR(odds.expected_final_cents / 100, sum.final_balance,
                 1e-10 * (1 + std::abs(tiny.amounts.initial_balance.as_double())));
     EXPECT_LT(odds.probability_sum_error(), 1e-12);
+    const double balance = std::abs(tiny.amounts.initial_balance.as_double());
+    EXPECT_NEAR(odds.detail->expected_progressions, sum.progressions,
+                1e-10 * (1 + sum.progressions));
+    EXPECT_NEAR(odds.detail->expected_wagered_cents / 100, sum.wagered, 1e-10 * (1 + sum.wagered));
+    const double mean_gain = sum.final_balance - tiny.amounts.initial_balance.as_double();
+    const double variance = std::max(sum.final_square - mean_gain * mean_gain, 0.0);
+    EXPECT_NEAR(odds.detail->final_sd_cents / 100, std::sqrt(variance), 1e-8 * (1 + balance));
+    for (const Outcome end : outcomes) {
+        const double chance = odds.probability(end);
+        const std::optional<double> given = odds.detail->final_cents_given(end);
+        EXPECT_EQ(given.has_value(), chance > 0) << outcome_name(end);
+        if (given && chance > 1e-9) {
+            EXPECT_NEAR(*given / 100, sum.final_by_end[static_cast<std::size_t>(end)] / chance,
+                        1e-7 * (1 + balance))
+                << outcome_name(end);
+        }
+    }
 }
 
 const TinyCase tiny_cases[] = {
@@ -178,9 +213,10 @@ TEST(ExactOddsThreads, AnyNumberGivesTheAnswersOfOne) {
           SessionAmounts{real(0.015), whole(20), whole(5), whole(10)}}) {
         const auto plan = plan_in_cents(amounts);
         ASSERT_TRUE(plan);
-        const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1}).odds;
+        const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1, .session_figures = true}).odds;
         for (const int threads : {2, 3, 7}) {
-            const ExactSolution solution = solve_exact_odds(*plan, {.lanes = threads});
+            const ExactSolution solution =
+                solve_exact_odds(*plan, {.lanes = threads, .session_figures = true});
             ASSERT_TRUE(solution.odds);
             EXPECT_EQ(solution.size.lanes, threads);
             const ExactOdds& many = *solution.odds;
@@ -189,7 +225,80 @@ TEST(ExactOddsThreads, AnyNumberGivesTheAnswersOfOne) {
             EXPECT_EQ(one.tied_probability, many.tied_probability);
             EXPECT_EQ(one.expected_spins, many.expected_spins);
             EXPECT_EQ(one.expected_final_cents, many.expected_final_cents);
+            EXPECT_EQ(one.detail->expected_progressions, many.detail->expected_progressions);
+            EXPECT_EQ(one.detail->expected_wagered_cents, many.detail->expected_wagered_cents);
+            EXPECT_EQ(one.detail->final_sd_cents, many.detail->final_sd_cents);
+            EXPECT_EQ(one.detail->final_cents_by_end, many.detail->final_cents_by_end);
         }
+    }
+}
+
+// The session's figures are sums of their own: with or without them, on
+// one thread or many, with a table limit or none, the odds are the same to
+// the last bit, and without them the solver holds no more.
+TEST(ExactOddsFigures, AskingForThemLeavesTheOddsAsTheyAre) {
+    struct Case {
+        SessionAmounts amounts;
+        std::optional<Money> max_corner;
+    };
+    for (const Case& given : {Case{{real(0.1), whole(1000), whole(200), whole(500)}, {}},
+                              Case{{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
+                              Case{{real(0.015), whole(20), whole(5), whole(10)}, {}}}) {
+        const auto plan = plan_in_cents(given.amounts);
+        ASSERT_TRUE(plan);
+        const TableLimit limit = table_limit_for(*plan, given.amounts.base_unit, given.max_corner);
+        for (const int lanes : {1, 3}) {
+            const ExactSolution odds_only = solve_exact_odds(*plan, {.lanes = lanes}, limit);
+            const ExactSolution with_figures =
+                solve_exact_odds(*plan, {.lanes = lanes, .session_figures = true}, limit);
+            ASSERT_TRUE(odds_only.odds && with_figures.odds);
+            EXPECT_FALSE(odds_only.odds->detail);
+            EXPECT_TRUE(with_figures.odds->detail);
+            for (const Outcome end : outcomes) {
+                EXPECT_EQ(odds_only.odds->probability(end), with_figures.odds->probability(end));
+            }
+            EXPECT_EQ(odds_only.odds->expected_spins, with_figures.odds->expected_spins);
+            EXPECT_EQ(odds_only.odds->expected_final_cents,
+                      with_figures.odds->expected_final_cents);
+            EXPECT_LE(odds_only.size.memory_bytes, with_figures.size.memory_bytes);
+        }
+    }
+}
+
+// Every position of the bet returns 36/37 of its chip on average, so a
+// session wagers 37 times what it is expected to lose, whatever its stops;
+// and the final balance given each end lies within that end's bounds.
+TEST(ExactOddsFigures, WageredIs37TimesTheExpectedLoss) {
+    struct Case {
+        SessionAmounts amounts;
+        std::optional<Money> max_corner;
+    };
+    for (const Case& given : {Case{{real(0.1), whole(1000), whole(200), whole(500)}, {}},
+                              Case{{real(0.05), whole(500), whole(50), whole(450)}, {}},
+                              Case{{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
+                              Case{{whole(1), whole(100000), whole(500), whole(50000)}, whole(400)},
+                              Case{{real(0.5), whole(5000), whole(100), whole(4000)}, whole(50)},
+                              Case{{whole(1), whole(100), whole(30), whole(10)}, real(2.67)}}) {
+        const TinyCase tiny{"identity", given.amounts, given.max_corner};
+        const ExactOdds odds = solved(tiny, 2);
+        const double start = 100 * given.amounts.initial_balance.as_double();
+        const double loss = start - odds.expected_final_cents;
+        EXPECT_NEAR(odds.detail->expected_wagered_cents, 37 * loss,
+                    1e-9 * odds.detail->expected_wagered_cents)
+            << given.amounts.base_unit.as_double();
+        EXPECT_GT(odds.detail->expected_progressions, 1);
+        const double goal_line = start + 100 * given.amounts.goal.as_double();
+        const double floor = start - 100 * given.amounts.max_loss.as_double();
+        EXPECT_GE(odds.detail->final_cents_given(Outcome::won).value(), goal_line);
+        for (const Outcome short_of_goal : {Outcome::lost, Outcome::table_limit}) {
+            if (const std::optional<double> final_cents =
+                    odds.detail->final_cents_given(short_of_goal)) {
+                EXPECT_LT(*final_cents, goal_line);
+                EXPECT_GE(*final_cents, floor);
+            }
+        }
+        // Between the floor and the goal, a spread within half their distance.
+        EXPECT_LE(odds.detail->final_sd_cents, (goal_line - floor) / 2 + 1);
     }
 }
 
@@ -297,10 +406,15 @@ TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
         solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
     EXPECT_FALSE(too_big.odds);
     EXPECT_EQ(too_big.size.states, sized.states);
-    EXPECT_EQ(too_big.refusal,
-              "the chain has up to " + std::to_string(sized.states) + " states and needs up to " +
-                  std::to_string(sized.memory_bytes >> 20) + " MiB, beyond the bound of " +
-                  std::to_string((sized.memory_bytes - 1) >> 20) + " MiB");
+    // The need rounded up, the bound down: never "needs up to N MiB, beyond
+    // the bound of N MiB".
+    const std::size_t needed_mib = (sized.memory_bytes + (1 << 20) - 1) >> 20;
+    const std::size_t bound_mib = (sized.memory_bytes - 1) >> 20;
+    EXPECT_GT(needed_mib, bound_mib);
+    EXPECT_EQ(too_big.refusal, "the chain has up to " + std::to_string(sized.states) +
+                                   " states and needs up to " + std::to_string(needed_mib) +
+                                   " MiB, beyond the bound of " + std::to_string(bound_mib) +
+                                   " MiB");
     EXPECT_TRUE(solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes}).odds);
 }
 

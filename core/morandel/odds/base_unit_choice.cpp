@@ -1,10 +1,12 @@
 #include <morandel/odds/base_unit_choice.hpp>
 
 #include <morandel/best_choice.hpp>
+#include <morandel/odds/side_by_side.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace morandel {
 
@@ -39,54 +41,115 @@ void rank(BaseUnitChoice& choice) {
     }
 }
 
+// One candidate of one choice to solve.
+struct Cell {
+    CentsPlan plan;
+    TableLimit table_limit;
+    std::size_t choice;
+    std::size_t candidate;
+};
+
+// The watch of a cell's work, asked on the thread that does it.
+using CellWatch = std::function<FiguresWatch(const Cell& cell)>;
+
+// How the cells are solved: one at a time in order (as a watch follows
+// them), or side by side (side_by_side.hpp).
+enum class CellOrder { in_order, side_by_side };
+
+std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const TableLimits& table,
+                                       const ExactOddsLimits& limits, const std::atomic<bool>* stop,
+                                       CellOrder order, const CellWatch& watch) {
+    std::vector<BaseUnitChoice> choices(asked.size());
+    std::vector<Cell> cells;
+    bool playable = true;
+    for (std::size_t choice = 0; choice < asked.size() && playable; ++choice) {
+        const ChoiceAsked& session = asked[choice];
+        choices[choice].candidates.resize(session.candidates.size());
+        for (std::size_t index = 0; index < session.candidates.size(); ++index) {
+            if (!session.candidates[index]) {
+                continue;
+            }
+            const Money base_unit = *session.candidates[index];
+            const SessionAmounts& amounts = session.amounts;
+            const auto plan =
+                playable_plan({base_unit, amounts.initial_balance, amounts.goal, amounts.max_loss});
+            if (const auto* unplayable = std::get_if<Unplayable>(&plan)) {
+                choices[choice].unplayable = {index, *unplayable};
+                playable = false;
+                break;
+            }
+            const CentsPlan& cents = std::get<CentsPlan>(plan);
+            cells.push_back({cents, table_limit_at(cents, base_unit, table), choice, index});
+        }
+    }
+    if (!playable) {
+        return choices;
+    }
+    // False once the cell's work was stopped.
+    const auto solve = [&](std::size_t index, const ExactOddsLimits& lanes) {
+        const auto start = std::chrono::steady_clock::now();
+        const Cell& cell = cells[index];
+        CandidateOdds& candidate = choices[cell.choice].candidates[cell.candidate];
+        candidate.figures = exact_or_simulated(cell.plan, lanes, cell.table_limit, stop,
+                                               watch ? watch(cell) : FiguresWatch{});
+        if (table.positions) {
+            candidate.position_over_limit =
+                first_position_over_limit(cell.plan, *asked[cell.choice].candidates[cell.candidate],
+                                          *table.positions, cell.table_limit);
+        }
+        candidate.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        return !candidate.figures->stopped;
+    };
+    if (order == CellOrder::in_order) {
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            if (!solve(index, limits)) {
+                break;
+            }
+        }
+    } else {
+        std::vector<ChainSize> sizes;
+        sizes.reserve(cells.size());
+        for (const Cell& cell : cells) {
+            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit, limits.session_figures));
+        }
+        work_side_by_side(sizes, limits, stop, solve);
+    }
+    bool stopped = stop != nullptr && stop->load();
+    for (const Cell& cell : cells) {
+        const CandidateOdds& candidate = choices[cell.choice].candidates[cell.candidate];
+        stopped = stopped || !candidate.figures || candidate.figures->stopped;
+    }
+    for (BaseUnitChoice& choice : choices) {
+        choice.stopped = stopped;
+        if (!stopped && !choice.candidates.empty()) {
+            rank(choice);
+        }
+    }
+    return choices;
+}
+
 }  // namespace
 
 BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
                                 std::span<const std::optional<Money>> candidates,
                                 const TableLimits& table, const ExactOddsLimits& limits,
                                 const std::atomic<bool>* stop, const CandidateWatch& watch) {
-    BaseUnitChoice choice;
-    choice.candidates.resize(candidates.size());
-    std::vector<std::optional<CentsPlan>> plans(candidates.size());
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        if (!candidates[index]) {
-            continue;
-        }
-        const auto plan = playable_plan(
-            {*candidates[index], amounts.initial_balance, amounts.goal, amounts.max_loss});
-        if (const auto* unplayable = std::get_if<Unplayable>(&plan)) {
-            choice.unplayable = {index, *unplayable};
-            return choice;
-        }
-        plans[index] = std::get<CentsPlan>(plan);
+    const ChoiceAsked asked{amounts, {candidates.begin(), candidates.end()}};
+    CellWatch cell_watch;
+    if (watch) {
+        cell_watch = [&watch](const Cell& cell) { return watch(cell.candidate); };
     }
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        if (!plans[index]) {
-            continue;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const Money base_unit = *candidates[index];
-        const CentsPlan& plan = *plans[index];
-        const TableLimit table_limit = table_limit_at(plan, base_unit, table);
-        CandidateOdds& candidate = choice.candidates[index];
-        candidate.figures = exact_or_simulated(plan, limits, table_limit, stop,
-                                               watch ? watch(index) : FiguresWatch{});
-        if (candidate.figures->stopped) {
-            choice.stopped = true;
-            return choice;
-        }
-        if (table.positions) {
-            candidate.position_over_limit =
-                first_position_over_limit(plan, base_unit, *table.positions, table_limit);
-        }
-        candidate.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-    }
-    if (!choice.candidates.empty()) {
-        rank(choice);
-    }
-    return choice;
+    return std::move(
+        choices_of({&asked, 1}, table, limits, stop, CellOrder::in_order, cell_watch).front());
+}
+
+std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked,
+                                              const TableLimits& table,
+                                              const ExactOddsLimits& limits,
+                                              const std::atomic<bool>* stop) {
+    return choices_of(asked, table, limits, stop, CellOrder::side_by_side, {});
 }
 
 BaseUnitChoice choose_base_unit(const GivenAmounts& amounts, std::span<const Money> base_units,

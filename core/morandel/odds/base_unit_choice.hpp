@@ -4,7 +4,7 @@
 // and the simulated candidates that cannot be told apart from it marked,
 // by the rules of best_choice.hpp. The module and the command only convert
 // what they are given and present the answer; a table of choices over
-// several goals and max losses asks once for each pair.
+// several goals and max losses asks for all of them in one call.
 #pragma once
 
 #include <morandel/money.hpp>
@@ -67,6 +67,19 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
                                 std::span<const std::optional<Money>> candidates,
                                 const TableLimits& table, const ExactOddsLimits& limits,
                                 const std::atomic<bool>* stop, const CandidateWatch& watch = {});
+
+// The choices of several sessions' amounts at one table in one piece of
+// work, each as choose_base_unit above chooses it: every candidate of
+// every choice found playable before any is solved, then the cells solved
+// side by side where their chains are small (side_by_side.hpp).
+struct ChoiceAsked {
+    SessionAmounts amounts;
+    std::vector<std::optional<Money>> candidates;
+};
+std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked,
+                                              const TableLimits& table,
+                                              const ExactOddsLimits& limits,
+                                              const std::atomic<bool>* stop);
 
 // The same for the amounts as given: a candidate counts by the
 // admissibility rule on the core's amounts, and the amounts are rounded by

@@ -21,6 +21,7 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     }
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
+    chain->kept = budget.limits().session_figures ? Answers::session : Answers::odds;
     chain->progression = std::move(*progression);
     if (!compile_chain(plan, chain->progression, budget, chain->moves, chain->entries) ||
         !share_levels(*chain, budget)) {
@@ -84,7 +85,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     if (!finished) {
         return std::nullopt;
     }
-    return odds_from_start(chain.entries[0], chain.plan.initial_balance);
+    return odds_from_start(chain.entries.start_answers(), chain.plan.initial_balance, chain.kept);
 }
 
 }  // namespace morandel::odds

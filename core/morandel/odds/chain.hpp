@@ -16,6 +16,7 @@ struct Chain {
 
     const CentsPlan& plan;
     ChainSize& size;
+    Answers kept = Answers::odds;
     Progression progression;
     CompiledMoves moves;
     EntryTable entries;

@@ -9,14 +9,6 @@
 
 namespace morandel::odds {
 
-namespace {
-
-// Below this many states a chain is solved on one thread: another would
-// cost more than it saves.
-constexpr std::int64_t states_worth_more_threads = 1'000'000;
-
-}  // namespace
-
 std::int64_t ceil_div(std::int64_t numerator, std::int64_t denominator) {
     // The denominator is a spacing of highs, a gcd of positive stakes.
     return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;  // NOLINT(clang-analyzer-core.DivideZero)
@@ -61,7 +53,7 @@ bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progres
 int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {
     const int available = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     int threads = requested > 0                                ? requested
-                  : size_.states >= states_worth_more_threads ? available
+                  : size_.states >= chain_states_for_all_cores ? available
                                                                : 1;
     threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
     while (threads > 1 && size_.memory_bytes + static_cast<std::size_t>(threads) * lane_bytes >

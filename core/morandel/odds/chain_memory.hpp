@@ -15,15 +15,31 @@ inline std::size_t exploring_bytes(std::size_t slots, std::size_t states) {
     return slots * sizeof(std::int32_t) + states * sizeof(ProgressionState);
 }
 
-// Solving: the states in both forms and the entries.
-inline std::size_t compiled_bytes(std::size_t states, std::size_t entries) {
+// Solving: the states in both forms and the entries, the answers of each
+// high (with the session's figures or without) and how each further entry
+// ends.
+inline std::size_t compiled_bytes(std::size_t states, std::size_t highs, std::size_t entries,
+                                  bool session_figures) {
     return states * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-           entries * sizeof(Expectations);
+           highs * (session_figures ? sizeof(Expectations) : sizeof(OddsAnswers)) +
+           (entries - highs) * sizeof(Outcome);
 }
 
 // Each lane's workspace: a chance per state and two bounds per level.
 inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
     return states * sizeof(double) + 2 * (levels + 1) * sizeof(std::size_t);
+}
+
+// The levels that highs play alike, `levels` of them: each one's chances of
+// the highs it reaches and its running sum over every entry; while they are
+// found, a chance per state and one per entry. With the session's figures,
+// each of those per high and per entry twice (the chances times the jump).
+inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t highs,
+                                       std::size_t states, bool session_figures) {
+    const std::size_t sums = session_figures ? 2 : 1;
+    return levels * (sums * highs * sizeof(double) +
+                     (entries + 1) * (sizeof(long double) + (sums - 1) * sizeof(double))) +
+           states * sizeof(double) + sums * entries * sizeof(double);
 }
 
 }  // namespace morandel::odds

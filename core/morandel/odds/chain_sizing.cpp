@@ -41,7 +41,7 @@ std::int64_t largest_change(const CentsPlan& plan, int levels, bool gain) {
 
 }  // namespace
 
-PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit) {
+PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures) {
     PredictedChain predicted;
     ChainSize& size = predicted.size;
     const PlayableLevels levels = playable_levels(plan, table_limit);
@@ -81,11 +81,12 @@ PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit) {
     // And the ordered copy of the states with their new places.
     const std::size_t ordering =
         exploring + states * (sizeof(ProgressionState) + sizeof(std::int32_t));
-    const std::size_t shared = static_cast<std::size_t>(levels.count) *
-                                   (entries * (sizeof(double) + sizeof(long double))) +
-                               entries * sizeof(double) + states * sizeof(double);
+    const std::size_t shared = shared_levels_bytes(static_cast<std::size_t>(levels.count), entries,
+                                                   static_cast<std::size_t>(size.highs), states,
+                                                   session_figures);
     const std::size_t solving =
-        compiled_bytes(states, entries) + shared +
+        compiled_bytes(states, static_cast<std::size_t>(size.highs), entries, session_figures) +
+        shared +
         static_cast<std::size_t>(highs_per_group) * sizeof(HighOutcome);
     predicted.lane_bytes = lane_bytes(states, static_cast<std::size_t>(levels.count));
     size.memory_bytes = std::max({exploring, ordering, solving + predicted.lane_bytes});

@@ -17,6 +17,6 @@ struct PredictedChain {
     ChainSize size;
     std::size_t lane_bytes = 0;
 };
-PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit);
+PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures);
 
 }  // namespace morandel::odds

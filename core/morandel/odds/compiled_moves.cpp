@@ -86,14 +86,14 @@ CompiledState compiled_state(const ProgressionState& state, const EntryTable& en
 // How a stop at `balance` ends: the next stake beyond the loss floor, or
 // beyond the table limit (with the loss floor of that stake as it stands;
 // an uncovered one not refused when only a covered stake counts).
-Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
-                          std::int64_t balance, bool over_table_limit) {
+Outcome stop_outcome(const CentsPlan& plan, const Progression& progression,
+                     std::int64_t balance, bool over_table_limit) {
     const bool below_loss_floor =
         !over_table_limit || balance < plan.levels[progression.levels.count].floor;
     const bool refused =
         over_table_limit && progression.levels.table_limit.names_refused_stop(below_loss_floor);
-    return ended(outcome_of(SessionEnd{false, below_loss_floor, balance == plan.initial_balance},
-                            [&] { return refused; }));
+    return outcome_of(SessionEnd{false, below_loss_floor, balance == plan.initial_balance},
+                      [&] { return refused; });
 }
 
 }  // namespace
@@ -101,6 +101,7 @@ Expectations stop_answers(const CentsPlan& plan, const Progression& progression,
 bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
                    CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
+    const bool session_figures = budget.limits().session_figures;
     entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
@@ -108,7 +109,9 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
         return budget.refuse("the chain has more than 2147483647 entries");
     }
     if (!budget.keep_building() ||
-        !budget.fits_in_memory(compiled_bytes(state_count, entries.size()))) {
+        !budget.fits_in_memory(compiled_bytes(state_count,
+                                              static_cast<std::size_t>(entries.highs()),
+                                              entries.size(), session_figures))) {
         return false;
     }
     fill_shares(moves.shares);
@@ -123,11 +126,11 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
     }
     return entries.fill(
         [&](std::int64_t balance_steps, bool over_table_limit) {
-            return stop_answers(plan, progression,
+            return stop_outcome(plan, progression,
                                 plan.initial_balance + balance_steps * size.high_step,
                                 over_table_limit);
         },
-        budget.stop());
+        session_figures ? Answers::session : Answers::odds, budget.stop());
 }
 
 }  // namespace morandel::odds

@@ -9,17 +9,27 @@ EntryTable::EntryTable(std::int64_t highs, std::int64_t farthest_gain_steps,
       floor_ladder_(highs + farthest_gain_steps + 1),
       limit_ladder_(floor_ladder_ + ladder_length()) {}
 
+Expectations EntryTable::start_answers() const {
+    if (!highs_answers_.empty()) {
+        return highs_answers_.front();
+    }
+    const OddsAnswers& odds = highs_odds_.front();
+    Expectations start;
+    start.add<Answers::odds>(1, odds);
+    return start;
+}
+
 std::vector<EqualEntries> EntryTable::equal_runs(const SolveStop& stop) const {
     std::vector<EqualEntries> runs;
     const auto count = static_cast<std::int64_t>(size());
     for (std::int64_t begin = highs_; begin < count && !stop.requested();) {
         std::int64_t end = begin + 1;
-        const Expectations& answers = (*this)[begin];
-        while (end < count && (*this)[end] == answers &&
+        const Outcome outcome = ending(begin);
+        while (end < count && ending(end) == outcome &&
                !stop.requested_at(static_cast<std::size_t>(end))) {
             ++end;
         }
-        runs.push_back({begin, end, answers});
+        runs.push_back({begin, end, outcome});
         begin = end;
     }
     return runs;

@@ -5,23 +5,24 @@
 // as a gain can pass the top high by; and two ladders of stops by the final
 // balance, one for a stake beyond the loss floor and one for a stake beyond
 // the table limit, from the deepest stop below the first high to the top
-// high.
+// high. An entry beyond the highs ends the session: it holds only how.
 #pragma once
 
 #include "expectations.hpp"
 #include "solve_stop.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace morandel::odds {
 
-// Entries in a row whose answers are equal.
+// Entries in a row beyond the highs that end the session alike.
 struct EqualEntries {
     std::int64_t begin = 0;
     std::int64_t end = 0;
-    Expectations answers;
+    Outcome outcome = Outcome::won;
 };
 
 class EntryTable {
@@ -43,22 +44,52 @@ public:
     }
 
     // The highs unsolved, the goal entries won, and each stop as
-    // `stop_answers(balance_steps, over_table_limit)` names it (its final
+    // `stop_outcome(balance_steps, over_table_limit)` names it (its final
     // balance `balance_steps` spacings above the start); false, unfilled,
     // once `stop` is requested.
-    template <class StopAnswers>
-    bool fill(const StopAnswers& stop_answers, const SolveStop& stop);
+    // The highs keep what `kept` says.
+    template <class StopOutcome>
+    bool fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop);
 
-    Expectations& operator[](std::int64_t entry) {
-        return entries_[static_cast<std::size_t>(entry)];
+    // The answers at the start of each high's progression, as the table
+    // was filled to keep them.
+    template <Answers kept>
+    KeptAnswers<kept>* highs_answers() {
+        if constexpr (kept == Answers::odds) {
+            return highs_odds_.data();
+        } else {
+            return highs_answers_.data();
+        }
     }
-    const Expectations& operator[](std::int64_t entry) const {
-        return entries_[static_cast<std::size_t>(entry)];
+    template <Answers kept>
+    const KeptAnswers<kept>* highs_answers() const {
+        if constexpr (kept == Answers::odds) {
+            return highs_odds_.data();
+        } else {
+            return highs_answers_.data();
+        }
     }
-    const Expectations* data() const { return entries_.data(); }
+    // The first high's answers, the session's figures zero when not kept.
+    Expectations start_answers() const;
+    // How an entry beyond the highs ends the session.
+    Outcome ending(std::int64_t entry) const {
+        return endings_[static_cast<std::size_t>(entry - highs_)];
+    }
 
-    // The entries beyond the highs, in runs of equal answers; cut short
-    // once `stop` is requested.
+    // The answers at any entry as kept: a high's, or those of how the
+    // entry ends. Chosen by a select, not a branch: the solve's inner loop
+    // ends sessions at every other move, which no branch predicts.
+    template <Answers kept>
+    const KeptAnswers<kept>& answers_at(std::int64_t entry) const {
+        const bool at_high = entry < highs_;
+        const KeptAnswers<kept>* const high = highs_answers<kept>() + (at_high ? entry : 0);
+        const auto ending = static_cast<std::size_t>(
+            endings_[static_cast<std::size_t>(at_high ? 0 : entry - highs_)]);
+        return *(at_high ? high : &ended_as<kept>()[ending]);
+    }
+
+    // The entries beyond the highs, in runs that end alike; cut short once
+    // `stop` is requested.
     std::vector<EqualEntries> equal_runs(const SolveStop& stop) const;
 
 private:
@@ -68,29 +99,55 @@ private:
     std::int64_t deepest_stop_ = 0;  // steps of the deepest stop below the first high
     std::int64_t floor_ladder_ = 0;
     std::int64_t limit_ladder_ = 0;
-    std::vector<Expectations> entries_;
+    std::vector<Expectations> highs_answers_;  // with the session's figures
+    std::vector<OddsAnswers> highs_odds_;      // else
+    std::vector<Outcome> endings_;             // from the first entry beyond the highs
+    template <Answers kept>
+    static const std::array<KeptAnswers<kept>, 4>& ended_as() {
+        if constexpr (kept == Answers::odds) {
+            return ended_odds;
+        } else {
+            return ended_answers;
+        }
+    }
+    // ended(outcome) by Outcome, and its odds.
+    static inline const std::array<Expectations, 4> ended_answers = {
+        ended(Outcome::won), ended(Outcome::lost), ended(Outcome::table_limit),
+        ended(Outcome::tied)};
+    static inline const std::array<OddsAnswers, 4> ended_odds = {
+        kept_part<Answers::odds>(ended(Outcome::won)),
+        kept_part<Answers::odds>(ended(Outcome::lost)),
+        kept_part<Answers::odds>(ended(Outcome::table_limit)),
+        kept_part<Answers::odds>(ended(Outcome::tied))};
 };
 
-template <class StopAnswers>
-bool EntryTable::fill(const StopAnswers& stop_answers, const SolveStop& stop) {
-    entries_.clear();
-    entries_.reserve(size());
-    const auto append = [&](std::int64_t count, const auto& answers_at) {
+template <class StopOutcome>
+bool EntryTable::fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop) {
+    highs_answers_.clear();
+    highs_odds_.clear();
+    endings_.clear();
+    const auto highs = static_cast<std::size_t>(highs_);
+    if (!(kept == Answers::session
+              ? assign_unless_stopped(highs_answers_, highs, Expectations{}, stop)
+              : assign_unless_stopped(highs_odds_, highs, OddsAnswers{}, stop))) {
+        return false;
+    }
+    endings_.reserve(size() - static_cast<std::size_t>(highs_));
+    const auto append = [&](std::int64_t count, const auto& outcome_at) {
         for (std::int64_t step = 0; step < count; ++step) {
             if (stop.requested_at(static_cast<std::size_t>(step))) {
                 return false;
             }
-            entries_.push_back(answers_at(step));
+            endings_.push_back(outcome_at(step));
         }
         return true;
     };
     const auto stops = [&](bool over_table_limit) {
         return [&, over_table_limit](std::int64_t steps) {
-            return stop_answers(steps - deepest_stop_, over_table_limit);
+            return stop_outcome(steps - deepest_stop_, over_table_limit);
         };
     };
-    return append(highs_, [](std::int64_t) { return Expectations{}; }) &&
-           append(floor_ladder_ - highs_, [](std::int64_t) { return ended(Outcome::won); }) &&
+    return append(floor_ladder_ - highs_, [](std::int64_t) { return Outcome::won; }) &&
            append(ladder_length(), stops(false)) && append(ladder_length(), stops(true));
 }
 

@@ -33,10 +33,13 @@ std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_
 }
 
 std::string format_refusal(const ChainSize& size, std::size_t max_memory_bytes) {
-    // Sized from the amounts: upper bounds (chain_sizing.hpp).
+    // Sized from the amounts: upper bounds (chain_sizing.hpp). The need
+    // rounded up and the bound down, so that the one shown is above the
+    // other as the bytes are.
+    constexpr std::size_t mebibyte = std::size_t{1} << 20;
     return "the chain has up to " + std::to_string(size.states) + " states and needs up to " +
-           std::to_string(size.memory_bytes >> 20) + " MiB, beyond the bound of " +
-           std::to_string(max_memory_bytes >> 20) + " MiB";
+           std::to_string((size.memory_bytes + mebibyte - 1) / mebibyte) +
+           " MiB, beyond the bound of " + std::to_string(max_memory_bytes / mebibyte) + " MiB";
 }
 
 }  // namespace
@@ -64,11 +67,11 @@ CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
     return plan;
 }
 
-ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit) {
+ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures) {
     if (outcome_at_start(plan, table_limit)) {
         return {};
     }
-    return odds::predict_chain(plan, table_limit).size;
+    return odds::predict_chain(plan, table_limit, session_figures).size;
 }
 
 double predicted_solve_seconds(const ChainSize& size, int lanes) {
@@ -104,9 +107,11 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
                                TableLimit table_limit, const SolveProgress& progress,
                                const std::atomic<bool>* stop) {
     if (const std::optional<Outcome> outcome = outcome_at_start(plan, table_limit)) {
-        return {{}, odds::odds_from_start(odds::ended(*outcome), plan.initial_balance), {}, false};
+        return {{}, odds::odds_from_start(odds::ended(*outcome), plan.initial_balance,
+                                     limits.session_figures ? odds::Answers::session
+                                                            : odds::Answers::odds), {}, false};
     }
-    const odds::PredictedChain predicted = odds::predict_chain(plan, table_limit);
+    const odds::PredictedChain predicted = odds::predict_chain(plan, table_limit, limits.session_figures);
     if (predicted.size.memory_bytes > limits.max_memory_bytes) {
         return {predicted.size, std::nullopt,
                 format_refusal(predicted.size, limits.max_memory_bytes), false};

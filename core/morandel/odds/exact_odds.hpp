@@ -33,6 +33,7 @@
 #include <morandel/outcome.hpp>
 #include <morandel/simulation/cents_plan.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,10 @@
 
 namespace morandel {
 
+// From this many states on a chain is solved on all cores (below it, on
+// one thread: another would cost more than it saves).
+inline constexpr std::int64_t chain_states_for_all_cores = 1'000'000;
+
 struct ExactOddsLimits {
     // What the solver may hold at once: a chain that needs more is refused
     // from its size alone, before anything large is held.
@@ -49,6 +54,9 @@ struct ExactOddsLimits {
     // Threads that solve the highs; 0 (the default) for as many as the
     // machine has when the chain is large. The answers do not depend on it.
     int lanes = 0;
+    // Also the session's figures (SessionDetail): a longer inner loop, so
+    // only for the callers that show them.
+    bool session_figures = false;
 };
 
 // The live session's table limit as the chain sees it: the first level
@@ -90,6 +98,22 @@ struct ChainSize {
     int lanes = 1;                        // threads that solved the highs
 };
 
+// The session's further figures from the same solve, asked for by
+// ExactOddsLimits::session_figures.
+struct SessionDetail {
+    // Fresh progressions begun: the session's first bet and each after a
+    // spin back at or above its high (the live session waits before each).
+    double expected_progressions = 0;
+    double expected_wagered_cents = 0;  // the sum of the stakes played
+    double final_sd_cents = 0;          // the standard deviation of the final balance
+    // The expected final balance given each end, by Outcome; nothing for
+    // an end that cannot happen.
+    std::array<std::optional<double>, 4> final_cents_by_end{};
+    std::optional<double> final_cents_given(Outcome outcome) const {
+        return final_cents_by_end[static_cast<std::size_t>(outcome)];
+    }
+};
+
 // How a session ends, each end named by the outcome rule (outcome.hpp).
 struct ExactOdds {
     double goal_probability = 0;         // Outcome::won
@@ -97,7 +121,8 @@ struct ExactOdds {
     double table_limit_probability = 0;  // Outcome::table_limit
     double tied_probability = 0;         // Outcome::tied
     double expected_spins = 0;
-    double expected_final_cents = 0;  // the expected balance at the end, in cents
+    double expected_final_cents = 0;      // the expected balance at the end, in cents
+    std::optional<SessionDetail> detail;  // when asked for
     double probability(Outcome outcome) const;
     // Every end short of the goal.
     double stop_probability() const;
@@ -122,8 +147,9 @@ using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>
 // The chain's size from the amounts alone, in milliseconds: at least the
 // states a build counts (every step of the deficit up to a level's bound,
 // about twice as many), and at least the memory the solver holds on one
-// thread.
-ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {});
+// thread, with the session's figures when asked (ExactOddsLimits).
+ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {},
+                           bool session_figures = false);
 
 // Seconds that solving a chain of this size takes on `lanes` threads of
 // this kind of machine, roughly: for the progress line.

@@ -25,6 +25,7 @@ void start_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::
 
 // The shared levels' play at this high: the highs they reach one by one,
 // those of the group for later; beyond them, runs of equal answers at once.
+template <Answers kept>
 void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work,
                  HighOutcome& outcome, std::int64_t high_index, std::int64_t group_top) {
     const int level = shared.level;
@@ -37,15 +38,20 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work
         outcome.group_high[static_cast<std::size_t>(above)] += share_of[above];
     }
     Expectations known = outcome.known;
-    const Expectations* const answers_above = chain.entries.data() + high_index;
+    const KeptAnswers<kept>* const answers_above =
+        chain.entries.highs_answers<kept>() + high_index;
+    const double* const moved_to = shared.to_entry_jump.data();
     for (std::int64_t above = std::max<std::int64_t>(in_group, 1); above < highs_above; ++above) {
-        known.add(share_of[above], answers_above[above]);
+        known.add_moved<kept>(share_of[above], kept == Answers::session ? moved_to[above] : 0.0,
+                              answers_above[above]);
     }
     const auto& sum = shared.to_entry_sum;
+    const auto& jump_sum = shared.to_entry_jump_sum;
     for (const EqualEntries& equal : chain.shared.equal_entries) {
-        known.add(static_cast<double>(sum[static_cast<std::size_t>(equal.end - high_index)] -
-                                      sum[static_cast<std::size_t>(equal.begin - high_index)]),
-                  equal.answers);
+        const auto begin = static_cast<std::size_t>(equal.begin - high_index);
+        const auto end = static_cast<std::size_t>(equal.end - high_index);
+        known.end_moved<kept>(equal.outcome, static_cast<double>(sum[end] - sum[begin]),
+                              kept == Answers::session ? jump_sum[end] - jump_sum[begin] : 0.0);
     }
     outcome.known = known;
     const Progression& progression = chain.progression;
@@ -57,48 +63,74 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace& work
     }
 }
 
-}  // namespace
-
-void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
-                std::int64_t high_index, std::int64_t group_top, const SolveStop& stop) {
+template <Answers kept>
+void solve_high_keeping(const Chain& chain, Workspace& work, HighOutcome& outcome,
+                        std::int64_t high_index, std::int64_t group_top, const SolveStop& stop) {
     const std::int64_t high = chain.plan.initial_balance + high_index * chain.size.high_step;
     outcome.known = {};
     outcome.same_high = 0;
     outcome.states = 0;
     std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
     start_high(chain, work, outcome, high);
-    const auto to_entry = [&](std::int64_t entry, double share, Expectations& known) {
+    const auto to_entry = [&](std::int64_t entry, double share, double jump, Expectations& known) {
         const std::int64_t to_high = entry + high_index;
         if (to_high <= group_top) {
             outcome.group_high[static_cast<std::size_t>(to_high - high_index)] += share;
         } else {
-            known.add(share, chain.entries[to_high]);
+            // For an entry that ends the session, the same as end_moved.
+            known.add_moved<kept>(share, share * jump, chain.entries.answers_at<kept>(to_high));
         }
     };
     int level = 0;
     if (const SharedLevels* const shared = chain.shared.at_high(high_index)) {
         level = shared->level;
-        play_shared(chain, *shared, work, outcome, high_index, group_top);
+        play_shared<kept>(chain, *shared, work, outcome, high_index, group_top);
     } else {
         work.reached[0] = 1;
     }
     for (; level < chain.progression.levels.count; ++level) {
-        pass_level(chain, work, outcome, level, high, to_entry, stop);
+        pass_level<kept>(chain, work, outcome, level, high, to_entry, stop);
+    }
+}
+
+template <Answers kept>
+void settle_high_keeping(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,
+                         std::int64_t group_top) {
+    Expectations start = outcome.known;
+    const auto high_step = static_cast<double>(chain.size.high_step);
+    for (std::int64_t above = 1; above <= group_top - high_index; ++above) {
+        const double share = outcome.group_high[static_cast<std::size_t>(above)];
+        start.add_moved<kept>(share, share * static_cast<double>(above) * high_step,
+                              chain.entries.highs_answers<kept>()[high_index + above]);
+    }
+    if constexpr (kept == Answers::session) {
+        start.progressions += 1;
+    }
+    // Coming back to exactly the high starts its progression again.
+    const double leaving = 1 - outcome.same_high;
+    Expectations settled;
+    settled.add<kept>(1 / leaving, start);
+    chain.entries.highs_answers<kept>()[high_index] = kept_part<kept>(settled);
+}
+
+}  // namespace
+
+void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::int64_t high_index,
+                std::int64_t group_top, const SolveStop& stop) {
+    if (chain.kept == Answers::session) {
+        solve_high_keeping<Answers::session>(chain, work, outcome, high_index, group_top, stop);
+    } else {
+        solve_high_keeping<Answers::odds>(chain, work, outcome, high_index, group_top, stop);
     }
 }
 
 void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,
                  std::int64_t group_top) {
-    Expectations start = outcome.known;
-    for (std::int64_t above = 1; above <= group_top - high_index; ++above) {
-        start.add(outcome.group_high[static_cast<std::size_t>(above)],
-                  chain.entries[high_index + above]);
+    if (chain.kept == Answers::session) {
+        settle_high_keeping<Answers::session>(chain, outcome, high_index, group_top);
+    } else {
+        settle_high_keeping<Answers::odds>(chain, outcome, high_index, group_top);
     }
-    // Coming back to exactly the high starts its progression again.
-    const double leaving = 1 - outcome.same_high;
-    Expectations& settled = chain.entries[high_index];
-    settled = {};
-    settled.add(1 / leaving, start);
 }
 
 }  // namespace morandel::odds

@@ -38,28 +38,31 @@ struct Workspace {
 // The states from `live_end` to `reached_end` of a level, too deep to play
 // at this high, stop the session there: the next stake no longer fits above
 // the loss floor.
-inline void stop_too_deep(const Chain& chain, Workspace& work, Expectations& known,
-                          std::size_t live_end, std::size_t reached_end, std::int64_t high) {
+template <Answers kept>
+void stop_too_deep(const Chain& chain, Workspace& work, Expectations& known, std::size_t live_end,
+                   std::size_t reached_end, std::int64_t high) {
     for (std::size_t index = live_end; index < reached_end; ++index) {
         const double reached = work.reached[index];
         if (reached != 0) {
             work.reached[index] = 0;
             const std::int64_t deficit = chain.progression.states[index].deficit;
             const bool at_start = high - deficit == chain.plan.initial_balance;
-            known.chance(outcome_of(SessionEnd{false, true, at_start}, [] { return false; })) +=
-                reached;
-            known.gain -= reached * static_cast<double>(deficit);
+            known.stop_below<kept>(
+                outcome_of(SessionEnd{false, true, at_start}, [] { return false; }), reached,
+                static_cast<double>(deficit));
         }
     }
 }
 
 // The chances of a level's states at this high passed on, in the order of
 // the moves (wins lower the deficit): to the states, into `outcome`, and to
-// the entries by `to_entry(entry as seen from the first high, chance,
-// outcome's sums)`; then the states too deep for the high stop. Left
+// the entries by `to_entry(entry as seen from the first high, chance, the
+// move's jump in cents, outcome's sums)`, the jump and its square counted
+// here (with the session's figures when `kept` says so); then the states
+// too deep for the high stop. Left
 // unfinished once `stop` is requested (the solve then ends): a high at
 // the top of a large chain takes tens of milliseconds.
-template <class ToEntry>
+template <Answers kept, class ToEntry>
 void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int level,
                 std::int64_t high, const ToEntry& to_entry, const SolveStop& stop) {
     // A level whose wins can deepen the deficit has cycles: it is passed
@@ -78,6 +81,10 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     // Sums kept apart from `outcome` so that they stay in registers.
     Expectations known = outcome.known;
     double same_high = outcome.same_high;
+    // The session's figures: the spins at the level (each stakes the
+    // level's stake) and the squares of the exits' jumps, on their own.
+    double spins_at_level = 0;
+    double jump_squares = 0;
     std::size_t reached_end = work.reached_end[level];
     std::size_t next_reached_end = level + 1 < levels ? work.reached_end[level + 1] : 0;
     for (int passes = 0;; ++passes) {
@@ -94,6 +101,9 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
             const CompiledState& state = chain.moves.states[index];
             const MoveShares& shares = chain.moves.shares[state.shares];
             known.spins += reached * shares.spin;
+            if constexpr (kept == Answers::session) {
+                spins_at_level += reached * shares.spin;
+            }
             same_high += reached * shares.same_high;
             for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
                 const double weight = shares.weight[kind];
@@ -104,7 +114,11 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
                 const std::int64_t target = state.target[kind];
                 if (target >= first_entry) {
                     known.gain += share * state.gain_steps[kind] * high_step;
-                    to_entry(target - first_entry, share, known);
+                    const double jump = state.gain_steps[kind] * high_step;
+                    if constexpr (kept == Answers::session) {
+                        jump_squares += share * jump * jump;
+                    }
+                    to_entry(target - first_entry, share, jump, known);
                     continue;
                 }
                 reached_at[target] += share;
@@ -128,9 +142,13 @@ void pass_level(const Chain& chain, Workspace& work, HighOutcome& outcome, int l
     if (level + 1 < levels) {
         work.reached_end[level + 1] = next_reached_end;
     }
+    if constexpr (kept == Answers::session) {
+        known.gain_square += jump_squares;
+        known.wagered += spins_at_level * static_cast<double>(stake_cents(chain.plan, level));
+    }
     outcome.known = known;
     outcome.same_high = same_high;
-    stop_too_deep(chain, work, outcome.known, live_end, reached_end, high);
+    stop_too_deep<kept>(chain, work, outcome.known, live_end, reached_end, high);
 }
 
 }  // namespace morandel::odds

@@ -38,6 +38,11 @@ inline std::int64_t deficit_change(const CentsPlan& plan, int level, std::size_t
     return plan.levels[level].deficit_change[static_cast<int>(wheel_hits[kind])];
 }
 
+// The stake played at `level`: all of it is lost on an uncovered number.
+inline std::int64_t stake_cents(const CentsPlan& plan, int level) {
+    return plan.levels[level].deficit_change[static_cast<int>(Hit::uncovered)];
+}
+
 // Where one hit leads from a progression state: another state (its
 // index), or an exit.
 struct Move {

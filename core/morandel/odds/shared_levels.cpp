@@ -1,5 +1,6 @@
 #include "shared_levels.hpp"
 
+#include "chain_memory.hpp"
 #include "level_pass.hpp"
 
 #include <algorithm>
@@ -50,9 +51,12 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     const std::size_t entry_count = chain.entries.size();
     Workspace work;
     std::vector<double> to_entry;
+    std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
+    const bool session = chain.kept == Answers::session;
     if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
-        !assign_unless_stopped(to_entry, entry_count, 0.0, stop)) {
+        !assign_unless_stopped(to_entry, entry_count, 0.0, stop) ||
+        (session && !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop))) {
         return all_shared;  // unused: the build ends
     }
     work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
@@ -61,29 +65,41 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     HighOutcome outcome;
     std::size_t next = 0;
     for (int level = 0; level < levels && next < wanted.size() && !stop.requested(); ++level) {
-        pass_level(chain, work, outcome, level, progression.top_high,
-                   [&](std::int64_t entry, double share, Expectations& /*known*/) {
-                       to_entry[static_cast<std::size_t>(entry)] += share;
-                   },
-                   stop);
+        // Played once a chain: it keeps the session's figures when they are asked.
+        pass_level<Answers::session>(
+            chain, work, outcome, level, progression.top_high,
+            [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
+                to_entry[static_cast<std::size_t>(entry)] += share;
+                if (session) {
+                    to_entry_jump[static_cast<std::size_t>(entry)] += share * jump;
+                }
+            },
+            stop);
         if (level + 1 != wanted[next]) {
             continue;
         }
         SharedLevels& shared = all_shared.emplace_back();
-        if (!assign_unless_stopped(shared.to_entry, entry_count, 0.0, stop) ||
-            !assign_unless_stopped(shared.to_entry_sum, entry_count + 1, 0.0L, stop)) {
-            break;  // unused: the build ends
-        }
-        shared.level = level + 1;
-        shared.known = outcome.known;
-        shared.same_high = outcome.same_high;
-        std::copy(to_entry.begin(), to_entry.end(), shared.to_entry.begin());
         for (std::int64_t high_index = 0; high_index < chain.size.highs; ++high_index) {
             if (to_entry[static_cast<std::size_t>(high_index)] != 0) {
                 shared.highs_reached = high_index + 1;
             }
         }
+        if (!assign_unless_stopped(shared.to_entry_sum, entry_count + 1, 0.0L, stop) ||
+            (session &&
+             !assign_unless_stopped(shared.to_entry_jump_sum, entry_count + 1, 0.0, stop))) {
+            break;  // unused: the build ends
+        }
+        shared.level = level + 1;
+        shared.known = outcome.known;
+        shared.same_high = outcome.same_high;
+        shared.to_entry.assign(to_entry.begin(), to_entry.begin() + shared.highs_reached);
         std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
+        if (session) {
+            shared.to_entry_jump.assign(to_entry_jump.begin(),
+                                        to_entry_jump.begin() + shared.highs_reached);
+            std::partial_sum(to_entry_jump.begin(), to_entry_jump.end(),
+                             shared.to_entry_jump_sum.begin() + 1);
+        }
         if (level + 1 < levels) {
             const auto states = work.reached.begin();
             shared.entering.assign(
@@ -114,7 +130,8 @@ bool share_levels(Chain& chain, ChainBudget& budget) {
     }
     const std::size_t entry_count = chain.entries.size();
     const std::size_t bytes =
-        wanted.size() * (entry_count * sizeof(double) + (entry_count + 1) * sizeof(long double));
+        shared_levels_bytes(wanted.size(), entry_count, static_cast<std::size_t>(chain.size.highs),
+                            chain.progression.states.size(), chain.kept == Answers::session);
     if (!budget.fits_in_memory(budget.size().memory_bytes + bytes)) {
         return false;
     }

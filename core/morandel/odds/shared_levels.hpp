@@ -19,11 +19,15 @@ struct SharedLevels {
     int level = 0;       // the levels below it
     Expectations known;  // the spins and the gains
     double same_high = 0;
-    std::int64_t highs_reached = 0;  // no high from this one up is reached
-    std::vector<double> to_entry;    // by entry, as seen from the first high
+    std::int64_t highs_reached = 0;     // no high from this one up is reached
+    std::vector<double> to_entry;       // by high reached, as seen from the first high
+    std::vector<double> to_entry_jump;  // the same times the jump to that high, in cents
     // [e]: the chances of the entries before e, in extended precision: a
     // run's chance is a difference of two of them.
     std::vector<long double> to_entry_sum;
+    // [e]: the same of each chance times its move's jump, in cents: a
+    // run's difference of them is needed to a far smaller part of itself.
+    std::vector<double> to_entry_jump_sum;
     std::vector<double> entering;  // by state of `level`
 };
 

@@ -223,7 +223,7 @@ def test_a_requested_simulation_stands_in_for_a_refused_chain():
 
 def test_best_estimates_a_refused_candidate_by_simulation():
     arguments = ["best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
-                 "--candidates", "0.1,0.2,1", "--max-corner", 20]
+                 "--candidates", "0.05,0.1,1", "--max-corner", 20]
     exact = report(*arguments)["candidates"]
     mixed = report(*arguments, "--max-memory-mib", 1)
     methods = [entry["method"] for entry in mixed["candidates"]]

@@ -1,0 +1,27 @@
+// Several sessions' figures in one piece of work: the chains small enough
+// to be solved on one thread are solved side by side, one thread each, as
+// many at once as the memory bound holds; the others one after another,
+// each on all cores. The answers are those of each chain solved alone.
+#pragma once
+
+#include <morandel/odds/session_figures.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <span>
+
+namespace morandel {
+
+// The work on cell `index` within `limits` (its lanes set to 1 for a cell
+// solved beside others).
+using CellWork = std::function<void(std::size_t index, const ExactOddsLimits& limits)>;
+
+// Runs `work` for every cell of `sizes` (each as size_exact_chain gives it)
+// once, within `limits`; the first error that a cell's work throws is
+// thrown here once the cells under way have ended. `stop`, set from another
+// thread, ends the work that has not begun.
+void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& limits,
+                       const std::atomic<bool>* stop, const CellWork& work);
+
+}  // namespace morandel
