@@ -267,6 +267,7 @@ def Morandel_Exact_Decision(
     base_units: Sequence[_Money] | None = None,
     wait: int | None = None,
     spin_seconds: _Money | None = None,
+    position_limits: _PositionLimits | None = None,
     max_memory_mib: int | None = None,
 ) -> list[_DecisionCell]:
     """Every goal, max loss and base unit at the table (its chips, or base_units in

@@ -304,4 +304,11 @@ std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle cur
     return chips;
 }
 
+PositionLimits position_stops_at(const TableHost& host, pyapi::handle position_limits) {
+    if (!position_limits.is(pyapi::none())) {
+        return checked_position_limits(position_limits, "position_limits");
+    }
+    return reported_position_limits(host).value_or(PositionLimits{});
+}
+
 }  // namespace morandel

@@ -79,6 +79,11 @@ PositionLimits checked_position_limits(pyapi::handle answer, const char* source)
 // above 0 (not NaN). Other keys are not read.
 std::optional<PositionLimits> reported_position_limits(const TableHost& host);
 
+// The limits a session at the table stops at, for the exact callables: the
+// caller's `position_limits` argument (a mapping read as the host's answer)
+// when it is not None, else what the host reports, else none.
+PositionLimits position_stops_at(const TableHost& host, pyapi::handle position_limits);
+
 // result_check(casino, table, position): a value equal to a whole number
 // from 0 to 36 as the interpreter compares (an int subclass or 17.0 pass).
 pyapi::object winning_number(const TableHost& host, long long position);

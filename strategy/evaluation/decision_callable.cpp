@@ -133,7 +133,7 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
                                       pyapi::handle initial_balance, pyapi::handle goals,
                                       pyapi::handle max_losses, pyapi::handle base_units,
                                       pyapi::handle wait, pyapi::handle spin_seconds,
-                                      pyapi::handle max_memory_mib) {
+                                      pyapi::handle position_limits, pyapi::handle max_memory_mib) {
     const std::vector<pyapi::object> goal_list = items_of(goals);
     const std::vector<pyapi::object> max_loss_list = items_of(max_losses);
     const TableTime time = table_time_of(casino, wait, spin_seconds);
@@ -150,7 +150,8 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
         }
     }
     const std::vector<pyapi::object> unit_list = items_of(units);
-    const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
+    const TableLimits table_limits{amount_as_given(corner_limit(host)), std::nullopt,
+                                   position_stops_at(host, position_limits)};
     std::vector<ChoiceAsked> asked;
     std::vector<PairCells> pairs;
     for (const pyapi::object& goal : goal_list) {
@@ -172,7 +173,7 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
         }
     }
     const std::vector<BaseUnitChoice> choices =
-        choose_exact_base_units(asked, max_corner, memory_bound);
+        choose_exact_base_units(asked, table_limits, memory_bound);
     pyapi::object rows = pyapi::new_list();
     std::size_t pair = 0;
     for (const pyapi::object& goal : goal_list) {

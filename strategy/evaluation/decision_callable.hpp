@@ -11,16 +11,18 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
                                       pyapi::handle initial_balance, pyapi::handle goals,
                                       pyapi::handle max_losses, pyapi::handle base_units,
                                       pyapi::handle wait, pyapi::handle spin_seconds,
-                                      pyapi::handle max_memory_mib);
+                                      pyapi::handle position_limits, pyapi::handle max_memory_mib);
 
 inline constexpr pyapi::callable morandel_exact_decision_callable{
     pyapi::parameters{"Morandel_Exact_Decision",
                       std::array{"casino", "table", "currency", "initial_balance", "goals",
                                  "max_losses", "base_units", "wait", "spin_seconds",
-                                 "max_memory_mib"},
-                      4, 4},
+                                 "position_limits", "max_memory_mib"},
+                      5, 5},
     "A list of dicts, one per goal, max loss and base unit in that order, at\n"
-    "the table's corner-bet limit: \"goal\", \"max_loss\", \"base_unit\", the\n"
+    "the table's corner-bet limit and its position limits (position_limits,\n"
+    "else the host's Tessivar.position_limits when it offers it): \"goal\", \"max_loss\", "
+    "\"base_unit\", the\n"
     "per cent of sessions that end \"Won\", \"Lost\", \"Table Limit\" and\n"
     "\"Tied\", \"method\" (\"exact\" or \"simulated\"), the\n"
     "\"expected_final_balance\", \"expected_loss\", \"expected_wagered\",\n"

@@ -86,9 +86,9 @@ pyapi::object candidate_details(pyapi::handle base_units, const BaseUnitChoice& 
         pyapi::object entry = pyapi::new_dict();
         pyapi::set_key(entry, "base_unit", pyapi::item(base_units, static_cast<Py_ssize_t>(index)));
         set_item(entry, outcome_name(Outcome::won), per_cent(candidate.goal_probability()));
-        pyapi::set_key(entry, "method",
-                       pyapi::text(candidate.figures ? method_name(*candidate.figures)
-                                                     : "not admissible"));
+        pyapi::set_key(
+            entry, "method",
+            pyapi::text(candidate.figures ? method_name(*candidate.figures) : "not admissible"));
         set_item(entry, "standard_error",
                  candidate.figures ? per_cent(candidate.figures->goal_standard_error()) : 0.0);
         pyapi::set_key(entry, "near_best", pyapi::boolean(candidate.near_best));
@@ -120,9 +120,9 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
         } else {
             // The simulation tells the goal from the rest only.
             pyapi::set_key(result, outcome_name(outcome),
-                           outcome == Outcome::won ? pyapi::real(per_cent(
-                                                         figures.goal_probability()))
-                                                   : pyapi::none());
+                           outcome == Outcome::won
+                               ? pyapi::real(per_cent(figures.goal_probability()))
+                               : pyapi::none());
         }
     }
     set_item(result, "expected_spins", figures.expected_spins());
@@ -140,8 +140,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
 pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::handle casino,
                                                pyapi::handle table, pyapi::handle currency,
                                                pyapi::handle initial_balance, pyapi::handle goal,
-                                               pyapi::handle max_loss,
-                                               pyapi::handle max_memory_mib,
+                                               pyapi::handle max_loss, pyapi::handle max_memory_mib,
                                                pyapi::handle details, pyapi::handle progress,
                                                pyapi::handle position_limits) {
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
@@ -151,16 +150,11 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
     const TableHost host(module, casino, table);
     const pyapi::object base_units = chip_values(host, currency);
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
-    // The limits the session will stop at: as given, else as the host reports them.
-    const PositionLimits stops =
-        position_limits.is(pyapi::none())
-            ? reported_position_limits(host).value_or(PositionLimits{})
-            : position_stops_argument(position_limits);
+    const PositionLimits stops = position_stops_at(host, position_limits);
     const ChoiceAsked counted = counting_candidates(base_units, initial_balance, goal, max_loss);
-    const BaseUnitChoice choice =
-        choose_exact_base_unit(counted.amounts, counted.candidates,
-                               TableLimits{max_corner, std::nullopt, stops}, memory_bound,
-                               CandidatesShown{progress, work_names(base_units)});
+    const BaseUnitChoice choice = choose_exact_base_unit(
+        counted.amounts, counted.candidates, TableLimits{max_corner, std::nullopt, stops},
+        memory_bound, CandidatesShown{progress, work_names(base_units)});
     if (!choice.candidates[choice.best].figures) {
         pyapi::raise_format(PyExc_ValueError,
                             "no chip value of Tessivar.get_base_units at %R / %R is a base unit "

@@ -229,11 +229,11 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
 }
 
 std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
-                                                    std::optional<Money> max_corner,
+                                                    const TableLimits& table,
                                                     std::size_t max_memory_bytes) {
     std::vector<BaseUnitChoice> choices = answer_heeding_signals(
-        [asked, table = TableLimits{max_corner, std::nullopt},
-         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
+        [asked, table, limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop,
+                                                                 WorkProgress&) {
             ExactOddsLimits with_figures = limits;
             with_figures.session_figures = true;
             return choose_base_units(asked, table, with_figures, stop);

@@ -69,7 +69,7 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
 // choose_base_units gives them, the session's figures solved too, with the
 // same errors.
 std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
-                                                    std::optional<Money> max_corner,
+                                                    const TableLimits& table,
                                                     std::size_t max_memory_bytes);
 
 }  // namespace morandel

@@ -37,18 +37,23 @@ def scripted(monkeypatch):
     return install
 
 
-def test_every_cell_is_the_exact_outcome_and_the_best_is_the_optimal_base_unit(scripted):
+# Without position limits, and with a split and a six-line limit that stop sessions first.
+@pytest.mark.parametrize("position_limits", [None, {"split": 10, "six_line": 30}])
+def test_every_cell_is_the_exact_outcome_and_the_best_is_the_optimal_base_unit(
+        scripted, position_limits):
     base_units, max_bets = [0.1, 0.2, 0.5, 1, 2, 5, 200], [100, 200, 300, 40, 600, 2000, 4000]
     scripted(base_units, max_bets)
     goals, max_losses = [50, 150], [100, 400]
-    rows = Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, goals, max_losses)
+    rows = Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, goals, max_losses,
+                                            position_limits=position_limits)
     cells = [(goal, max_loss, unit) for goal in goals for max_loss in max_losses
              for unit in base_units]
     assert [(row["goal"], row["max_loss"], row["base_unit"]) for row in rows] == cells
     for row in rows:
         assert list(row) == KEYS and row["method"] == "exact"
         exact = Morandel.Morandel_Exact_Outcomes(row["base_unit"], 1000, row["goal"],
-                                                 row["max_loss"], max_bets[3])
+                                                 row["max_loss"], max_bets[3],
+                                                 position_limits=position_limits)
         for key in OUTCOMES + ["expected_spins", "expected_final_balance"]:
             assert row[key] == exact[key], key
         assert row["expected_loss"] == pytest.approx(1000 - exact["expected_final_balance"])
@@ -59,7 +64,7 @@ def test_every_cell_is_the_exact_outcome_and_the_best_is_the_optimal_base_unit(s
     for goal in goals:
         for max_loss in max_losses:
             best = Morandel.Morandel_Exact_Optimal_Base_Unit(
-                "C", "T", "USD", 1000, goal, max_loss)
+                "C", "T", "USD", 1000, goal, max_loss, position_limits=position_limits)
             chosen = [row["base_unit"] for row in rows
                       if row["best"] and (row["goal"], row["max_loss"]) == (goal, max_loss)]
             assert chosen == [best[0]]
