@@ -16,7 +16,7 @@ from xml.sax.saxutils import escape, quoteattr
 from chart_scale import axis_ticks, balance_window, text_width, tick_label
 
 WIDTH, HEIGHT = 1000, 470
-LEFT, RIGHT, TOP, BOTTOM = 100, 730, 60, 340  # the plot's left edge is LEFT or right of it
+LEFT, RIGHT, TOP, BOTTOM = 100, 730, 76, 340  # the plot's left edge is LEFT or right of it
 TITLE_X = 18  # the baseline of the balance axis's title, which reads upwards
 TICK_LABELS_FROM = 28  # the least left of a balance tick label: clear of the axis title
 TICK_GAP = 8  # between a balance tick label and the axis
@@ -95,14 +95,15 @@ class Picture:
 
     def svg(self):
         graph = self.graph
-        heading = f"{graph.title}: {graph.system_name}"
+        heading, under = graph.headings()
         currency = graph.settings["currency"]
         lines = [
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
             f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="{FONT_SIZE}">',
-            f"<title>{escape(heading)}</title>",
+            f"<title>{escape(heading)} · {escape(under)}</title>",
             f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
-            text(LEFT, 28, heading, font_size=18),
+            text(LEFT, 26, heading, id="heading", font_size=18),
+            text(LEFT, 46, under, id="under-heading"),
             *self.axes(currency),
             *self.level_lines(),
             f'<polyline id="balance" fill="none" stroke="steelblue" stroke-width="2" points="'

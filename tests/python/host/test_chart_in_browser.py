@@ -1,6 +1,7 @@
 """The balance chart as a browser shows it (picture_layout): every text inside the picture,
 apart from the others and crossed by no line or marker, and each way a session ends marked
 with how and why, at small amounts and at the main job's largest."""
+import pathlib
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -33,7 +34,7 @@ def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limi
         host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, balances[0],
                         goal_line - balances[0], balances[-1], outcome, "00:02:40"])
         graph.run()
-    return data_dir / Live_Graph.FILE_NAME
+    return pathlib.Path(graph.path)
 
 
 WON = ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], [8, 16, 8, 8, 16, 8, 8], 1100, 600,
