@@ -80,10 +80,11 @@ def test_watchers_see_every_update(host, data_dir):
     assert seen == [([0], [100], 0), ([0, 1], [100, 92], 16)]
 
 
-def axis_scale(root):
-    """Balance from height, read from the drawn tick labels alone."""
+def axis_scale(root, labels="y-tick-label"):
+    """Balance from height, read from the drawn tick labels alone (of the plot's axis, or
+    of the strip's)."""
     ticks = [(float(label.text.replace(",", "")), float(label.get("y")) - 4)
-             for label in root.iter(f"{SVG}text") if label.get("class") == "y-tick-label"]
+             for label in root.iter(f"{SVG}text") if label.get("class") == labels]
     (low, low_y), (high, high_y) = ticks[0], ticks[-1]
     assert len(ticks) >= 2 and low < high and low_y > high_y  # upwards, in order
     return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
@@ -121,8 +122,12 @@ def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balance
         assert label.endswith(f"{value:,.2f} EUR")
     strip = [float(line.get("y1")) for line in root.iter(f"{SVG}line")
              if line.get("class") == "strip-level"]
-    if far:  # goal, start, floor from the top
-        assert strip == sorted(strip) and len(strip) == 3
+    if far:  # a mark for the goal, the start, the floor and the balance, on its own scale
+        strip_at = axis_scale(root, "strip-tick-label")
+        span = max(balances + [goal_line, floor]) - min(balances + [goal_line, floor])
+        assert sorted(map(strip_at, strip), reverse=True) == pytest.approx(
+            sorted((goal_line, balances[0], floor, balances[-1]), reverse=True),
+            abs=span / 250)
     else:
         assert strip == [] and root.find(f"{SVG}rect[@id='whole-span']") is None
     heights = [float(point.split(",")[1])
