@@ -16,7 +16,7 @@ from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chro
 
 pytestmark = needs_chromium
 LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "reason",
-          "standing", "y-axis-title")
+          "standing", "y-axis-title", "heading", "under-heading")
 COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
 
 
@@ -24,8 +24,11 @@ def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limi
     """A session's chart as the session draws it: a point with the stake to come at every
     pass, the last one without; then its row stored and the chart run. Without an outcome,
     the session is interrupted at its last point instead (as the main job does on Ctrl+C)."""
-    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor,
-                         table_limit=table_limit)
+    # The title as wide as it gets: the longest names of the stand-in tables and the widest
+    # base unit that the main job takes.
+    Live_Graph.configure(casino="Varnholt_Casino", table="Penny Roulette", base_unit=1e7,
+                         currency="USD",
+                         goal_line=goal_line, loss_floor=floor, table_limit=table_limit)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     for count, stake in enumerate(stakes, start=1):
         graph.update_graph("Morandel", list(range(count)), balances[:count], stake)
