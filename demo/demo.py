@@ -143,8 +143,9 @@ def left_by_a_stopped_session(view, folder):
                  f"{'' if view.report_via else ', its e-mail report was not sent'}")
     else:
         where = "no session row was stored and no e-mail report sent"
-    chart = os.path.join(folder, Live_Graph.FILE_NAME)
-    return where + (f"; the balance chart so far is {chart}" if os.path.isfile(chart) else "")
+    chart = Live_Graph.chart_path(folder)
+    return where + (f"; the balance chart so far is {chart}"
+                    if chart and os.path.isfile(chart) else "")
 
 
 def play_session(options, base_unit, stakes, wait, stage):
@@ -200,7 +201,7 @@ def report_session(options, rules, view, failure, data, over):
     else:
         print(f"Records: {records}")
         print(f"E-mail report: {view.report_via or 'not sent'}")
-        print(f"Balance chart: {os.path.join(folder, Live_Graph.FILE_NAME)}")
+        print(f"Balance chart: {Live_Graph.chart_path(folder)}")
     if failure is not None:
         print(end_failure(view, failure))
 
@@ -212,13 +213,14 @@ def run(options, data, stage):
     rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss)
     for line in demo_plan.amount_lines(options, rules, wait, source):
         print(line)
-    Live_Graph.configure(currency=options.currency, goal_line=rules["goal_balance"],
+    Live_Graph.configure(casino=options.casino, table=options.table,
+                         currency=options.currency, goal_line=rules["goal_balance"],
                          loss_floor=rules["loss_floor"], table_limit=demo_plan.table_limit(options))
     base_unit, odds = recommendation.session_base_unit(options, stage, rules)
     rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
                                             base_unit)
     over = position_limits.show(options, base_unit)
-    Live_Graph.configure(stakes=rules["stakes"], position_over=over)
+    Live_Graph.configure(base_unit=base_unit, stakes=rules["stakes"], position_over=over)
     for line in recommendation.warnings(options, rules, base_unit, odds):
         print(line)
     view, failure = play_session(options, base_unit, rules["stakes"], wait, stage)

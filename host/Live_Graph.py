@@ -1,6 +1,7 @@
 """The host's live chart, standing in for the desktop window: the session's balance drawn
-as an SVG picture, live_stats.svg in the data folder, which any browser can show (drawn by
-balance_picture).
+as an SVG picture in the data folder, which any browser can show (drawn by balance_picture).
+Each chart has a file of its own, named (chart_title) by the table, the base unit and the
+time it opened, as its title is, so that the charts of sessions kept together stay apart.
 
 The picture has a balance axis with its scale, the start line, and (when the player's
 session settings are given with configure) the currency and the lines of the goal and the
@@ -12,15 +13,20 @@ session was stopped before its end is marked as interrupted where it stopped (in
 """
 import os
 import tempfile
+import time
 
+import chart_title
+import sim_clock
 import Tessivar
 from balance_picture import Picture
 from host_settings import Settings
 from session_words import end_reason, money
 from tessivar_records import ROW_COLUMNS
 
-FILE_NAME = "live_stats.svg"
 DEFAULT_SETTINGS = {
+    "casino": None,       # with the table: where the session plays, in the chart's name
+    "table": None,
+    "base_unit": None,    # the session's, in the chart's name
     "currency": None,     # shown on the balance axis and in the caption
     "goal_line": None,    # the balance that reaches the goal
     "loss_floor": None,   # the balance below which the next stake is not played
@@ -33,8 +39,10 @@ _settings = Settings(DEFAULT_SETTINGS)
 _watchers = []
 # Where a session's stored row holds its outcome.
 OUTCOME = ROW_COLUMNS.index("outcome")
-# Each picture's file -> the chart that drew it last, while that chart has not been run.
+# Each data folder -> the chart that drew there last, while that chart has not been run.
 _unfinished = {}
+# Each data folder -> the picture of the chart made there last.
+_latest = {}
 
 
 def configure(**settings):
@@ -45,6 +53,12 @@ def configure(**settings):
 def reset():
     _settings.reset()
     _unfinished.clear()
+    _latest.clear()
+
+
+def chart_path(folder):
+    """For demos and tests: the picture of the chart made last in this folder, or None."""
+    return _latest.get(os.path.abspath(folder))
 
 
 def watch(watcher):
@@ -60,7 +74,7 @@ def finish(folder):
     """For demos: run the chart whose picture is in this folder, if it has not been run,
     as its session does once its row is stored. For a session whose end stopped between
     the two (its report was not sent), so that the caption states the outcome all the same."""
-    chart = _unfinished.get(os.path.join(folder, FILE_NAME))
+    chart = _unfinished.get(os.path.abspath(folder))
     if chart is not None and not chart.finished:  # a run that failed is not tried again
         chart.run()
 
@@ -69,7 +83,7 @@ def interrupt(folder, cause="Ctrl+C"):
     """For demos: mark the chart whose picture is in this folder, if its session has not
     run it, as interrupted (by `cause`) where it stopped. A session that stored its row has
     an outcome: its chart is finished with finish(folder), which states it."""
-    chart = _unfinished.pop(os.path.join(folder, FILE_NAME), None)
+    chart = _unfinished.pop(os.path.abspath(folder), None)
     if chart is not None and not chart.finished:
         chart.interruption = cause
         chart.finished = True
@@ -89,7 +103,18 @@ class LiveGraph:
         self.interruption = None  # what stopped the session before its end
         self.finished = False
         self.settings = dict(_settings)
-        self.path = os.path.join(Tessivar.data_folder(), FILE_NAME)
+        self.started = time.time()
+        self.accelerated = sim_clock.installed()
+        self.folder = os.path.abspath(Tessivar.data_folder())
+        # Its file is made now, and the picture drawn in it: a window opens with its chart.
+        self.path = chart_title.claim(self.folder,
+                                      chart_title.file_name(self.settings, self.started))
+        try:
+            self._draw()
+        except BaseException:
+            os.unlink(self.path)  # no empty picture is left for a chart that never drew
+            raise
+        _latest[self.folder] = self.path
 
     def update_graph(self, system_name, xs, ys, stake):
         # Copies: the session goes on appending to its own lists.
@@ -111,8 +136,8 @@ class LiveGraph:
         saved = Tessivar.events("session saved")
         self.outcome = saved[-1]["row"][OUTCOME] if saved else None
         self._draw()
-        if _unfinished.get(self.path) is self:
-            del _unfinished[self.path]
+        if _unfinished.get(self.folder) is self:
+            del _unfinished[self.folder]
 
     def _draw(self):
         """Replace the picture at once: a viewer never sees a half-written file."""
@@ -125,7 +150,12 @@ class LiveGraph:
             os.unlink(temporary)
             raise
         if not self.finished:
-            _unfinished[self.path] = self
+            _unfinished[self.folder] = self
+
+    def headings(self):
+        """(the heading, the line under it) that name the session."""
+        return chart_title.headings(self.title, self.system_name, self.settings, self.started,
+                                    self.accelerated)
 
     def money(self, amount):
         return money(amount, self.settings["currency"])

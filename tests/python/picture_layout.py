@@ -123,6 +123,17 @@ def segment_crosses(box, segment):
     return start < end
 
 
+def segments_cross(one, other):
+    """Whether two segments (x1, y1, x2, y2) cross each other: each one's ends lie on either
+    side of the other, so that segments that only touch or meet at an end do not."""
+    def side(segment, x, y):
+        x1, y1, x2, y2 = segment
+        return (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)
+
+    return (side(one, *other[:2]) * side(one, *other[2:]) < 0
+            and side(other, *one[:2]) * side(other, *one[2:]) < 0)
+
+
 def boxes_overlap(one, other):
     return not (one[2] <= other[0] or other[2] <= one[0]
                 or one[3] <= other[1] or other[3] <= one[1])

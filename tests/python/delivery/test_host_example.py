@@ -63,8 +63,11 @@ def test_example_leaves_page_form_and_records(installed, tmp_path):
 
     data = tmp_path / "Ostrivel_Roulette"
     # The session read the form that the example saved, then emptied the file.
-    assert sorted(os.listdir(data)) == ["Tessivar_records.sqlite3", "form_data.txt",
-                                        "live_stats.svg", "outbox"]
+    [chart] = [name for name in os.listdir(data) if name.endswith(".svg")]
+    assert sorted(set(os.listdir(data)) - {chart}) == ["Tessivar_records.sqlite3",
+                                                       "form_data.txt", "outbox"]
+    # A host that names no table to its chart names the chart by the time it opened.
+    assert re.fullmatch(r"balance-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.svg", chart), chart
     assert (data / "form_data.txt").stat().st_size == 0
     with contextlib.closing(sqlite3.connect(data / "Tessivar_records.sqlite3")) as db:
         [(outcome, final_balance)] = db.execute("SELECT outcome, final_balance FROM sessions")

@@ -63,6 +63,12 @@ def stored_sessions(appdata):
         Tessivar.reset()
 
 
+def the_chart(appdata):
+    """The one balance chart in the data folder of APPDATA."""
+    [path] = (appdata / "Ostrivel_Roulette").glob("balance-*.svg")
+    return path
+
+
 def chart_texts(path):
     """The texts of a balance chart by their ids."""
     root = ElementTree.parse(path).getroot()
@@ -171,7 +177,7 @@ def test_a_max_loss_above_the_balance_makes_a_floor_of_0_in_the_lines_and_the_ch
                                 "--base-unit", "1", "--seed", "3")
     assert status == 0
     assert "max loss       150.00: the loss floor is 0.00 (" in lines[3]
-    texts = chart_texts(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME)
+    texts = chart_texts(the_chart(tmp_path))
     assert texts["floor-label"] == "loss floor 0.00 USD"
     # Seed 3 loses: 55.00 is left, short of the stake 64.00.
     assert outcome_of(told(lines)) == "Lost"
@@ -217,11 +223,10 @@ def test_an_email_not_sent_is_one_line_after_the_outcome_and_the_records_stay(
     sending = lines.index(f"Sending the e-mail report to player@example.org via {host}:{port}")
     assert lines[sending + 1].startswith("Outcome: ")
     assert lines[-1].startswith(f"The e-mail report was not sent: {failure}")
-    folder = tmp_path / "Ostrivel_Roulette"
     [stored] = stored_sessions(tmp_path)
     assert stored["outcome"] == outcome_of(said)
     # The session stopped before it ran its chart; the caption has the outcome all the same.
-    caption = chart_texts(folder / Live_Graph.FILE_NAME)["caption"]
+    caption = chart_texts(the_chart(tmp_path))["caption"]
     assert caption == (f"Session finished: {stored['outcome']}, final balance "
                        f"{stored['final_balance']:,.2f} USD · Spins: {stored['spins'][-1]}")
 
@@ -240,10 +245,25 @@ def test_ctrl_c_while_the_report_is_sent_says_the_records_are_stored(main_job, m
         rf"spent waiting: "
         rf"the session's row is stored in {re.escape(str(folder / Tessivar.RECORDS_FILE))}, its "
         rf"e-mail report was not sent; the balance chart so far is "
-        rf"{re.escape(str(folder / Live_Graph.FILE_NAME))}", lines[-1])
+        rf"{re.escape(str(the_chart(tmp_path)))}", lines[-1])
     [stored] = stored_sessions(tmp_path)
-    caption = chart_texts(folder / Live_Graph.FILE_NAME)["caption"]
+    caption = chart_texts(the_chart(tmp_path))["caption"]
     assert caption.startswith(f"Session finished: {stored['outcome']}, final balance ")
+
+
+def test_sessions_played_into_one_data_folder_keep_a_chart_each(main_job, tmp_path):
+    charts = []
+    for base_unit in ("0.5", "1"):
+        status, lines, _ = main_job(*SMALL_SESSION, "--base-unit", base_unit, "--keep")
+        assert status == 0
+        charts.append(told(lines)["Balance chart"])
+    assert sorted(charts) == sorted(map(str, (tmp_path / "Ostrivel_Roulette").glob("*.svg")))
+    for base_unit, chart in zip(("0.50", "1.00"), charts):
+        assert os.path.basename(chart).startswith(f"balance-Demo_Casino-Demo_Table-base_"
+                                                  f"{base_unit}-")
+        texts = chart_texts(chart)
+        assert texts["heading"] == "Live Stats: Morandel at Demo_Casino / Demo Table"
+        assert texts["under-heading"].startswith(f"base unit {base_unit} USD · started ")
 
 
 @pytest.mark.parametrize("keep", [False, True])
@@ -353,14 +373,18 @@ def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     assert "plays without the table limit" in odds_line
 
 
-def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(main_job, tmp_path):
-    # The chart cannot be drawn: its file's name is taken by a folder.
-    (tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME).mkdir(parents=True)
+def test_an_error_of_the_host_during_the_session_is_one_line_and_status_1(
+        main_job, monkeypatch):
+    def full_disk(source, target):
+        raise OSError(28, "No space left on device")
+
+    # The chart cannot be drawn: its picture cannot take the place of the empty file.
+    monkeypatch.setattr(Live_Graph.os, "replace", full_disk)
     status, lines, err = main_job(*SMALL_SESSION)
     assert status == 1 and err == ""
     assert re.fullmatch(r"Stopped during the live session after 0 settled spins and 0 spent "
-                        r"waiting by IsADirectoryError: .*; no session row was stored and no "
-                        r"e-mail report sent",
+                        r"waiting by OSError: .*No space left on device; no session row was "
+                        r"stored and no e-mail report sent",
                         lines[-1]), lines[-1]
 
 

@@ -10,9 +10,8 @@ from fractions import Fraction
 
 import pytest
 
-import Live_Graph
 import Tessivar
-from test_demo import chart_texts, stored_sessions
+from test_demo import chart_texts, stored_sessions, the_chart
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
 DEMO = os.path.join(ROOT, "demo", "demo.py")
@@ -112,7 +111,7 @@ def test_a_relative_appdata_is_where_the_player_stands(tmp_path):
     said = dict(line.split(": ", 1) for line in job.stdout.splitlines()
                 if line.startswith(("Records: ", "E-mail report: ", "Balance chart: ")))
     assert said["Records"] == str(folder / Tessivar.RECORDS_FILE)
-    assert said["Balance chart"] == str(folder / Live_Graph.FILE_NAME)
+    assert said["Balance chart"] == str(the_chart(tmp_path / "here" / "records"))
     assert all(os.path.isfile(path) for path in said.values()), said
     assert not os.path.exists(os.path.join(ROOT, "records"))
 
@@ -192,7 +191,7 @@ def test_the_outcome_says_why_the_session_ended(tmp_path, options, outcome, reas
     assert stored["outcome"] == outcome
     assert f"Final balance: {stored['final_balance']:,.2f} USD" in "\n".join(out)
     # The chart beside it says the same, its amounts in the currency.
-    chart = chart_texts(tmp_path / "Ostrivel_Roulette" / Live_Graph.FILE_NAME)
+    chart = chart_texts(the_chart(tmp_path))
     assert chart["reason"].replace(" USD", "") == f"Why: {reason}"
     spins = [match.groups() for match in map(SPIN_LINE.fullmatch, out) if match]
     if outcome == "Table Limit":

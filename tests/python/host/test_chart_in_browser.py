@@ -1,6 +1,9 @@
 """The balance chart as a browser shows it (picture_layout): every text inside the picture,
-apart from the others and crossed by no line or marker, and each way a session ends marked
-with how and why, at small amounts and at the main job's largest."""
+apart from the others and crossed by no line or marker, no two leaders crossing, each way a
+session ends marked with how and why, at small amounts and at the main job's largest; the
+axes ending at the round ticks next past the data, and a level far from the balance read on
+the strip's own scale, where each label's leader meets its mark."""
+import pathlib
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -9,11 +12,11 @@ import balance_picture
 import chart_scale
 import Live_Graph
 from picture_layout import (SVG, crossings, dump_dom, measured_texts, needs_chromium, outside,
-                            overlapping_texts, segment_crosses)
+                            overlapping_texts, segments_cross)
 
 pytestmark = needs_chromium
 LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption", "reason",
-          "standing", "y-axis-title")
+          "standing", "y-axis-title", "heading", "under-heading")
 COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
 
 
@@ -21,8 +24,11 @@ def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limi
     """A session's chart as the session draws it: a point with the stake to come at every
     pass, the last one without; then its row stored and the chart run. Without an outcome,
     the session is interrupted at its last point instead (as the main job does on Ctrl+C)."""
-    Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor,
-                         table_limit=table_limit)
+    # The title as wide as it gets: the longest names of the stand-in tables and the widest
+    # base unit that the main job takes.
+    Live_Graph.configure(casino="Varnholt_Casino", table="Penny Roulette", base_unit=1e7,
+                         currency="USD",
+                         goal_line=goal_line, loss_floor=floor, table_limit=table_limit)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     for count, stake in enumerate(stakes, start=1):
         graph.update_graph("Morandel", list(range(count)), balances[:count], stake)
@@ -33,7 +39,7 @@ def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limi
         host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, balances[0],
                         goal_line - balances[0], balances[-1], outcome, "00:02:40"])
         graph.run()
-    return data_dir / Live_Graph.FILE_NAME
+    return pathlib.Path(graph.path)
 
 
 WON = ([1000, 992, 976, 1008, 1040.4, 961, 1025, 1100.4], [8, 16, 8, 8, 16, 8, 8], 1100, 600,
@@ -55,6 +61,16 @@ ENDINGS = {
                     "Interrupted at spin 4",
                     "Why: interrupted (Ctrl+C) before the session's end, with the next "
                     "stake, 32.00 USD, to play"),
+    # Goal and floor far from a balance that moved by one stake.
+    "interrupted at spin 2": (([1000, 992, 1008], [8, 8, 8], 1100, 0, None),
+                              "Interrupted at spin 2",
+                              "Why: interrupted (Ctrl+C) before the session's end, with the next "
+                              "stake, 8.00 USD, to play"),
+    # 104 spins up to a goal of 1,100: the axes end at 120 and at the tick past 1,100.40;
+    # the floor is far.
+    "won at spin 104": (([1000 + 0.96 * spin for spin in range(104)] + [1100.4], [8] * 104,
+                         1100, 600, "Won"), "Won at spin 104",
+                        "Why: the balance reached the goal of 1,100.00 USD"),
     "interrupted at once": (([1000], [0], 1100, 0, None), "Interrupted at spin 0",
                             "Why: interrupted (Ctrl+C) before the session's end, before its "
                             "first stake"),
@@ -96,6 +112,36 @@ def test_the_browser_reads_the_picture_with_its_labelled_lines(host, data_dir, t
     assert found["standing"].text == "Ended 0.40 USD above the goal"
 
 
+def number(text):
+    return float(text["text"].split()[-2 if " " in text["text"] else -1].replace(",", ""))
+
+
+def middle(text):
+    return (text["top"] + text["bottom"]) / 2
+
+
+def points(element):
+    """A line's or a polyline's points."""
+    if element.tag == f"{SVG}line":
+        return [(float(element.get("x1")), float(element.get("y1"))),
+                (float(element.get("x2")), float(element.get("y2")))]
+    return [tuple(map(float, point.split(","))) for point in element.get("points").split()]
+
+
+def assert_fitted(ticks, low, high):
+    """Round ticks that reach the data, and not a tick further on either side."""
+    values = [number(text) for text in ticks]
+    assert values[0] <= low and high <= values[-1]
+    assert len(values) == 2 or (low < values[1] and values[-2] < high), (values, low, high)
+
+
+def reading(ticks):
+    """Value from height, read from where the browser drew the tick labels."""
+    (low, low_y), (high, high_y) = ((number(text), middle(text)) for text in (ticks[0],
+                                                                              ticks[-1]))
+    return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
+
+
 @pytest.mark.parametrize("ending", ENDINGS.values(), ids=ENDINGS.keys())
 def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, data_dir, tmp_path,
                                                                         ending):
@@ -114,26 +160,70 @@ def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, da
     assert all(name in texts for name in LABELS)
     # The plot's scale spans the balance; the levels it leaves out are on the strip.
     ticks = [text for text in measured["texts"] if text["cls"] == "y-tick-label"]
-    tick_values = [float(text["text"].replace(",", "")) for text in ticks]
+    tick_values = [number(text) for text in ticks]
     # The plot's left edge is placed by the labels' estimated widths: never short.
     assert all(text["right"] - text["left"] <= chart_scale.text_width(
         text["text"], balance_picture.FONT_SIZE)
                for text in ticks)
-    assert min(tick_values) <= min(balances) and max(tick_values) >= max(balances)
     root = ElementTree.fromstring(svg)
-    in_plot = {line.get("id") for line in root.iter(f"{SVG}line")}
-    # The end mark (at the plot's right edge when the session ended on the axis's last
-    # spin) keeps a few pixels from the lines that join the strip to the plot.
-    end = next(line for line in root.iter(f"{SVG}line") if line.get("id") == "end-mark")
-    x, top, bottom = (float(end.get(key)) for key in ("x1", "y1", "y2"))
-    zooms = [tuple(float(line.get(key)) for key in ("x1", "y1", "x2", "y2"))
-             for line in root.iter(f"{SVG}line") if line.get("class") == "zoom"]
-    assert not any(segment_crosses((x - 3, top - 3, x + 3, bottom + 3), zoom) for zoom in zooms)
+    drawn = {element.get("id"): element for element in root.iter() if element.get("id")}
+    in_plot = [level for name, level in (("goal", goal_line), ("floor", floor))
+               if f"{name}-line" in drawn]
     for name, level in (("goal", goal_line), ("floor", floor)):
-        assert (f"{name}-line" in in_plot) == (min(tick_values) <= level <= max(tick_values))
-    # The level labels stand right of the plot, the highest level on top.
+        assert (f"{name}-line" in drawn) == (min(tick_values) <= level <= max(tick_values))
+    # The axes end at their first and last ticks, the round ones next past the data.
+    x_ticks = [text for text in measured["texts"] if text["cls"] == "x-tick-label"]
+    assert_fitted(x_ticks, 0, len(balances) - 1)
+    assert_fitted(sorted(ticks, key=number), min(balances + in_plot), max(balances + in_plot))
+    x_axis, y_axis = points(drawn["x-axis"]), points(drawn["y-axis"])
+    assert [x for x, _ in x_axis] == pytest.approx([(text["left"] + text["right"]) / 2
+                                                    for text in (x_ticks[0], x_ticks[-1])],
+                                                   abs=1)
+    assert min(y for _, y in y_axis) == pytest.approx(min(map(middle, ticks)), abs=3)
+    # No two leaders cross, nor the balance's end line or the end mark.
+    joins = [segment for element in root.iter()
+             if element.get("class") == "leader"
+             or element.get("id") in ("balance-end-line", "end-mark")
+             for segment in zip(points(element), points(element)[1:])]
+    assert not any(segments_cross((*a, *b), (*c, *d))
+                   for index, (a, b) in enumerate(joins) for c, d in joins[index + 1:])
+    # The labels stand right of the plot, the highest value on top; each leader leaves its
+    # line in the plot at the line's height and reaches its label where the label is drawn.
     column = [texts[name] for name in COLUMN]
-    assert all(text["left"] > balance_picture.RIGHT for text in column)
-    by_height = sorted(column, key=lambda text: text["top"])
-    by_level = sorted(column, key=lambda text: -float(text["text"].split()[-2].replace(",", "")))
-    assert by_height == by_level
+    plot_right = x_axis[1][0]
+    assert all(text["left"] > plot_right for text in column)
+    assert [text["text"] for text in sorted(column, key=middle)] == [
+        text["text"] for text in sorted(column, key=lambda text: -number(text))]
+    leaders = [points(element) for element in root.iter() if element.get("class") == "leader"]
+    plot_at = reading(sorted(ticks, key=number))
+    strip_ticks = [text for text in measured["texts"] if text["cls"] == "strip-tick-label"]
+    for text in column:
+        to_plot = [leader for leader in leaders if leader[0][0] == plot_right
+                   and abs(leader[-1][1] - middle(text)) < 3]
+        if min(tick_values) <= number(text) <= max(tick_values):
+            [(start, _)] = to_plot
+            assert plot_at(start[1]) == pytest.approx(number(text), abs=(
+                tick_values[-1] - tick_values[0]) / 100)
+        else:
+            assert to_plot == []
+    if "whole-span" not in drawn:
+        assert strip_ticks == []
+        return
+    # The strip has a scale of its own, right of it, spanning every level; each label's
+    # leader runs from where the label is drawn to the strip at its value's height there.
+    strip_left = float(drawn["whole-span"].get("x"))
+    strip_right = strip_left + float(drawn["whole-span"].get("width"))
+    assert all(text["left"] > strip_right for text in strip_ticks)
+    assert_fitted(sorted(strip_ticks, key=number), min(balances + [goal_line, floor]),
+                  max(balances + [goal_line, floor]))
+    strip_at = reading(sorted(strip_ticks, key=number))
+    span = number(strip_ticks[-1]) - number(strip_ticks[0])
+    marks = [points(element)[0][1] for element in root.iter()
+             if element.get("class") == "strip-level"]
+    for text in column:
+        [to_strip] = [leader for leader in leaders if leader[-1][0] == strip_left
+                      and abs(leader[0][1] - middle(text)) < 3]
+        assert to_strip[0][0] < strip_left - 8 and to_strip[0][0] > text["right"] - 1
+        height = to_strip[-1][1]
+        assert height in marks
+        assert strip_at(height) == pytest.approx(number(text), abs=span / 100)

@@ -1,4 +1,6 @@
 import os
+import pathlib
+import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -7,6 +9,11 @@ import balance_picture
 import Live_Graph
 
 SVG = "{http://www.w3.org/2000/svg}"
+
+
+def picture(data_dir):
+    """The picture of the chart made last in the data folder."""
+    return pathlib.Path(Live_Graph.chart_path(data_dir))
 
 
 def new_graph():
@@ -18,7 +25,7 @@ def test_chart_is_an_svg_drawn_from_copies_of_the_points(host, data_dir):
     xs, ys = [0, 1, 2], [100, 92, 110.5]
     graph.update_graph("Morandel", xs, ys, 16)
     graph.keep_alive()
-    path = data_dir / Live_Graph.FILE_NAME
+    path = picture(data_dir)
     drawn = path.read_text()
     xs.append(3)  # the session's lists go on growing after the update
     ys.append(1)
@@ -36,7 +43,7 @@ def test_chart_is_an_svg_drawn_from_copies_of_the_points(host, data_dir):
 def test_each_update_replaces_the_picture_in_one_step(host, data_dir, monkeypatch):
     graph = new_graph()
     graph.update_graph("Morandel", [0], [100], 0)
-    path = data_dir / Live_Graph.FILE_NAME
+    path = picture(data_dir)
     replaced = []
     real_replace = os.replace
 
@@ -52,7 +59,7 @@ def test_each_update_replaces_the_picture_in_one_step(host, data_dir, monkeypatc
 
     assert len(replaced) == 2 and "Spins: 0" in replaced[0] and "Spins: 1" in replaced[1]
     assert "Session finished" in path.read_text()
-    assert os.listdir(data_dir) == [Live_Graph.FILE_NAME]
+    assert os.listdir(data_dir) == [path.name]
 
 
 def test_watchers_see_every_update(host, data_dir):
@@ -73,10 +80,11 @@ def test_watchers_see_every_update(host, data_dir):
     assert seen == [([0], [100], 0), ([0, 1], [100, 92], 16)]
 
 
-def axis_scale(root):
-    """Balance from height, read from the drawn tick labels alone."""
+def axis_scale(root, labels="y-tick-label"):
+    """Balance from height, read from the drawn tick labels alone (of the plot's axis, or
+    of the strip's)."""
     ticks = [(float(label.text.replace(",", "")), float(label.get("y")) - 4)
-             for label in root.iter(f"{SVG}text") if label.get("class") == "y-tick-label"]
+             for label in root.iter(f"{SVG}text") if label.get("class") == labels]
     (low, low_y), (high, high_y) = ticks[0], ticks[-1]
     assert len(ticks) >= 2 and low < high and low_y > high_y  # upwards, in order
     return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
@@ -97,7 +105,7 @@ def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balance
     Live_Graph.configure(currency="EUR", goal_line=goal_line, loss_floor=floor)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
-    root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+    root = ElementTree.parse(picture(data_dir)).getroot()
     balance_at = axis_scale(root)
     near = balances + [level for name, level in (("goal", goal_line), ("floor", floor))
                        if name not in far]
@@ -114,8 +122,12 @@ def test_the_balance_axis_states_where_the_session_stood(host, data_dir, balance
         assert label.endswith(f"{value:,.2f} EUR")
     strip = [float(line.get("y1")) for line in root.iter(f"{SVG}line")
              if line.get("class") == "strip-level"]
-    if far:  # goal, start, floor from the top
-        assert strip == sorted(strip) and len(strip) == 3
+    if far:  # a mark for the goal, the start, the floor and the balance, on its own scale
+        strip_at = axis_scale(root, "strip-tick-label")
+        span = max(balances + [goal_line, floor]) - min(balances + [goal_line, floor])
+        assert sorted(map(strip_at, strip), reverse=True) == pytest.approx(
+            sorted((goal_line, balances[0], floor, balances[-1]), reverse=True),
+            abs=span / 250)
     else:
         assert strip == [] and root.find(f"{SVG}rect[@id='whole-span']") is None
     heights = [float(point.split(",")[1])
@@ -128,16 +140,16 @@ def test_the_caption_states_the_outcome_and_the_final_balance(host, data_dir):
     Live_Graph.configure(currency="USD")
     graph = new_graph()
     graph.update_graph("Morandel", [0], [100], 0)  # the first point: no stake yet
-    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+    caption = ElementTree.parse(picture(data_dir)).getroot().find(
         f"{SVG}text[@id='caption']")
     assert caption.text == "Session started · Balance: 100.00 USD · Spins: 0"
     graph.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)
-    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+    caption = ElementTree.parse(picture(data_dir)).getroot().find(
         f"{SVG}text[@id='caption']")
     assert caption.text == "Session ended · Balance: 121.50 USD · Spins: 2"
     host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
     graph.run()
-    caption = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot().find(
+    caption = ElementTree.parse(picture(data_dir)).getroot().find(
         f"{SVG}text[@id='caption']")
     assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"
 
@@ -149,7 +161,7 @@ def test_finish_runs_the_chart_left_unfinished_with_the_stored_outcome(host, dat
     left.update_graph("Morandel", [0, 1, 2], [100, 92, 121.5], 0)  # drew the picture last
     host.save_data(["05/03/2025", "Demo_Casino", "Morandel", 1, 100, 20, 121.5, "Won", "00:01:00"])
     Live_Graph.finish(str(data_dir))
-    path = data_dir / Live_Graph.FILE_NAME
+    path = picture(data_dir)
     caption = ElementTree.parse(path).getroot().find(f"{SVG}text[@id='caption']")
     assert caption.text == "Session finished: Won, final balance 121.50 USD · Spins: 2"
     assert left.finished and not earlier.finished
@@ -159,6 +171,7 @@ def test_finish_runs_the_chart_left_unfinished_with_the_stored_outcome(host, dat
     fresh = new_graph()
     fresh.update_graph("Morandel", [0], [100], 0)
     fresh.run()  # run by its session: nothing is left to finish
+    path = picture(data_dir)
     path.unlink()
     Live_Graph.finish(str(data_dir))
     assert not path.exists() and not earlier.finished
@@ -175,7 +188,7 @@ def test_finish_leaves_a_chart_whose_run_failed(host, data_dir, monkeypatch):
         patched.setattr(os, "replace", full_disk)
         with pytest.raises(OSError):
             graph.run()
-    path = data_dir / Live_Graph.FILE_NAME
+    path = picture(data_dir)
     path.unlink()
     Live_Graph.finish(str(data_dir))
     assert not path.exists()
@@ -194,7 +207,7 @@ def test_the_chart_says_how_far_the_balance_lies_from_goal_and_floor(host, data_
     Live_Graph.configure(currency="USD", goal_line=goal_line, loss_floor=floor)
     graph = new_graph()
     graph.update_graph("Morandel", list(range(len(balances))), balances, 0)
-    path = data_dir / Live_Graph.FILE_NAME
+    path = picture(data_dir)
     assert ElementTree.parse(path).getroot().find(
         f"{SVG}text[@id='standing']").text == f"Now {standing}"
     graph.run()
@@ -207,7 +220,7 @@ def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_di
     Live_Graph.configure(currency="USD", goal_line=1000, loss_floor=1000)
     Live_Graph.LiveGraph("Live Stats", "Morandel", "", 1000).update_graph(
         "Morandel", [0], [1000], 0)
-    root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+    root = ElementTree.parse(picture(data_dir)).getroot()
     names = ("goal", "start", "balance", "floor")
     heights = [float(root.find(f"{SVG}text[@id='{name}-label']").get("y")) for name in names]
     gaps = [lower - upper for upper, lower in zip(heights, heights[1:])]
@@ -217,7 +230,7 @@ def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_di
 
 def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
     def texts():
-        root = ElementTree.parse(data_dir / Live_Graph.FILE_NAME).getroot()
+        root = ElementTree.parse(picture(data_dir)).getroot()
         return {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
 
     Live_Graph.configure(currency="USD", goal_line=120, loss_floor=50)
@@ -240,3 +253,47 @@ def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
     Live_Graph.interrupt(str(data_dir))  # a session that ran its chart had its end
     assert texts()["caption"] == "Session finished: Won, final balance 121.50 USD · Spins: 1"
     assert texts()["end-mark-label"] == "Won at spin 1"
+
+
+@pytest.mark.parametrize("settings, name, heading, under", [
+    (dict(casino="Demo_Casino", table="Demo Table", base_unit=0.2, currency="USD"),
+     "balance-Demo_Casino-Demo_Table-base_0.20-{stamp}.svg",
+     "Live Stats: Morandel at Demo_Casino / Demo Table",
+     "base unit 0.20 USD · started {when} on a demo's accelerated clock"),
+    # What a file's name cannot carry is left out of it, and kept in the title.
+    (dict(casino="Café/Nord", table="../Salle 1", base_unit=10_000_000),
+     "balance-Café_Nord-Salle_1-base_10000000.00-{stamp}.svg",
+     "Live Stats: Morandel at Café/Nord / ../Salle 1",
+     "base unit 10,000,000.00 · started {when} on a demo's accelerated clock"),
+    # A host that names no table: the time alone.
+    (dict(), "balance-{stamp}.svg", "Live Stats: Morandel",
+     "started {when} on a demo's accelerated clock"),
+])
+def test_each_chart_is_named_by_its_table_base_unit_and_start(host, data_dir, settings, name,
+                                                              heading, under):
+    Live_Graph.configure(**settings)
+    graph = new_graph()
+    started = time.localtime(graph.started)
+    stamp, when = (time.strftime(form, started)
+                   for form in ("%Y-%m-%d_%H-%M-%S", "%d/%m/%Y %H:%M:%S"))
+    assert os.listdir(data_dir) == [name.format(stamp=stamp)]
+    root = ElementTree.parse(graph.path).getroot()
+    texts = {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
+    assert (texts["heading"], texts["under-heading"]) == (heading, under.format(when=when))
+    assert root.find(f"{SVG}title").text == f"{heading} · {under.format(when=when)}"
+
+
+def test_sessions_one_after_another_keep_a_chart_each(host, data_dir):
+    """Even at one table and base unit within one second: the later ones numbered."""
+    Live_Graph.configure(casino="Demo_Casino", table="Demo Table", base_unit=1, currency="USD")
+    graphs = [new_graph() for _ in range(3)]
+    for balance, graph in zip((92, 108, 121.5), graphs):
+        graph.update_graph("Morandel", [0, 1], [100, balance], 0)
+    first = pathlib.Path(graphs[0].path)
+    assert [pathlib.Path(graph.path).name for graph in graphs] == [
+        first.name, f"{first.stem}-2.svg", f"{first.stem}-3.svg"]
+    assert sorted(os.listdir(data_dir)) == sorted(pathlib.Path(graph.path).name
+                                                  for graph in graphs)
+    for balance, graph in zip((92, 108, 121.5), graphs):
+        assert f"Balance: {balance:.2f} USD" in pathlib.Path(graph.path).read_text()
+    assert Live_Graph.chart_path(data_dir) == graphs[-1].path

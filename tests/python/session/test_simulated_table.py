@@ -107,7 +107,7 @@ def test_session_at_the_simulated_table(data_dir, casino, table, currency, base_
     for line in [f"Initial balance: {INITIAL_BALANCE:,.2f} {currency}", f"Duration: {total_time}"]:
         assert line in lines
 
-    chart = (data_dir / Live_Graph.FILE_NAME).read_text()
+    chart = pathlib.Path(Live_Graph.chart_path(data_dir)).read_text()
     assert "Session finished" in chart and f"Spins: {len(spins) - 1}" in chart
 
 
