@@ -41,6 +41,11 @@ void rank(BaseUnitChoice& choice) {
 
 }  // namespace
 
+SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit) {
+    return {base_unit, round2(amounts.initial_balance), round2(amounts.goal),
+            round2(amounts.max_loss)};
+}
+
 BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
                                 std::span<const std::optional<Money>> candidates,
                                 const TableLimits& table, const ExactOddsLimits& limits,
@@ -100,9 +105,8 @@ BaseUnitChoice choose_base_unit(const GivenAmounts& amounts, std::span<const Mon
                                ? std::optional(base_unit)
                                : std::nullopt);
     }
-    const SessionAmounts rounded{Money::whole(0), round2(amounts.initial_balance),
-                                 round2(amounts.goal), round2(amounts.max_loss)};
-    return choose_base_unit(rounded, counting, table, limits, stop, watch);
+    return choose_base_unit(rounded_amounts(amounts, Money::whole(0)), counting, table, limits,
+                            stop, watch);
 }
 
 }  // namespace morandel

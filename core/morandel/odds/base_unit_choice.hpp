@@ -29,6 +29,10 @@ struct GivenAmounts {
     Money max_loss;
 };
 
+// The session's amounts for `base_unit`: the given ones rounded by round2,
+// as the session rounds them.
+SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit);
+
 struct CandidateOdds {
     std::optional<SessionFigures> figures;  // none for a candidate that does not count
     bool near_best = false;                 // simulated, within two standard errors of the best
