@@ -80,10 +80,6 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
             choice.stopped = true;
             return choice;
         }
-        if (table.positions) {
-            candidate.position_over_limit =
-                first_position_over_limit(plan, base_unit, *table.positions, table_limit);
-        }
         candidate.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
