@@ -44,9 +44,8 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
     return timed;
 }
 
-SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
-                                   std::uint32_t seed, unsigned threads,
-                                   const std::string& what) {
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions, std::uint32_t seed,
+                                   unsigned threads, const std::string& what) {
     return watched([plan, sessions, seed, threads, what](WorkProgress& progress) {
         progress.simulating(simulation_name(sessions, what));
         return simulate_sessions(plan, sessions, seed, threads);

@@ -94,7 +94,7 @@ using ChipCount = std::pair<pyapi::object, long long>;
 // in its order: a mapping of chip values (ints or floats, finite and above
 // 0) to whole counts of 0 or more (any type with __index__ but bool) whose
 // chips make up `amount` to the cent.
-std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle currency,
-                                        Money amount, pyapi::handle version);
+std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle currency, Money amount,
+                                        pyapi::handle version);
 
 }  // namespace morandel
