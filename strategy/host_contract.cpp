@@ -114,7 +114,7 @@ ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, dou
 }  // namespace
 
 void require_bet_laid_exactly(Money base_unit, pyapi::handle given) {
-    const Money stake = round2(base_unit.times(8));
+    const Money stake = first_stake(base_unit);
     if (!bet_laid_exactly(stake)) {
         pyapi::raise_format(PyExc_ValueError,
                             "base_unit %R gives a first stake of %R that the table cannot lay "
@@ -279,7 +279,7 @@ pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
                           pyapi::text_format("chip value %R is no base unit that a session "
                                              "plays: its first stake round(8 * chip, 2) is %R, "
                                              "which must be above 0 and laid exactly by its chips",
-                                             chip, to_python(round2(base_unit.times(8)))));
+                                             chip, to_python(first_stake(base_unit))));
         }
     });
     return answer;
