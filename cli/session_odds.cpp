@@ -7,13 +7,11 @@
 #include <morandel/odds/session_figures.hpp>
 
 #include <chrono>
-#include <functional>
 
 namespace morandel::cli {
 
 CentsPlan plan_for(Money base_unit, const GivenAmounts& amounts) {
-    const auto plan = playable_plan({base_unit, round2(amounts.initial_balance),
-                                     round2(amounts.goal), round2(amounts.max_loss)});
+    const auto plan = playable_plan(rounded_amounts(amounts, base_unit));
     if (const auto* why = std::get_if<Unplayable>(&plan)) {
         throw UsageError(unplayable_text(base_unit, *why));
     }
@@ -33,8 +31,8 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
                           TableLimit table_limit, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
     TimedSolution timed{watched([plan, limits, table_limit, what](WorkProgress& progress) {
-                            progress.solving("solving " + what);
-                            return solve_exact_odds(plan, limits, table_limit, std::ref(progress),
+                            return solve_exact_odds(plan, limits, table_limit,
+                                                    watch_of(progress, what).solve_progress,
                                                     interrupt_flag());
                         }),
                         0};
@@ -46,9 +44,8 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
     return timed;
 }
 
-SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
-                                   std::uint32_t seed, unsigned threads,
-                                   const std::string& what) {
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions, std::uint32_t seed,
+                                   unsigned threads, const std::string& what) {
     return watched([plan, sessions, seed, threads, what](WorkProgress& progress) {
         progress.simulating(simulation_name(sessions, what));
         return simulate_sessions(plan, sessions, seed, threads);
@@ -63,7 +60,6 @@ Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
     });
     return {estimate, refused.refusal, fallback_seed(plan, table_limit)};
 }
-
 
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents) {
     return round2(amounts.initial_balance).as_double() - expected_final_cents / 100;

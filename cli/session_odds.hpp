@@ -32,8 +32,8 @@ TimedSolution solve_timed(const CentsPlan& plan, const ExactOddsLimits& limits,
 
 // simulate_sessions with the time it takes shown as `what` on a terminal;
 // Interrupted on Ctrl+C.
-SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions,
-                                   std::uint32_t seed, unsigned threads, const std::string& what);
+SimulatedEstimate simulate_watched(const CentsPlan& plan, std::int64_t sessions, std::uint32_t seed,
+                                   unsigned threads, const std::string& what);
 
 // The one fallback of a chain beyond the memory bound: the live session
 // at its table simulated natively (session_figures.hpp: its sessions and
@@ -45,7 +45,6 @@ struct Fallback {
 };
 Fallback simulate_fallback(const CentsPlan& plan, TableLimit table_limit,
                            const ExactSolution& refused, const std::string& what);
-
 
 // The balance at the start less the expected final balance (in cents).
 double expected_loss(const GivenAmounts& amounts, double expected_final_cents);

@@ -59,6 +59,22 @@ void check_operation(pyapi::handle owner, const char* owner_name, const char* na
     missing += std::string(owner_name) + "." + name;
 }
 
+// A chip value as get_base_units and find_best_combination answer it: an
+// int or a float, finite and above 0; else `refuse(type, reason)`, which
+// does not return.
+template <class Refuse>
+double checked_chip_value(pyapi::handle chip, const Refuse& refuse) {
+    if (!is_amount(chip)) {
+        refuse(PyExc_TypeError, pyapi::text_format("chip value %R is not an int or float", chip));
+    }
+    const double value = pyapi::real_value(chip);
+    if (!(value > 0) || !std::isfinite(value)) {
+        refuse(PyExc_ValueError,
+               pyapi::text_format("chip value %R is not a finite number above 0", chip));
+    }
+    return value;
+}
+
 // What find_best_combination was asked and answered.
 struct CombinationAnswer {
     pyapi::object answer;
@@ -77,14 +93,9 @@ ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, dou
                                                          entry));
     }
     auto [chip, count] = pyapi::unpack_pair(entry);
-    if (!is_amount(chip)) {
-        given.refuse(PyExc_TypeError,
-                     pyapi::text_format("chip value %R is not an int or float", chip));
-    }
-    const double value = pyapi::real_value(chip);
-    if (!(value > 0) || !std::isfinite(value)) {
-        given.refuse(PyExc_ValueError, pyapi::text_format("chip value %R is not above 0", chip));
-    }
+    const double value = checked_chip_value(chip, [&](PyObject* type, pyapi::handle reason) {
+        given.refuse(type, reason);
+    });
     // Any whole-number type (__index__), but not a truth value.
     if (!pyapi::is_index(count) || pyapi::is_bool(count)) {
         given.refuse(PyExc_TypeError,
@@ -103,7 +114,7 @@ ChipCount checked_entry(const CombinationAnswer& given, pyapi::handle entry, dou
 }  // namespace
 
 void require_bet_laid_exactly(Money base_unit, pyapi::handle given) {
-    const Money stake = round2(base_unit.times(8));
+    const Money stake = first_stake(base_unit);
     if (!bet_laid_exactly(stake)) {
         pyapi::raise_format(PyExc_ValueError,
                             "base_unit %R gives a first stake of %R that the table cannot lay "
@@ -259,23 +270,16 @@ pyapi::object chip_values(const TableHost& host, pyapi::handle currency) {
                       pyapi::text("no chip values"));
     }
     pyapi::for_each(answer, [&](pyapi::handle chip) {
-        if (!is_amount(chip)) {
-            refuse_answer(PyExc_TypeError, "get_base_units", asked, answer,
-                          pyapi::text_format("chip value %R is not an int or float", chip));
-        }
-        const double value = pyapi::real_value(chip);
-        if (!(value > 0) || !std::isfinite(value)) {
-            refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
-                          pyapi::text_format("chip value %R is not a finite number above 0",
-                                             chip));
-        }
+        checked_chip_value(chip, [&](PyObject* type, pyapi::handle reason) {
+            refuse_answer(type, "get_base_units", asked, answer, reason);
+        });
         const Money base_unit = amount_as_given(chip);
         if (!base_unit_playable(base_unit)) {
             refuse_answer(PyExc_ValueError, "get_base_units", asked, answer,
                           pyapi::text_format("chip value %R is no base unit that a session "
                                              "plays: its first stake round(8 * chip, 2) is %R, "
                                              "which must be above 0 and laid exactly by its chips",
-                                             chip, to_python(round2(base_unit.times(8)))));
+                                             chip, to_python(first_stake(base_unit))));
         }
     });
     return answer;

@@ -1,9 +1,10 @@
 // What a live session relies on from the host, checked before it is used.
-// The session keeps its own account and never reads the table's balance:
-// an answer outside the contract would make it state money the table does
-// not hold, so such an answer ends the session with an error that names
-// the host operation, what was asked and the answer. An error that a host
-// operation raises itself passes through unchanged.
+// The session keeps its own account (compared with the table's only where
+// the host offers table_balance): an answer outside the contract would make
+// it state money the table does not hold, so such an answer ends the
+// session with an error that names the host operation, what was asked and
+// the answer. An error that a host operation raises itself passes through
+// unchanged.
 #pragma once
 
 #include "host_calls.hpp"
@@ -72,11 +73,8 @@ std::optional<Money> reported_table_balance(const TableHost& host);
 PositionLimits checked_position_limits(pyapi::handle answer, const char* source);
 
 // Tessivar.position_limits(casino, table), an operation a host may offer:
-// none when it does not (offers). Else a mapping of a
-// position's kind to the largest chip the table takes there, of which the
-// "split" (each cheval's chip) and the "six_line" are read: a missing key
-// or None is no limit there, any other value must be an int or a float
-// above 0 (not NaN). Other keys are not read.
+// none when it does not (offers); else its answer as
+// checked_position_limits reads it.
 std::optional<PositionLimits> reported_position_limits(const TableHost& host);
 
 // The limits a session at the table stops at, for the exact callables: the
@@ -89,18 +87,19 @@ PositionLimits position_stops_at(const TableHost& host, pyapi::handle position_l
 pyapi::object winning_number(const TableHost& host, long long position);
 
 // get_base_units(casino, table, currency): a non-empty sequence of chip
-// values, each an int or a float above 0 that a session plays as its base
-// unit (base_unit_playable); any other value refuses the whole answer.
+// values, each an int or a float, finite and above 0, that a session plays
+// as its base unit (base_unit_playable); any other value refuses the whole
+// answer.
 pyapi::object chip_values(const TableHost& host, pyapi::handle currency);
 
 // One chip value of a combination and how many chips of it.
 using ChipCount = std::pair<pyapi::object, long long>;
 
 // find_best_combination(casino, table, currency, amount, version), walked
-// in its order: a mapping of chip values (ints or floats above 0) to whole
-// counts of 0 or more (any type with __index__ but bool) whose chips make
-// up `amount` to the cent.
-std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle currency,
-                                        Money amount, pyapi::handle version);
+// in its order: a mapping of chip values (ints or floats, finite and above
+// 0) to whole counts of 0 or more (any type with __index__ but bool) whose
+// chips make up `amount` to the cent.
+std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle currency, Money amount,
+                                        pyapi::handle version);
 
 }  // namespace morandel

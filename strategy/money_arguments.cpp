@@ -95,7 +95,7 @@ Money playable_base_unit(pyapi::handle value) {
         pyapi::raise_format(PyExc_ValueError,
                             "base_unit %R gives a first stake round(8 * base_unit, 2) of %R; "
                             "it must be greater than 0",
-                            value, to_python(round2(unit.times(8))));
+                            value, to_python(first_stake(unit)));
     }
     return unit;
 }

@@ -30,16 +30,16 @@ bool bet_laid_exactly(Money bet_amount) {
 
 Money corner_share(Money bet_amount) { return round2(bet_amount.ratio(1, 6)); }
 
-bool first_stake_positive(Money base_unit) {
-    return round2(base_unit.times(8)) > Money::whole(0);
-}
+Money first_stake(Money base_unit) { return round2(base_unit.times(8)); }
+
+bool first_stake_positive(Money base_unit) { return first_stake(base_unit) > Money::whole(0); }
 
 bool base_unit_playable(Money base_unit) {
-    return first_stake_positive(base_unit) && bet_laid_exactly(round2(base_unit.times(8)));
+    return first_stake_positive(base_unit) && bet_laid_exactly(first_stake(base_unit));
 }
 
 BettingState opening_state(Money initial_balance, Money base_unit) {
-    return {initial_balance, initial_balance, 1, round2(base_unit.times(8))};
+    return {initial_balance, initial_balance, 1, first_stake(base_unit)};
 }
 
 void pay_stake(BettingState& state) {

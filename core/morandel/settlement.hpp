@@ -43,6 +43,10 @@ bool bet_laid_exactly(Money bet_amount);
 // What a table's corner-bet limit is held against: round2(bet_amount / 6).
 Money corner_share(Money bet_amount);
 
+// The first stake of a session, round2(8 * base_unit): level 1's, as the
+// session's opening state holds it.
+Money first_stake(Money base_unit);
+
 // A first stake of 0 or less never moves the balance towards either
 // limit, so a session with it would never end: such a base unit is refused.
 bool first_stake_positive(Money base_unit);

@@ -18,8 +18,9 @@ namespace morandel {
 // In the test build (build/fault_hooks, compiled with MORANDEL_FAULT_HOOKS)
 // the environment variable MORANDEL_GENERATOR_FAULT set to `layout`, `read`,
 // `write` or `draws` spoils what that check compares, so that it must fail;
-// the module that ships reads no such setting. Once the native draws are trusted, random.randint as
-// the module finds it now is remembered (SharedGenerator::remember_randint).
+// the module that ships reads no such setting. Once the native draws are
+// trusted, random.randint as the module finds it now is remembered
+// (SharedGenerator::remember_randint).
 void check_the_standard_generator(pyapi::handle module, ModuleState& state);
 
 }  // namespace morandel

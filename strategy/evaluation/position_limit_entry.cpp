@@ -20,8 +20,8 @@ std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets) {
     return checked_max_bets(max_bets, "max_bets").positions;
 }
 
-pyapi::object position_limit_entry(const SessionAmounts& amounts,
-                                   const TableLimits& table, const PositionLimits& limits, std::size_t max_memory_bytes,
+pyapi::object position_limit_entry(const SessionAmounts& amounts, const TableLimits& table,
+                                   const PositionLimits& limits, std::size_t max_memory_bytes,
                                    const ProgressShown& progress) {
     const CentsPlan plan = session_plan(amounts);
     const std::optional<PositionOverLimit> over = first_position_over_limit(
@@ -30,8 +30,8 @@ pyapi::object position_limit_entry(const SessionAmounts& amounts,
         return pyapi::none();
     }
     // Stopped before that stake, counting only the sessions that cover it.
-    const SessionFigures stopped_there = solve_session_plan(
-        plan, TableLimit{over->level_index, true}, max_memory_bytes, progress);
+    const SessionFigures stopped_there =
+        solve_session_plan(plan, TableLimit{over->level_index, true}, max_memory_bytes, progress);
     if (!stopped_there.exact) {
         // The simulation tells the goal from the rest only, not this stop.
         pyapi::raise(PyExc_ValueError, ("the chance of reaching the stake of a chip above its "

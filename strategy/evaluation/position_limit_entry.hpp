@@ -21,15 +21,15 @@ namespace morandel {
 // host's max_bets is (checked_max_bets); none for None.
 std::optional<PositionLimits> position_limits_argument(pyapi::handle max_bets);
 
-// None when no stake that the session can play (at `table`'s limits)
-// puts a chip above its position's limit,
-// or no session reaches such a stake. Else a dict: the first such "stake",
-// the "position" whose chip passes, the "chip", its "limit", and the
+// None when no stake that the session can play (at `table`'s limits) puts
+// a chip above its position's limit, or no session reaches such a stake.
+// Else a dict: the first such "stake", the "position" whose chip passes,
+// the "chip", its "limit", and the
 // "probability" in per cent that a session reaches that stake: the chain
 // with that stake as its table limit, solved within `max_memory_bytes`
 // (ValueError beyond it).
-pyapi::object position_limit_entry(const SessionAmounts& amounts,
-                                   const TableLimits& table, const PositionLimits& limits, std::size_t max_memory_bytes,
+pyapi::object position_limit_entry(const SessionAmounts& amounts, const TableLimits& table,
+                                   const PositionLimits& limits, std::size_t max_memory_bytes,
                                    const ProgressShown& progress);
 
 }  // namespace morandel

@@ -225,33 +225,30 @@ TEST(BaseUnitChoice, AStopFlagSetBeforehandStopsIt) {
     EXPECT_TRUE(choice.stopped);
 }
 
-TEST(BaseUnitChoice, WithPositionLimitsEachCandidateTellsItsFirstChipAboveOne) {
+TEST(BaseUnitChoice, AtReportedPositionLimitsEachCandidateStopsBeforeItsFirstChipAboveOne) {
     // A split limit of 0.5: the cheval chip of 1's first stake, 1.0, passes it;
     // 0.5 passes it at its second stake, 0.1 first at its fourth.
-    PositionLimits limits;
-    limits[static_cast<std::size_t>(TableBet::split)] = amount(0.5);
-    limits[static_cast<std::size_t>(TableBet::corner)] = amount(4);
-    const TableLimits table{amount(4), limits};
+    PositionLimits stops;
+    stops[static_cast<std::size_t>(TableBet::split)] = amount(0.5);
+    const TableLimits table{amount(4), std::nullopt, stops};
     const std::vector<Money> units = amounts_of({1, 0.5, 0.1, 200});
     const GivenAmounts given{amount(100), amount(10), amount(50)};
     const BaseUnitChoice choice = choose_base_unit(given, units, table, {}, nullptr);
-    for (std::size_t index = 0; index < 3; ++index) {
-        const CentsPlan plan = *plan_in_cents({units[index], amount(100), amount(10), amount(50)});
-        const std::optional<PositionOverLimit> expected = first_position_over_limit(
-            plan, units[index], limits, table_limit_for(plan, units[index], table.max_corner));
-        const std::optional<PositionOverLimit>& found =
-            choice.candidates[index].position_over_limit;
-        ASSERT_TRUE(expected && found) << index;
-        EXPECT_EQ(found->level_index, expected->level_index) << index;
-        EXPECT_EQ(found->group, expected->group) << index;
-        EXPECT_EQ(found->chip, expected->chip) << index;
-    }
     const std::vector<int> first_levels = {0, 1, 3};
-    for (std::size_t index = 0; index < 3; ++index) {
-        EXPECT_EQ(choice.candidates[index].position_over_limit->level_index, first_levels[index]);
-        EXPECT_STREQ(choice.candidates[index].position_over_limit->group->position, "cheval");
+    for (std::size_t index = 0; index < first_levels.size(); ++index) {
+        const CentsPlan plan = *plan_in_cents(rounded_amounts(given, units[index]));
+        const TableLimit stop = table_limit_at(plan, units[index], table);
+        EXPECT_EQ(stop.first_refused_level, first_levels[index]) << index;
+        const SessionFigures expected = exact_or_simulated(plan, {}, stop, nullptr);
+        const std::optional<SessionFigures>& found = choice.candidates[index].figures;
+        ASSERT_TRUE(expected.exact && found && found->exact) << index;
+        for (const Outcome outcome : outcomes) {
+            EXPECT_EQ(found->exact->probability(outcome), expected.exact->probability(outcome))
+                << index;
+        }
+        EXPECT_GT(found->exact->table_limit_probability, 0) << index;
     }
-    EXPECT_FALSE(choice.candidates[3].position_over_limit);  // not admissible
+    EXPECT_FALSE(choice.candidates[3].figures);  // not admissible
 }
 
 // Several goals and max losses in one call, the small chains side by side:

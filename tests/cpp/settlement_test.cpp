@@ -210,5 +210,15 @@ TEST(Settlement, FirstStakeMustBeAboveZeroAfterRounding) {
     EXPECT_FALSE(first_stake_positive(Money::real(std::nan(""))));
 }
 
+TEST(Settlement, TheFirstStakeIsLevelOnesAndTheOpeningStatesBet) {
+    for (const double unit : {0.1, 0.125, 0.000625, 1.0, 25.0}) {
+        const Money base_unit = Money::real(unit);
+        EXPECT_EQ(first_stake(base_unit), stake_for_level(1, base_unit)) << unit;
+        EXPECT_EQ(first_stake(base_unit), opening_state(Money::whole(100), base_unit).bet_amount)
+            << unit;
+    }
+    EXPECT_EQ(first_stake(Money::real(0.125)).as_double(), 1.0);  // 8 x 0.125, no rounding
+}
+
 }  // namespace
 }  // namespace morandel

@@ -92,11 +92,6 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
         CandidateOdds& candidate = choices[cell.choice].candidates[cell.candidate];
         candidate.figures = exact_or_simulated(cell.plan, lanes, cell.table_limit, stop,
                                                watch ? watch(cell) : FiguresWatch{});
-        if (table.positions) {
-            candidate.position_over_limit =
-                first_position_over_limit(cell.plan, *asked[cell.choice].candidates[cell.candidate],
-                                          *table.positions, cell.table_limit);
-        }
         candidate.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
@@ -132,6 +127,11 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
 
 }  // namespace
 
+SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit) {
+    return {base_unit, round2(amounts.initial_balance), round2(amounts.goal),
+            round2(amounts.max_loss)};
+}
+
 BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
                                 std::span<const std::optional<Money>> candidates,
                                 const TableLimits& table, const ExactOddsLimits& limits,
@@ -163,9 +163,8 @@ BaseUnitChoice choose_base_unit(const GivenAmounts& amounts, std::span<const Mon
                                ? std::optional(base_unit)
                                : std::nullopt);
     }
-    const SessionAmounts rounded{Money::whole(0), round2(amounts.initial_balance),
-                                 round2(amounts.goal), round2(amounts.max_loss)};
-    return choose_base_unit(rounded, counting, table, limits, stop, watch);
+    return choose_base_unit(rounded_amounts(amounts, Money::whole(0)), counting, table, limits,
+                            stop, watch);
 }
 
 }  // namespace morandel

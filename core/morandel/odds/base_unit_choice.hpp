@@ -29,13 +29,14 @@ struct GivenAmounts {
     Money max_loss;
 };
 
+// The session's amounts for `base_unit`: the given ones rounded by round2,
+// as the session rounds them.
+SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit);
+
 struct CandidateOdds {
     std::optional<SessionFigures> figures;  // none for a candidate that does not count
     bool near_best = false;                 // simulated, within two standard errors of the best
-    // With the positions' limits: the first stake of the session that puts
-    // a chip above one of them, if any.
-    std::optional<PositionOverLimit> position_over_limit;
-    double milliseconds = 0;  // how long its figures took
+    double milliseconds = 0;                // how long its figures took
 
     // 0 for a candidate that does not count.
     double goal_probability() const { return figures ? figures->goal_probability() : 0.0; }
