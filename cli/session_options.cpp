@@ -49,7 +49,7 @@ std::optional<Money> max_corner_given(const CommandLine& line) {
 }
 
 TableLimits table_limits_given(const CommandLine& line) {
-    TableLimits table{max_corner_given(line), std::nullopt};
+    TableLimits table{max_corner_given(line)};
     if (line.has("casino") && line.has("table")) {
         table.stops = table_position_stops(tables_file(line), line.required("casino"),
                                            line.required("table"));

@@ -150,7 +150,7 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
         }
     }
     const std::vector<pyapi::object> unit_list = items_of(units);
-    const TableLimits table_limits{amount_as_given(corner_limit(host)), std::nullopt,
+    const TableLimits table_limits{amount_as_given(corner_limit(host)),
                                    position_stops_at(host, position_limits)};
     std::vector<ChoiceAsked> asked;
     std::vector<PairCells> pairs;

@@ -106,7 +106,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
                                       pyapi::handle progress, pyapi::handle position_limits) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-    const TableLimits table{table_limit_amount(max_corner), std::nullopt,
+    const TableLimits table{table_limit_amount(max_corner),
                             position_stops_argument(position_limits)};
     const std::optional<PositionLimits> listed_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
@@ -152,9 +152,9 @@ pyapi::object morandel_exact_optimal_base_unit(pyapi::handle module, pyapi::hand
     const std::optional<Money> max_corner = amount_as_given(corner_limit(host));
     const PositionLimits stops = position_stops_at(host, position_limits);
     const ChoiceAsked counted = counting_candidates(base_units, initial_balance, goal, max_loss);
-    const BaseUnitChoice choice = choose_exact_base_unit(
-        counted.amounts, counted.candidates, TableLimits{max_corner, std::nullopt, stops},
-        memory_bound, CandidatesShown{progress, work_names(base_units)});
+    const BaseUnitChoice choice =
+        choose_exact_base_unit(counted.amounts, counted.candidates, TableLimits{max_corner, stops},
+                               memory_bound, CandidatesShown{progress, work_names(base_units)});
     if (!choice.candidates[choice.best].figures) {
         pyapi::raise_format(PyExc_ValueError,
                             "no chip value of Tessivar.get_base_units at %R / %R is a base unit "

@@ -72,8 +72,7 @@ TEST_P(BaseUnitChoiceOf, IsTheFirstOfTheCandidatesSolvedAlone) {
     std::vector<std::size_t> watched;
     std::vector<std::size_t> simulated;
     const TableLimits table{choice_case.max_corner ? std::optional(amount(*choice_case.max_corner))
-                                                   : std::nullopt,
-                            std::nullopt};
+                                                   : std::nullopt};
     const BaseUnitChoice choice = choose_base_unit(
         GivenAmounts{amount(choice_case.balance), amount(choice_case.goal),
                      amount(choice_case.max_loss)},
@@ -230,7 +229,7 @@ TEST(BaseUnitChoice, AtReportedPositionLimitsEachCandidateStopsBeforeItsFirstChi
     // 0.5 passes it at its second stake, 0.1 first at its fourth.
     PositionLimits stops;
     stops[static_cast<std::size_t>(TableBet::split)] = amount(0.5);
-    const TableLimits table{amount(4), std::nullopt, stops};
+    const TableLimits table{amount(4), stops};
     const std::vector<Money> units = amounts_of({1, 0.5, 0.1, 200});
     const GivenAmounts given{amount(100), amount(10), amount(50)};
     const BaseUnitChoice choice = choose_base_unit(given, units, table, {}, nullptr);
@@ -258,7 +257,7 @@ TEST(BaseUnitChoices, EachIsTheChoiceOfItsAmountsAlone) {
     const std::vector<Money> units = amounts_of({0.01, 0.1, 0.5, 1, 25, 200});
     ExactOddsLimits limits;
     limits.max_memory_bytes = std::size_t{8} << 20;
-    const TableLimits table{amount(50), std::nullopt};
+    const TableLimits table{amount(50)};
     std::vector<ChoiceAsked> asked;
     for (const double goal : {50, 200}) {
         for (const double max_loss : {100, 600}) {

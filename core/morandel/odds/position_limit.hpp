@@ -37,9 +37,6 @@ struct TableLimits {
     // The corner-bet limit, the live session's stop; none for the
     // simulator's session.
     std::optional<Money> max_corner;
-    // Each position's limit, when the table lists them: where a stake first
-    // puts a chip above its position's limit is told, not played as a stop.
-    std::optional<PositionLimits> positions;
     // The limits that a host reports (Tessivar.position_limits), at which
     // the live session stops as it does at the corner-bet limit.
     PositionLimits stops{};
