@@ -261,24 +261,35 @@ def test_the_estimate_band_is_the_central_band_of_1000_sessions(amounts):
                                       "coverage": pytest.approx(100 * coverage, abs=1e-9)}
 
 
-# The child says "under way" from the interpreter's hook for a call into native code, so
-# the signal is sent once the call has begun, however fast or busy the machine is; both
-# calls take seconds, thousands of times what the signal takes to arrive.
+# The child says "under way" once the call's own worker thread runs (the call starts it
+# when it begins, with the interpreter's lock released), so the signal lands in the call
+# however fast or busy the machine is; the interpreter's hook then tells whether the call
+# itself ended with the error or returned first (a pending KeyboardInterrupt would then
+# be raised after it).
 UNDER_WAY_PROGRAM = """\
-import sys, time
+import os, sys, threading, time
 import Morandel
 call = Morandel.Morandel_Exact_Outcomes
+ended = []
 
-def under_way(frame, event, argument):
-    if event == "c_call" and argument is call:
-        sys.setprofile(None)
-        print("under way", flush=True)
+def note_end(frame, event, argument):
+    if argument is call and event in ("c_return", "c_exception"):
+        ended.append(event)
 
-sys.setprofile(under_way)
+def announce(threads_before):
+    while len(os.listdir("/proc/self/task")) <= threads_before:
+        time.sleep(0.001)
+    print("under way", flush=True)
+
+threading.Thread(target=announce, args=(len(os.listdir("/proc/self/task")) + 1,),
+                 daemon=True).start()
+sys.setprofile(note_end)
 try:
     call({arguments})
 except KeyboardInterrupt:
-    print(time.monotonic(), flush=True)
+    pass
+sys.setprofile(None)
+print(*ended, flush=True)
 """
 
 
@@ -291,11 +302,9 @@ def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
     process = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True,
                                env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
     assert process.stdout.readline() == "under way\n"
-    sent = time.monotonic()
     process.send_signal(signal.SIGINT)
     out, _ = process.communicate(timeout=60)
-    assert process.returncode == 0 and out.strip(), out
-    assert float(out) - sent < 3  # a generous bound: bench/interrupt_latency.py measures it
+    assert process.returncode == 0 and out == "c_exception\n", out
 
 
 @pytest.mark.parametrize("arguments, line", [
