@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace morandel::cli {
 
@@ -14,8 +15,8 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments,
             throw UsageError("unexpected argument '" + argument + "'");
         }
         const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos
-                                                                                 : equals - 2);
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         if (flags.count(name) > 0 && equals == std::string::npos) {
             values_[name] = "";
         } else if (valued.count(name) == 0) {
@@ -67,6 +68,15 @@ Money parse_amount(const std::string& text, const std::string& what) {
         throw UsageError(what + " '" + text + "' is out of range");
     }
     return Money::real(real);
+}
+
+std::vector<Money> parse_amounts(const std::string& text, const std::string& what) {
+    std::vector<Money> amounts;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        amounts.push_back(parse_amount(item, what));
+    }
+    return amounts;
 }
 
 std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,

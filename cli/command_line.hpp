@@ -39,6 +39,10 @@ private:
 // whole number, with a point or an exponent a double.
 Money parse_amount(const std::string& text, const std::string& what);
 
+// A list of them separated by commas, each named `what` in a mistake; a
+// comma at the end names nothing more.
+std::vector<Money> parse_amounts(const std::string& text, const std::string& what);
+
 // A whole number from `least` to `most`.
 std::int64_t parse_count(const std::string& text, const std::string& what, std::int64_t least,
                          std::int64_t most);

@@ -1,6 +1,7 @@
 // `morandel`: the exact odds of the Morandel system from the command line.
 #include "best/best_options.hpp"
 #include "command_line.hpp"
+#include "decide/decide_options.hpp"
 #include "odds/odds_options.hpp"
 #include "solve_watch.hpp"
 #include "subcommands.hpp"
@@ -16,9 +17,10 @@ namespace {
 
 using namespace morandel::cli;
 
-constexpr std::array<Subcommand, 2> subcommands = {{
+constexpr std::array<Subcommand, 3> subcommands = {{
     {"odds", odds_synopsis, run_odds},
     {"best", best_synopsis, run_best},
+    {"decide", decide_synopsis, run_decide},
 }};
 
 // Every subcommand's synopsis, then how to ask for one's own usage.

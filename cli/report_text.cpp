@@ -27,6 +27,11 @@ nlohmann::json amount_json(Money amount) {
                              : nlohmann::json(amount.real_value());
 }
 
+std::string per_cent_cell(double probability) {
+    const double percent = 100 * probability;
+    return percent > 0 && percent < 0.01 ? "below 0.01 %" : format("%10.4f %%", percent);
+}
+
 std::string cents_text(double cents, int decimals) { return format("%.*f", decimals, cents / 100); }
 
 std::string chain_size_text(const ChainSize& size) {

@@ -20,6 +20,10 @@ std::string amount_text(Money amount);
 // The amount as a JSON number: an integer when whole.
 nlohmann::json amount_json(Money amount);
 
+// A probability in a table's per-cent column: a figure above 0 that does
+// not reach 0.01 % reads "below 0.01 %", never a 0.0000 beside a true 0.
+std::string per_cent_cell(double probability);
+
 // An amount in cents as money: "98.6383".
 std::string cents_text(double cents, int decimals = 4);
 

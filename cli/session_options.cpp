@@ -6,8 +6,7 @@ namespace morandel::cli {
 
 namespace {
 
-Money non_negative_amount(const CommandLine& line, const std::string& name) {
-    const Money amount = parse_amount(line.required(name), "--" + name);
+Money non_negative(Money amount, const std::string& name) {
     if (amount < Money::whole(0)) {
         throw UsageError("--" + name + " must not be negative");
     }
@@ -15,6 +14,21 @@ Money non_negative_amount(const CommandLine& line, const std::string& name) {
 }
 
 }  // namespace
+
+Money non_negative_amount(const CommandLine& line, const std::string& name) {
+    return non_negative(parse_amount(line.required(name), "--" + name), name);
+}
+
+std::vector<Money> non_negative_amounts(const CommandLine& line, const std::string& name) {
+    std::vector<Money> amounts;
+    for (const Money amount : parse_amounts(line.required(name), "--" + name)) {
+        amounts.push_back(non_negative(amount, name));
+    }
+    if (amounts.empty()) {
+        throw UsageError("--" + name + " names no amount");
+    }
+    return amounts;
+}
 
 GivenAmounts amounts_given(const CommandLine& line) {
     return {non_negative_amount(line, "balance"), non_negative_amount(line, "goal"),

@@ -10,8 +10,23 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morandel::cli {
+
+// A table of the stand-in host, by its casino, its name and the currency
+// of its chips.
+struct HostTable {
+    std::string casino;
+    std::string table;
+    std::string currency;
+};
+
+// --balance, --goal or another amount: a number, not negative.
+Money non_negative_amount(const CommandLine& line, const std::string& name);
+
+// A list of them: "50,100,200"; at least one.
+std::vector<Money> non_negative_amounts(const CommandLine& line, const std::string& name);
 
 // --balance, --goal and --max-loss: numbers, none negative.
 GivenAmounts amounts_given(const CommandLine& line);

@@ -20,5 +20,6 @@ struct Subcommand {
 
 int run_odds(const std::vector<std::string>& arguments);
 int run_best(const std::vector<std::string>& arguments);
+int run_decide(const std::vector<std::string>& arguments);
 
 }  // namespace morandel::cli

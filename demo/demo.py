@@ -50,6 +50,7 @@ try:  # Ctrl+C while the modules load is one line as well
     import Live_Graph
     import Morandel
     import Tessivar
+    import decision_lines
     import demo_options
     import demo_plan
     import position_limits
@@ -219,6 +220,7 @@ def run(options, data, stage):
     base_unit, odds = recommendation.session_base_unit(options, stage, rules)
     rules = Morandel.Morandel_Session_Rules(options.balance, options.goal, options.max_loss,
                                             base_unit)
+    decision_lines.show(options, base_unit, wait)
     over = position_limits.show(options, base_unit)
     Live_Graph.configure(base_unit=base_unit, stakes=rules["stakes"], position_over=over)
     for line in recommendation.warnings(options, rules, base_unit, odds):

@@ -8,11 +8,6 @@
 
 namespace morandel::cli {
 
-std::string per_cent_cell(double probability) {
-    const double percent = 100 * probability;
-    return percent > 0 && percent < 0.01 ? "below 0.01 %" : format("%10.4f %%", percent);
-}
-
 std::optional<std::string> where_sessions_end(const BestConfiguration& configuration,
                                               const CandidateOdds& candidate) {
     if (!candidate.figures || !candidate.figures->exact) {

@@ -5,8 +5,6 @@
 #include "session_options.hpp"
 #include "table_candidates.hpp"
 
-#include <sstream>
-
 namespace morandel::cli {
 
 namespace {
@@ -23,10 +21,7 @@ std::vector<Money> candidates_given(const CommandLine& line) {
     }
     std::vector<Money> base_units;
     if (const auto list = line.value("candidates")) {
-        std::istringstream items(*list);
-        for (std::string item; std::getline(items, item, ',');) {
-            base_units.push_back(parse_amount(item, "candidate"));
-        }
+        base_units = parse_amounts(*list, "candidate");
     } else {
         base_units = table_base_units(tables_file(line), line.required("casino"),
                                       line.required("table"), line.required("currency"));

@@ -3,6 +3,8 @@
 // together is here.
 #pragma once
 
+#include "session_options.hpp"
+
 #include <morandel/odds/base_unit_choice.hpp>
 #include <morandel/odds/exact_odds.hpp>
 #include <morandel/odds/position_limit.hpp>
@@ -22,13 +24,6 @@ inline constexpr const char* best_synopsis =
 
 // The --help text: the synopsis and what the subcommand does.
 std::string best_usage();
-
-// The table of the stand-in host whose chips are the candidates.
-struct HostTable {
-    std::string casino;
-    std::string table;
-    std::string currency;
-};
 
 struct BestConfiguration {
     GivenAmounts amounts;

@@ -11,10 +11,6 @@
 
 namespace morandel::cli {
 
-// A probability in the table's per-cent column: a figure above 0 that does
-// not reach 0.01 % reads "below 0.01 %", never a 0.0000 beside a true 0.
-std::string per_cent_cell(double probability);
-
 // The end that most of a candidate's sessions reach, with its share and its
 // amount ("about 100 % of sessions end at the table limit of 200"); nothing
 // when its figures do not tell the ends apart.

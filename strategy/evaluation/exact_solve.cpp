@@ -152,8 +152,8 @@ auto answer_heeding_signals(Work work, pyapi::handle progress)
 }
 
 // ValueError for a choice whose candidate cannot be played.
-void refuse_unplayable(const BaseUnitChoice& choice) {
-    if (choice.unplayable) {
+void refuse_unplayable(const std::optional<std::pair<std::size_t, Unplayable>>& unplayable) {
+    if (unplayable) {
         // The conversion of each base unit has refused a first stake of 0.
         pyapi::raise(PyExc_ValueError, outside_cents_range_text().c_str());
     }
@@ -224,25 +224,24 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                 [&](std::size_t index) { return watch_of(told, whats[index]); });
         },
         progress.callable);
-    refuse_unplayable(choice);
+    refuse_unplayable(choice.unplayable);
     return choice;
 }
 
-std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
-                                                    const TableLimits& table,
-                                                    std::size_t max_memory_bytes) {
-    std::vector<BaseUnitChoice> choices = answer_heeding_signals(
-        [asked, table, limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop,
-                                                                 WorkProgress&) {
-            ExactOddsLimits with_figures = limits;
-            with_figures.session_figures = true;
-            return choose_base_units(asked, table, with_figures, stop);
+std::vector<DecisionPair> decide_exact_base_units(const std::vector<DecisionAsked>& asked,
+                                                  const std::vector<Money>& base_units,
+                                                  const TableLimits& table,
+                                                  std::size_t max_memory_bytes) {
+    std::vector<DecisionPair> pairs = answer_heeding_signals(
+        [asked, base_units, table,
+         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
+            return decide_base_units(asked, base_units, table, limits, stop);
         },
         pyapi::none());
-    for (const BaseUnitChoice& choice : choices) {
-        refuse_unplayable(choice);
+    for (const DecisionPair& pair : pairs) {
+        refuse_unplayable(pair.unplayable);
     }
-    return choices;
+    return pairs;
 }
 
 }  // namespace morandel

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <morandel/odds/base_unit_choice.hpp>
+#include <morandel/odds/decision_grid.hpp>
 #include <morandel/odds/session_figures.hpp>
 #include <morandel/simulation/simulated_session.hpp>
 
@@ -65,11 +66,11 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const TableLimits& table, std::size_t max_memory_bytes,
                                       const CandidatesShown& progress);
 
-// The choices of several sessions' amounts at one table, as
-// choose_base_units gives them, the session's figures solved too, with the
-// same errors.
-std::vector<BaseUnitChoice> choose_exact_base_units(const std::vector<ChoiceAsked>& asked,
-                                                    const TableLimits& table,
-                                                    std::size_t max_memory_bytes);
+// The cells of a decision at one table, as decide_base_units gives them,
+// with the same errors.
+std::vector<DecisionPair> decide_exact_base_units(const std::vector<DecisionAsked>& asked,
+                                                  const std::vector<Money>& base_units,
+                                                  const TableLimits& table,
+                                                  std::size_t max_memory_bytes);
 
 }  // namespace morandel

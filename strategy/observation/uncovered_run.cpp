@@ -9,6 +9,8 @@
 #include <pyapi/containers.hpp>
 #include <pyapi/object.hpp>
 
+#include <morandel/odds/table_waits.hpp>
+
 #include <cstdint>
 
 namespace morandel {
@@ -44,8 +46,7 @@ private:
 void read_shown_results(const TableHost& host, pyapi::handle scan_times, UncoveredRun& run) {
     // range(1, scan_times + 1): the sum first, so that a count that is not
     // whole fails on the same operation, with the same error.
-    const long long end = pyapi::count_of(
-        pyapi::add(scan_times, pyapi::integer(1)));
+    const long long end = pyapi::count_of(pyapi::add(scan_times, pyapi::integer(1)));
     for (long long position = 1; position < end; ++position) {
         if (!run.add(winning_number(host, position))) {
             return;
@@ -57,8 +58,8 @@ void read_shown_results(const TableHost& host, pyapi::handle scan_times, Uncover
 void touch_black(const TableHost& host, const ScanArguments& given) {
     const pyapi::object chips = chip_values(host, given.currency);
     const pyapi::object smallest = pyapi::call(pyapi::module_global(host.module(), "min"), chips);
-    host.call("click_at_base_unit", given.currency, smallest, given.balance,
-              given.initial_balance, given.version);
+    host.call("click_at_base_unit", given.currency, smallest, given.balance, given.initial_balance,
+              given.version);
     host.call("click_on_black");
     pause(host.module(), black_chip_pause);
     host.call("click_at_undo", given.balance, given.initial_balance);
@@ -67,7 +68,7 @@ void touch_black(const TableHost& host, const ScanArguments& given) {
 }  // namespace
 
 bool reads_only_changes(pyapi::handle casino) {
-    return pyapi::equals(casino, pyapi::text("Stake_us"));
+    return pyapi::equals(casino, pyapi::text(casino_reading_changes_only));
 }
 
 void wait_for_uncovered_run(pyapi::handle module, const ScanArguments& given) {

@@ -19,7 +19,7 @@ struct ScanArguments {
 
 // Whether the wait reads a winning number only when the table's list of
 // results has changed, and so reads only the latest one at the start: at
-// Stake_us.
+// the casino that table_waits.hpp names.
 bool reads_only_changes(pyapi::handle casino);
 
 // Returns in the betting window of the spin after which the run is long

@@ -5,6 +5,7 @@
 // finds them from its own.
 #include "best/best_options.hpp"
 #include "command_line.hpp"
+#include "decide/decide_options.hpp"
 #include "odds/odds_options.hpp"
 #include "table_candidates.hpp"
 
@@ -45,12 +46,16 @@ Arguments odds_amounts(const std::string& base_unit, const std::string& balance,
 const Arguments w1 = odds_amounts("1", "100", "20", "50");
 const Arguments best_amounts = {"--balance", "100", "--goal", "20", "--max-loss", "50"};
 
+const Arguments demo_decision = {"--casino",   "Demo_Casino", "--table",      "Demo Table",
+                                 "--currency", "USD",         "--balance",    "1000",
+                                 "--goals",    "50,100",      "--max-losses", "200,400"};
+
 const std::string outside_cents =
     "the amounts cannot be followed to the cent: the exact odds take finite amounts, balances "
     "below 10995116277.76 (2^40 cents) and at most 63 doublings of the stake";
 
 struct Refusal {
-    std::string subcommand;  // "odds" or "best"
+    std::string subcommand;  // "odds", "best" or "decide"
     Arguments arguments;
     std::string message;  // "{tables}" stands for the default table file
 };
@@ -67,6 +72,8 @@ std::string refusal_of(const std::string& subcommand, const Arguments& arguments
     try {
         if (subcommand == "odds") {
             (void)parse_odds(arguments);
+        } else if (subcommand == "decide") {
+            (void)parse_decide(arguments);
         } else {
             (void)parse_best(arguments);
         }
@@ -214,7 +221,38 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"best",
                 with(best_amounts, {"--casino", "Stake_us", "--table", "Roulette Classic",
                                     "--currency", "USD", "--max-corner", "5"}),
-                "give either --max-corner or the table's --casino and --table"}),
+                "give either --max-corner or the table's --casino and --table"},
+        Refusal{"decide", {"--table", "Demo Table"}, "option '--casino' is required"},
+        Refusal{"decide", with(demo_decision, {"--currency", "GBP"}),
+                "{tables}, Demo_Casino / Demo Table: no currency 'GBP' (there are: EUR, USD)"},
+        Refusal{"decide", with(demo_decision, {"--balance", "-1"}),
+                "--balance must not be negative"},
+        Refusal{"decide", with(demo_decision, {"--goals", "50,-1"}),
+                "--goals must not be negative"},
+        Refusal{"decide", with(demo_decision, {"--goals", "50,,100"}),
+                "--goals '' is not a number"},
+        Refusal{"decide", with(demo_decision, {"--max-losses", ""}),
+                "--max-losses names no amount"},
+        Refusal{"decide", with(demo_decision, {"--max-losses", "x"}),
+                "--max-losses 'x' is not a number"},
+        Refusal{"decide", with(demo_decision, {"--base-units", "0.005"}),
+                "--base-units must be whole cents above 0"},
+        Refusal{"decide", with(demo_decision, {"--base-units", "0"}),
+                "--base-units must be whole cents above 0"},
+        Refusal{"decide", with(demo_decision, {"--base-units", ""}),
+                "--base-units names no base unit"},
+        Refusal{"decide", with(demo_decision, {"--wait", "1001"}),
+                "--wait '1001' is not a whole number from 0 to 1000"},
+        Refusal{"decide", with(demo_decision, {"--wait", "-1"}),
+                "--wait '-1' is not a whole number from 0 to 1000"},
+        Refusal{"decide", with(demo_decision, {"--max-memory-mib", "0"}),
+                "--max-memory-mib '0' is not a whole number from 1 to 1073741824"},
+        Refusal{"decide", with(demo_decision, {"--max-corner", "5"}),
+                "unknown option '--max-corner'"},
+        Refusal{"decide", with(demo_decision, {"--all", "--json"}),
+                "--all goes with the text: --json gives every cell"},
+        Refusal{"decide", with(demo_decision, {"--tables", "/nonexistent.json"}),
+                "cannot read the table file /nonexistent.json"}),
     case_name);
 
 TEST(OddsCommandLine, ConfiguresTheSessionItNames) {
@@ -302,6 +340,38 @@ TEST(BestCommandLine, ConfiguresTheCandidatesItNames) {
     EXPECT_TRUE(at_table->json);
 
     EXPECT_FALSE(parse_best({"--help"}));
+}
+
+TEST(DecideCommandLine, ConfiguresTheDecisionItNames) {
+    const std::optional<DecideConfiguration> at_table = parse_decide(demo_decision);
+    ASSERT_TRUE(at_table);
+    EXPECT_EQ(at_table->table.casino, "Demo_Casino");
+    EXPECT_EQ(at_table->initial_balance, Money::whole(1000));
+    EXPECT_EQ(at_table->goals, (std::vector{Money::whole(50), Money::whole(100)}));
+    EXPECT_EQ(at_table->max_losses, (std::vector{Money::whole(200), Money::whole(400)}));
+    EXPECT_EQ(at_table->base_units,
+              table_base_units(default_tables_file(), "Demo_Casino", "Demo Table", "USD"));
+    EXPECT_EQ(at_table->table_limits.max_corner, Money::whole(200));
+    EXPECT_EQ(at_table->table_limits.stops,
+              table_position_stops(default_tables_file(), "Demo_Casino", "Demo Table"));
+    EXPECT_EQ(at_table->time.wait_count, 2);
+    EXPECT_EQ(at_table->time.history, HistoryRead::latest_run);
+    EXPECT_EQ(at_table->limits.max_memory_bytes, ExactOddsLimits{}.max_memory_bytes);
+    EXPECT_FALSE(at_table->all || at_table->json);
+
+    // Base units beyond the chips; a casino whose wait reads only a changed history.
+    const std::optional<DecideConfiguration> chosen =
+        parse_decide({"--casino", "Stake_us", "--table", "Roulette Classic", "--currency", "USD",
+                      "--balance", "500", "--goals", "20", "--max-losses", "100", "--base-units",
+                      "0.03,1.5", "--wait", "0", "--max-memory-mib", "64", "--all"});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->base_units, (std::vector{Money::real(0.03), Money::real(1.5)}));
+    EXPECT_EQ(chosen->time.wait_count, 0);
+    EXPECT_EQ(chosen->time.history, HistoryRead::latest_result);
+    EXPECT_EQ(chosen->limits.max_memory_bytes, std::size_t{64} << 20);
+    EXPECT_TRUE(chosen->all);
+
+    EXPECT_FALSE(parse_decide({"--help"}));
 }
 
 }  // namespace

@@ -152,19 +152,21 @@ std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked
     return choices_of(asked, table, limits, stop, CellOrder::side_by_side, {});
 }
 
+bool counts_for(const GivenAmounts& amounts, Money base_unit) {
+    return admissible(base_unit, amounts.initial_balance, amounts.goal, amounts.max_loss,
+                      std::less_equal<>{});
+}
+
 BaseUnitChoice choose_base_unit(const GivenAmounts& amounts, std::span<const Money> base_units,
                                 const TableLimits& table, const ExactOddsLimits& limits,
                                 const std::atomic<bool>* stop, const CandidateWatch& watch) {
     std::vector<std::optional<Money>> counting;
     counting.reserve(base_units.size());
     for (const Money base_unit : base_units) {
-        counting.push_back(admissible(base_unit, amounts.initial_balance, amounts.goal,
-                                      amounts.max_loss, std::less_equal<>{})
-                               ? std::optional(base_unit)
-                               : std::nullopt);
+        counting.push_back(counts_for(amounts, base_unit) ? std::optional(base_unit)
+                                                          : std::nullopt);
     }
-    return choose_base_unit(rounded_amounts(amounts, Money::whole(0)), counting, table, limits,
-                            stop, watch);
+    return choose_base_unit(rounded_amounts(amounts), counting, table, limits, stop, watch);
 }
 
 }  // namespace morandel

@@ -30,8 +30,8 @@ struct GivenAmounts {
 };
 
 // The session's amounts for `base_unit`: the given ones rounded by round2,
-// as the session rounds them.
-SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit);
+// as the session rounds them (without a base unit, one not read: 0).
+SessionAmounts rounded_amounts(const GivenAmounts& amounts, Money base_unit = Money::whole(0));
 
 struct CandidateOdds {
     std::optional<SessionFigures> figures;  // none for a candidate that does not count
@@ -82,9 +82,12 @@ std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked
                                               const ExactOddsLimits& limits,
                                               const std::atomic<bool>* stop);
 
-// The same for the amounts as given: a candidate counts by the
-// admissibility rule on the core's amounts, and the amounts are rounded by
-// round2.
+// Whether a candidate counts for the amounts as given, by the
+// admissibility rule on the core's amounts.
+bool counts_for(const GivenAmounts& amounts, Money base_unit);
+
+// The same for the amounts as given: a candidate counts by counts_for,
+// and the amounts are rounded_amounts.
 BaseUnitChoice choose_base_unit(const GivenAmounts& amounts, std::span<const Money> base_units,
                                 const TableLimits& table, const ExactOddsLimits& limits,
                                 const std::atomic<bool>* stop, const CandidateWatch& watch = {});

@@ -3,6 +3,8 @@
 // (scan_n_numbers), and at its start it first reads the table's history.
 #pragma once
 
+#include <string_view>
+
 namespace morandel {
 
 // What the wait before the first bet reads of the results the table
@@ -10,6 +12,16 @@ namespace morandel {
 // (whose run then counts from nothing); or, where only a changed list of
 // results is read, the latest one only.
 enum class HistoryRead { latest_run, latest_result };
+
+// The casino whose wait reads a winning number only when the table's list
+// of results has changed, and so the latest one only at the start.
+inline constexpr std::string_view casino_reading_changes_only = "Stake_us";
+
+// How the wait reads the history at the tables of `casino`.
+inline HistoryRead history_read_at(std::string_view casino) {
+    return casino == casino_reading_changes_only ? HistoryRead::latest_result
+                                                 : HistoryRead::latest_run;
+}
 
 // Expected spins from a run of `run` uncovered numbers until it is
 // `wait_count` long, each spin uncovered with chance 17/37.

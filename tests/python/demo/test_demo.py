@@ -573,3 +573,51 @@ def test_a_session_that_can_stake_a_chip_above_its_limit_is_warned_of_before_it_
                                            (0, "0 %"), (100, "100.00 %")])
 def test_a_small_chance_never_reads_as_a_true_0(figure, shown):
     assert session_words.per_cent(figure) == shown
+
+
+COST_LINE = re.compile(r"  expected result with base unit ([\d.]+): a loss of ([\d,.]+) (\w+) on "
+                       r"([\d,.]+) wagered; the expected result of every choice is a loss "
+                       r"\(each bet returns 36/37 of its stake on average\)")
+TIME_LINE = re.compile(r"  expected time at the table: ([\d,.]+) hours at 20 s a spin, waits "
+                       r"included \(([\d,.]+) spins played and ([\d,.]+) waited\)")
+
+
+@pytest.mark.parametrize("options, base_unit, wait", [
+    ([], 0.2, 2),                                          # the recommended base unit
+    (["--base-unit", "1", "--wait", "3"], 1, 3),
+    (["--wait", "0"], 0.2, 2),                             # the settings form's wait
+    # A split limit that stops the session before the corner-bet limit would.
+    (PENNY + ["--base-unit", "0.05"], 0.05, 2),
+])
+def test_the_cost_before_a_session_is_the_decision_row_of_the_base_unit_played(
+        main_job, options, base_unit, wait):
+    """The expected loss, the amount wagered and the time at the table, waits included, as
+    Morandel_Exact_Decision answers them for the session's one goal, max loss and base unit
+    at the table's position limits, before the session; the loss also against
+    Morandel_Exact_Outcomes there."""
+    status, lines, _ = main_job(*options, "--seed", "4")
+    assert status == 0
+    given = {"--casino": "Demo_Casino", "--table": "Demo Table", "--currency": "USD",
+             "--balance": "1000", "--goal": "100", "--max-loss": "400",
+             **dict(zip(options[::2], options[1::2]))}
+    casino, table, currency = given["--casino"], given["--table"], given["--currency"]
+    amounts = [float(given[name]) for name in ("--balance", "--goal", "--max-loss")]
+    limits = Tessivar.position_limits(casino, table)
+    [row] = Morandel.Morandel_Exact_Decision(casino, table, currency, amounts[0], [amounts[1]],
+                                             [amounts[2]], base_units=[base_unit], wait=wait,
+                                             position_limits=limits)
+    live = next(at for at, line in enumerate(lines) if line.startswith("Live session at"))
+    [(at, cost)] = [(at, COST_LINE.fullmatch(line)) for at, line in enumerate(lines[:live])
+                    if line.startswith("  expected result")]
+    time = TIME_LINE.fullmatch(lines[at + 1])
+    assert float(cost[1]) == base_unit and cost[3] == currency
+    # Each figure as the row gives it, to the places printed.
+    assert [cost[2], cost[4], *time.groups()] == [
+        f"{row['expected_loss']:,.2f}", f"{row['expected_wagered']:,.2f}",
+        f"{row['expected_hours']:,.2f}", f"{row['expected_spins']:,.1f}",
+        f"{row['expected_waiting_spins']:,.1f}"]
+    corner_limit = Tessivar.tables()[casino][table]["max_bets"][3]
+    exact = Morandel.Morandel_Exact_Outcomes(base_unit, *amounts, corner_limit,
+                                             position_limits=limits)
+    assert float(cost[2].replace(",", "")) == pytest.approx(
+        amounts[0] - exact["expected_final_balance"], abs=0.005)
