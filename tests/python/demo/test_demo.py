@@ -294,12 +294,14 @@ BEFORE_A_SESSION = {
         "sixth, the corner bet, passes the table's 200.00; the session ends before its first "
         "spin", "Table Limit (the first stake, 1,600.00, was beyond the table limit: its sixth, "
         "the corner bet, would pass the table's 200.00; no stake was played)"),
-    "nothing wins": (
+    # Nine chips solved at 20000: seconds alone, minutes beside the other gates.
+    "nothing wins": pytest.param(
         ["--balance", "20000", "--goal", "20000", "--max-loss", "10000"],
         "25, below 0.01 % of sessions won at this table, its limit included, as with every base "
         "unit of the table: about 100 % of sessions end at the table limit of 200.00",
         "Warning: with base unit 25, below 0.01 % of sessions are won at this table: about 100 % "
-        "of sessions end at the table limit of 200.00", "Table Limit"),
+        "of sessions end at the table limit of 200.00", "Table Limit",
+        marks=[pytest.mark.slow, pytest.mark.timeout(600)]),
 }
 
 
