@@ -1,11 +1,13 @@
 #include "chart_layout.hpp"
 
+#include "command_line.hpp"
 #include "report_text.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace morandel::cli {
 
@@ -165,6 +167,14 @@ std::string svg_text(double x, double y, const std::string& content,
                      const std::string& attributes) {
     return format("<text x=\"%.1f\" y=\"%.1f\" %s>%s</text>\n", x, y, attributes.c_str(),
                   escaped(content).c_str());
+}
+
+void write_svg(const std::string& file, const std::string& svg) {
+    std::ofstream out(file);
+    out << svg;
+    if (!out.flush()) {
+        throw UsageError("cannot write the chart to " + file);
+    }
 }
 
 }  // namespace morandel::cli

@@ -1,7 +1,8 @@
 // What the odds chart needs to lay out its texts: their widths as a browser
 // draws them (estimated, generously), the boxes that its lines and markers
 // take, a place for a label that crosses none of them, the round values of
-// a scale, and numbers written with thousands separators.
+// a scale, numbers written with thousands separators, and the picture
+// written to its file.
 #pragma once
 
 #include <optional>
@@ -63,5 +64,9 @@ std::string grouped(double value, int decimals);
 // A decimal text ("12345.5", "-0.1") with commas between its thousands; a
 // text with an exponent is left as it is.
 std::string grouped(const std::string& decimal);
+
+// The picture in `file`; UsageError when the file cannot be written, the
+// refusal every subcommand's --svg gives.
+void write_svg(const std::string& file, const std::string& svg);
 
 }  // namespace morandel::cli

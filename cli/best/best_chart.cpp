@@ -1,10 +1,8 @@
 #include "best_report.hpp"
-#include "command_line.hpp"
+#include "chart_layout.hpp"
 #include "odds_chart.hpp"
 #include "report_text.hpp"
 #include "session_odds.hpp"
-
-#include <fstream>
 
 namespace morandel::cli {
 
@@ -48,11 +46,7 @@ void write_best_chart(const std::string& file, const BestConfiguration& configur
     if (best.goal_probability() < 0.0001) {
         heading.none_wins = none_wins_text(configuration, best);
     }
-    std::ofstream out(file);
-    out << odds_chart_svg(points, heading);
-    if (!out.flush()) {
-        throw UsageError("cannot write the chart to " + file);
-    }
+    write_svg(file, odds_chart_svg(points, heading));
 }
 
 }  // namespace morandel::cli
