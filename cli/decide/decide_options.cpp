@@ -46,13 +46,15 @@ std::string decide_usage() {
            "answers it (the same keys, per cents). --base-units names other base units\n"
            "(whole cents). A cell whose chain needs more than --max-memory-mib (2048 by\n"
            "default) is simulated. The expected result of every choice is a loss: every\n"
-           "bet returns 36/37 of its stake on average.\n";
+           "bet returns 36/37 of its stake on average.\n"
+           "--svg writes a picture of the best chance of Won per goal and max loss, and of\n"
+           "every cell's expected loss against its chance of Won.\n";
 }
 
 std::optional<DecideConfiguration> parse_decide(const std::vector<std::string>& arguments) {
     const CommandLine line(arguments,
                            {"casino", "table", "currency", "balance", "goals", "max-losses",
-                            "base-units", "wait", "tables", "max-memory-mib"},
+                            "base-units", "wait", "tables", "max-memory-mib", "svg"},
                            {"all", "json", "help"});
     if (line.has("help")) {
         return std::nullopt;
@@ -68,7 +70,8 @@ std::optional<DecideConfiguration> parse_decide(const std::vector<std::string>& 
                                       {},
                                       limits_given(line),
                                       line.has("all"),
-                                      line.has("json")};
+                                      line.has("json"),
+                                      line.value("svg")};
     if (const auto wait = line.value("wait")) {
         configuration.time.wait_count = static_cast<int>(parse_count(*wait, "--wait", 0, 1000));
     }

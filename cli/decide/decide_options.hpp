@@ -20,7 +20,7 @@ inline constexpr const char* decide_synopsis =
     "morandel decide --casino C --table T --currency X --balance B\n"
     "                       --goals G1,G2,... --max-losses L1,L2,...\n"
     "                       [--base-units B1,B2,...] [--wait W] [--tables FILE]\n"
-    "                       [--max-memory-mib M] [--all | --json]\n";
+    "                       [--max-memory-mib M] [--all | --json] [--svg FILE]\n";
 
 // The --help text: the synopsis and what the subcommand does.
 std::string decide_usage();
@@ -36,6 +36,7 @@ struct DecideConfiguration {
     ExactOddsLimits limits;
     bool all = false;  // every base unit's cell in the text, not only the best
     bool json = false;
+    std::optional<std::string> svg;  // the picture's file
 };
 
 // The configuration, or nothing when --help asks for the usage;

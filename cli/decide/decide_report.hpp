@@ -1,5 +1,5 @@
 // The forms `morandel decide` writes its cells in: text and JSON on
-// standard output.
+// standard output, and the picture of --svg.
 #pragma once
 
 #include "decide_options.hpp"
@@ -7,6 +7,7 @@
 #include <morandel/odds/decision_grid.hpp>
 #include <morandel/odds/session_costs.hpp>
 
+#include <string>
 #include <vector>
 
 namespace morandel::cli {
@@ -35,5 +36,7 @@ struct DecidedCells {
 
 void print_decide_text(const DecidedCells& decided);
 void print_decide_json(const DecidedCells& decided);
+// UsageError when the file cannot be written.
+void write_decide_chart(const std::string& file, const DecidedCells& decided);
 
 }  // namespace morandel::cli

@@ -52,6 +52,9 @@ int run_decide(const std::vector<std::string>& arguments) {
     }
     const std::vector<DecisionPair> pairs = watched_decision(*configuration);
     const DecidedCells decided{*configuration, pairs};
+    if (configuration->svg) {
+        write_decide_chart(*configuration->svg, decided);
+    }
     if (configuration->json) {
         print_decide_json(decided);
     } else {

@@ -1,9 +1,10 @@
-// The parsers of `morandel odds` and `morandel best`: each mistake refused
+// The parsers of `morandel odds`, `best` and `decide`: each mistake refused
 // with its whole message, the first one in the command line's order of
 // checks, and what a command line that is right configures. The table files
 // are the stand-in host's, found from this program's folder as the command
 // finds them from its own.
 #include "best/best_options.hpp"
+#include "chart_layout.hpp"
 #include "command_line.hpp"
 #include "decide/decide_options.hpp"
 #include "odds/odds_options.hpp"
@@ -358,6 +359,14 @@ TEST(DecideCommandLine, ConfiguresTheDecisionItNames) {
     EXPECT_EQ(at_table->time.history, HistoryRead::latest_run);
     EXPECT_EQ(at_table->limits.max_memory_bytes, ExactOddsLimits{}.max_memory_bytes);
     EXPECT_FALSE(at_table->all || at_table->json);
+    EXPECT_FALSE(at_table->svg);
+
+    // The picture goes with either report.
+    const std::optional<DecideConfiguration> drawn =
+        parse_decide(with(demo_decision, {"--svg", "decision.svg", "--json"}));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->svg, "decision.svg");
+    EXPECT_TRUE(drawn->json);
 
     // Base units beyond the chips; a casino whose wait reads only a changed history.
     const std::optional<DecideConfiguration> chosen =
@@ -372,6 +381,18 @@ TEST(DecideCommandLine, ConfiguresTheDecisionItNames) {
     EXPECT_TRUE(chosen->all);
 
     EXPECT_FALSE(parse_decide({"--help"}));
+}
+
+// A chart's file is refused only when it is written, after the solve: the
+// same message from every subcommand's --svg.
+TEST(ChartFile, OneThatCannotBeWrittenIsRefused) {
+    const std::string file = "/nonexistent/decision.svg";
+    try {
+        write_svg(file, "<svg/>");
+        ADD_FAILURE() << "written";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot write the chart to " + file);
+    }
 }
 
 }  // namespace
