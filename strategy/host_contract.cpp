@@ -308,9 +308,16 @@ std::vector<ChipCount> chip_combination(const TableHost& host, pyapi::handle cur
     return chips;
 }
 
+PositionLimits position_stops_given(pyapi::handle position_limits) {
+    if (position_limits.is(pyapi::none())) {
+        return {};
+    }
+    return checked_position_limits(position_limits, "position_limits");
+}
+
 PositionLimits position_stops_at(const TableHost& host, pyapi::handle position_limits) {
     if (!position_limits.is(pyapi::none())) {
-        return checked_position_limits(position_limits, "position_limits");
+        return position_stops_given(position_limits);
     }
     return reported_position_limits(host).value_or(PositionLimits{});
 }

@@ -77,9 +77,12 @@ PositionLimits checked_position_limits(pyapi::handle answer, const char* source)
 // checked_position_limits reads it.
 std::optional<PositionLimits> reported_position_limits(const TableHost& host);
 
-// The limits a session at the table stops at, for the exact callables: the
-// caller's `position_limits` argument (a mapping read as the host's answer)
-// when it is not None, else what the host reports, else none.
+// The exact callables' `position_limits` argument: a mapping read as the
+// host's answer is; none for None.
+PositionLimits position_stops_given(pyapi::handle position_limits);
+
+// The limits a session at the table stops at: the `position_limits`
+// argument when it is not None, else what the host reports, else none.
 PositionLimits position_stops_at(const TableHost& host, pyapi::handle position_limits);
 
 // result_check(casino, table, position): a value equal to a whole number

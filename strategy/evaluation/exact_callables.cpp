@@ -33,15 +33,6 @@ std::optional<Money> table_limit_amount(pyapi::handle max_corner) {
     return amount_as_given(max_corner);
 }
 
-// The position_limits argument: the limits a session stops at, checked as
-// the host's answer is; none for None.
-PositionLimits position_stops_argument(pyapi::handle position_limits) {
-    if (position_limits.is(pyapi::none())) {
-        return {};
-    }
-    return checked_position_limits(position_limits, "position_limits");
-}
-
 double per_cent(double probability) { return 100 * probability; }
 
 // The name of the work on this base unit in its progress line.
@@ -106,8 +97,7 @@ pyapi::object morandel_exact_outcomes(pyapi::handle /*module*/, pyapi::handle ba
                                       pyapi::handle progress, pyapi::handle position_limits) {
     const SessionAmounts amounts =
         SessionArguments(base_unit, initial_balance, goal, max_loss).amounts();
-    const TableLimits table{table_limit_amount(max_corner),
-                            position_stops_argument(position_limits)};
+    const TableLimits table{table_limit_amount(max_corner), position_stops_given(position_limits)};
     const std::optional<PositionLimits> listed_limits = position_limits_argument(max_bets);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
     check_progress_argument(progress);
