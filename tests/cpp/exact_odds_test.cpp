@@ -365,7 +365,7 @@ TEST(ExactOdds, AMaxLossBeyondTheBalanceStopsAtTheEmptyPurse) {
     EXPECT_GT(at_the_balance.expected_final_cents, 0);
 }
 
-TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
+TEST(ExactOddsLimits, SizingIsTheSizeThatTheSolveFinds) {
     struct Case {
         double base_unit = 0;
         int balance = 0;
@@ -381,41 +381,61 @@ TEST(ExactOddsLimits, SizingFromTheAmountsBoundsWhatTheBuildHolds) {
                                          whole(given.goal), whole(given.max_loss)});
         ASSERT_TRUE(plan);
         const TableLimit limit = table_limit_for(*plan, real(given.base_unit), given.max_corner);
-        const ChainSize sized = size_exact_chain(*plan, limit);
-        const ExactSolution built = solve_exact_odds(*plan, {}, limit);
-        ASSERT_TRUE(built.odds) << given.base_unit;
-        EXPECT_EQ(sized.highs, built.size.highs) << given.base_unit;
-        // Upper bounds: not every deficit step is reached, within a factor of about 3.
-        EXPECT_GE(sized.progression_states, built.size.progression_states) << given.base_unit;
-        EXPECT_LE(sized.progression_states, 3 * built.size.progression_states + 4)
-            << given.base_unit;
-        EXPECT_GE(sized.states, built.size.states) << given.base_unit;
-        EXPECT_LE(sized.states, 3 * built.size.states) << given.base_unit;
-        EXPECT_GE(sized.memory_bytes, built.size.memory_bytes) << given.base_unit;
+        for (const ExactOddsLimits limits :
+             {ExactOddsLimits{}, ExactOddsLimits{.lanes = 3, .session_figures = true}}) {
+            const ChainSize sized = size_exact_chain(*plan, limit, limits);
+            const ExactSolution built = solve_exact_odds(*plan, limits, limit);
+            ASSERT_TRUE(built.odds) << given.base_unit;
+            EXPECT_EQ(sized.highs, built.size.highs) << given.base_unit;
+            EXPECT_EQ(sized.progression_states, built.size.progression_states) << given.base_unit;
+            EXPECT_EQ(sized.states, built.size.states) << given.base_unit;
+            EXPECT_EQ(sized.lanes, built.size.lanes) << given.base_unit;
+            EXPECT_EQ(sized.memory_bytes, built.size.memory_bytes) << given.base_unit;
+        }
     }
 }
 
-TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
+TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsExactSize) {
     const auto plan = plan_in_cents({real(0.1), whole(1000), whole(200), whole(500)});
     ASSERT_TRUE(plan);
     const ExactSolution full = solve_exact_odds(*plan);
     ASSERT_TRUE(full.odds);
     EXPECT_EQ(full.size.highs, 2000);  // 200 in steps of 0.10
-    const ChainSize sized = size_exact_chain(*plan);
+    // The least the solve needs: on one lane.
+    const ChainSize sized = size_exact_chain(*plan, {}, {.lanes = 1});
     const ExactSolution too_big =
         solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes - 1});
     EXPECT_FALSE(too_big.odds);
-    EXPECT_EQ(too_big.size.states, sized.states);
-    // The need rounded up, the bound down: never "needs up to N MiB, beyond
-    // the bound of N MiB".
+    EXPECT_EQ(too_big.size.states, full.size.states);
+    // The need rounded up, the bound down: never "needs N MiB, beyond the
+    // bound of N MiB".
     const std::size_t needed_mib = (sized.memory_bytes + (1 << 20) - 1) >> 20;
     const std::size_t bound_mib = (sized.memory_bytes - 1) >> 20;
     EXPECT_GT(needed_mib, bound_mib);
-    EXPECT_EQ(too_big.refusal, "the chain has up to " + std::to_string(sized.states) +
-                                   " states and needs up to " + std::to_string(needed_mib) +
+    EXPECT_EQ(too_big.refusal, "the chain has " + std::to_string(full.size.states) +
+                                   " states and needs " + std::to_string(needed_mib) +
                                    " MiB, beyond the bound of " + std::to_string(bound_mib) +
                                    " MiB");
-    EXPECT_TRUE(solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes}).odds);
+    // At the bound it is solved, on as many lanes as the bound holds.
+    const ExactSolution at_bound =
+        solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes});
+    ASSERT_TRUE(at_bound.odds);
+    EXPECT_EQ(at_bound.size.lanes, 1);
+    EXPECT_EQ(at_bound.size.memory_bytes, sized.memory_bytes);
+}
+
+TEST(ExactOddsLimits, AChainWhoseExploringPassesTheBoundIsSizedFromTheAmounts) {
+    // 5e7 highs of a cent: the slot table alone is beyond a bound of 64 MiB.
+    const auto plan = plan_in_cents({real(0.01), whole(1000000), whole(500000), whole(500000)});
+    ASSERT_TRUE(plan);
+    const ExactOddsLimits limits{.max_memory_bytes = std::size_t{64} << 20};
+    const ChainSize sized = size_exact_chain(*plan, {}, limits);
+    EXPECT_GT(sized.memory_bytes, limits.max_memory_bytes);
+    const ExactSolution refused = solve_exact_odds(*plan, limits);
+    EXPECT_FALSE(refused.odds);
+    EXPECT_EQ(refused.size.states, sized.states);
+    EXPECT_EQ(refused.refusal, "the chain has up to " + std::to_string(sized.states) +
+                                   " states and needs more than the bound of 64 MiB");
 }
 
 }  // namespace

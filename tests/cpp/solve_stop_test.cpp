@@ -61,8 +61,8 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
     }
 }
 
-// What the progress report is told: 0 done and the sized states for each
-// look of the build, then from the first high on (on several lanes, so
+// What the progress report is told: 0 done and the states sized from the
+// amounts (at least the chain's) for each look of the build, then from the first high on (on several lanes, so
 // within the first group) more than 0, never fewer than before, out of the
 // chain's states, up to all of them: a watch tells the phases apart by 0.
 TEST(SolveProgress, TheBuildSaysZeroThenTheSolveTheStatesSolved) {
@@ -77,7 +77,8 @@ TEST(SolveProgress, TheBuildSaysZeroThenTheSolveTheStatesSolved) {
     ASSERT_GT(reports.size(), build_looks);
     const std::int64_t sized = size_exact_chain(stopped_plan()).states;
     for (std::size_t look = 0; look < build_looks; ++look) {
-        EXPECT_EQ(reports[look], std::make_pair(std::int64_t{0}, sized)) << look;
+        EXPECT_EQ(reports[look].first, 0) << look;
+        EXPECT_GE(reports[look].second, sized) << look;
     }
     EXPECT_GT(reports[build_looks].first, 0);
     std::int64_t before = 0;

@@ -107,7 +107,7 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
         std::vector<ChainSize> sizes;
         sizes.reserve(cells.size());
         for (const Cell& cell : cells) {
-            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit, limits.session_figures));
+            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit, limits));
         }
         work_side_by_side(sizes, limits, stop, solve);
     }

@@ -2,21 +2,43 @@
 
 #include "chain_memory.hpp"
 #include "high_solve.hpp"
+#include "progression.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
 namespace morandel::odds {
 
-std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
-                                 ChainBudget& budget) {
+std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table_limit,
+                                         ChainBudget& budget, int lanes) {
     const PlayableLevels levels = playable_levels(plan, table_limit);
-    size_highs(plan, levels, budget.size());
+    ChainSize& size = budget.size();
+    size_highs(plan, levels, size);
     std::optional<Progression> progression = build_progression(plan, levels, budget);
-    if (!progression) {
+    if (!progression || !budget.count_states(plan, *progression)) {
         return std::nullopt;
     }
-    if (!budget.count_states(plan, *progression)) {
+    const SolvingCounts counts{
+        progression->states.size(), static_cast<std::size_t>(size.highs),
+        lay_out_entries(*progression, size, budget.stop()).size(),
+        shared_level_count(plan, *progression, size), static_cast<std::size_t>(levels.count)};
+    const std::size_t each_lane = lane_bytes(counts.states, counts.levels);
+    // Building held at most its ordered states (recorded while exploring).
+    if (budget.stopped() ||
+        !budget.fits_exactly(std::max(size.memory_bytes,
+                                      solving_bytes(counts, budget.limits().session_figures)))) {
+        return std::nullopt;
+    }
+    size.lanes = budget.lanes(lanes, each_lane);
+    size.memory_bytes += static_cast<std::size_t>(size.lanes - 1) * each_lane;
+    return progression;
+}
+
+std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
+                                 ChainBudget& budget, int lanes) {
+    std::optional<Progression> progression = explore_chain(plan, table_limit, budget, lanes);
+    if (!progression) {
         return std::nullopt;
     }
     std::optional<Chain> chain;
@@ -30,13 +52,10 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     return chain;
 }
 
-std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
-                                     const SolveProgress& progress, SolveStop& stop, int lanes) {
-    ChainSize& size = chain.size;
+std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress,
+                                     SolveStop& stop) {
+    const ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
-    const std::size_t each_lane =
-        lane_bytes(progression.states.size(), static_cast<std::size_t>(progression.levels.count));
-    size.lanes = budget.lanes(lanes, each_lane);
     std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
     for (Workspace& work : workspaces) {
         if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop)) {
@@ -46,7 +65,6 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
         work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
     }
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
-    size.memory_bytes += workspaces.size() * each_lane + group.size() * sizeof(HighOutcome);
     // The states of the highs solved on every lane, the group's unsettled
     // ones too. Every high plays at least the first state of a progression,
     // so the reports say more than 0 from the first high on: the build's

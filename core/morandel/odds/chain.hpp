@@ -23,16 +23,22 @@ struct Chain {
     SharedPlay shared;
 };
 
-// Sized, explored, compiled and its shared levels found; nothing when it
-// passes a limit of the budget (which then says which).
+// The progression explored and the chain sized from it exactly: its
+// states over all highs, its lanes (`lanes` asked for, as
+// ChainBudget::lanes gives them) and the solver's peak holding on them;
+// nothing when it passes a limit of the budget (which then says which).
+std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table_limit,
+                                         ChainBudget& budget, int lanes);
+
+// Explored, compiled and its shared levels found; nothing when it passes a
+// limit of the budget (which then says which).
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
-                                 ChainBudget& budget);
+                                 ChainBudget& budget, int lanes);
 
 // The odds from the start; nothing once a stop is requested (by the
 // caller, or by `progress`, which then requests it). The highs of a group
-// are solved on `lanes` threads (0: as many as the machine has, for a
-// large chain; fewer when the memory would pass the budget's limit).
-std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
-                                     const SolveProgress& progress, SolveStop& stop, int lanes);
+// are solved on the chain's lanes.
+std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress,
+                                     SolveStop& stop);
 
 }  // namespace morandel::odds

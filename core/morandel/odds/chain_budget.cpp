@@ -26,12 +26,39 @@ bool ChainBudget::keep_building() {
     return !stop_.requested();
 }
 
+namespace {
+
+constexpr std::size_t mebibyte = std::size_t{1} << 20;
+
+std::string bound_text(std::size_t max_memory_bytes) {
+    return std::to_string(max_memory_bytes / mebibyte) + " MiB";
+}
+
+}  // namespace
+
 bool ChainBudget::fits_in_memory(std::size_t bytes) {
     size_.memory_bytes = std::max(size_.memory_bytes, bytes);
     if (bytes <= limits_.max_memory_bytes) {
         return true;
     }
-    return refuse("solving it needs more than " + std::to_string(bytes) + " bytes");
+    // Before the chain is explored, its states are known from the amounts
+    // only, as an upper bound.
+    return refuse("the chain has up to " + std::to_string(predicted_.states) +
+                  " states and needs more than the bound of " +
+                  bound_text(limits_.max_memory_bytes));
+}
+
+bool ChainBudget::fits_exactly(std::size_t peak_bytes) {
+    size_.memory_bytes = peak_bytes;
+    sized_exactly_ = true;
+    if (peak_bytes <= limits_.max_memory_bytes) {
+        return true;
+    }
+    // The need rounded up and the bound down, so that the one shown is
+    // above the other as the bytes are.
+    return refuse("the chain has " + std::to_string(size_.states) + " states and needs " +
+                  std::to_string((peak_bytes + mebibyte - 1) / mebibyte) +
+                  " MiB, beyond the bound of " + bound_text(limits_.max_memory_bytes));
 }
 
 bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progression) {
@@ -56,8 +83,9 @@ int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {
                   : size_.states >= chain_states_for_all_cores ? available
                                                                : 1;
     threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
-    while (threads > 1 && size_.memory_bytes + static_cast<std::size_t>(threads) * lane_bytes >
-                              limits_.max_memory_bytes) {
+    while (threads > 1 &&
+           size_.memory_bytes + static_cast<std::size_t>(threads - 1) * lane_bytes >
+               limits_.max_memory_bytes) {
         --threads;
     }
     return threads;

@@ -41,13 +41,20 @@ public:
     const SolveStop& stop() const { return stop_; }
     // Always false.
     bool refuse(std::string reason);
-    // Records a holding of `bytes`; false beyond the memory limit.
+    // Records a holding of `bytes`, the least that the build will need;
+    // false beyond the memory limit.
     bool fits_in_memory(std::size_t bytes);
+    // The solver's peak holding found exactly from the explored chain;
+    // false beyond the memory limit.
+    bool fits_exactly(std::size_t peak_bytes);
+    // Whether the size is the explored chain's (fits_exactly was asked).
+    bool sized_exactly() const { return sized_exactly_; }
     // Counts the states that play a spin, a state at every high from the
     // first whose balance reaches its level's floor; false when stopped.
     bool count_states(const CentsPlan& plan, const Progression& progression);
     // Threads for the highs: `requested`, or (0) all of the machine's for a
-    // large chain; no more than the memory allows with `lane_bytes` each.
+    // large chain; no more than the memory allows with `lane_bytes` for
+    // each one beyond the first.
     int lanes(int requested, std::size_t lane_bytes) const;
 
 private:
@@ -57,6 +64,7 @@ private:
     SolveStop& stop_;
     const ChainSize& predicted_;
     std::string refusal_;
+    bool sized_exactly_ = false;
 };
 
 // The levels the chain plays: up to the first that no balance below the

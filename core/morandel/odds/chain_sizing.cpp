@@ -41,13 +41,12 @@ std::int64_t largest_change(const CentsPlan& plan, int levels, bool gain) {
 
 }  // namespace
 
-PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures) {
-    PredictedChain predicted;
-    ChainSize& size = predicted.size;
+ChainSize predict_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures) {
+    ChainSize size;
     const PlayableLevels levels = playable_levels(plan, table_limit);
     size_highs(plan, levels, size);
     if (size.highs == 0 || size.high_step == 0) {
-        return predicted;
+        return size;
     }
     const std::int64_t step = size.high_step;
     Progression bounds;
@@ -77,20 +76,12 @@ PredictedChain predict_chain(const CentsPlan& plan, TableLimit table_limit, bool
         size.highs + largest_change(plan, levels.count, true) / step + 1 +
         2 * ((deepest_of_all + largest_change(plan, levels.count, false)) / step + 1 +
              size.highs));
-    const std::size_t exploring = exploring_bytes(static_cast<std::size_t>(slots_total), states);
-    // And the ordered copy of the states with their new places.
-    const std::size_t ordering =
-        exploring + states * (sizeof(ProgressionState) + sizeof(std::int32_t));
-    const std::size_t shared = shared_levels_bytes(static_cast<std::size_t>(levels.count), entries,
-                                                   static_cast<std::size_t>(size.highs), states,
-                                                   session_figures);
-    const std::size_t solving =
-        compiled_bytes(states, static_cast<std::size_t>(size.highs), entries, session_figures) +
-        shared +
-        static_cast<std::size_t>(highs_per_group) * sizeof(HighOutcome);
-    predicted.lane_bytes = lane_bytes(states, static_cast<std::size_t>(levels.count));
-    size.memory_bytes = std::max({exploring, ordering, solving + predicted.lane_bytes});
-    return predicted;
+    const std::size_t ordering = ordering_bytes(static_cast<std::size_t>(slots_total), states);
+    const SolvingCounts counts{states, static_cast<std::size_t>(size.highs), entries,
+                               static_cast<std::size_t>(levels.count),
+                               static_cast<std::size_t>(levels.count)};
+    size.memory_bytes = std::max(ordering, solving_bytes(counts, session_figures));
+    return size;
 }
 
 }  // namespace morandel::odds

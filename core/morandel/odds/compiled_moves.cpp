@@ -10,8 +10,8 @@ namespace morandel::odds {
 
 namespace {
 
-// The entry table's layout: as many goal entries as the largest gain
-// passes the top high by, ladders down to the deepest stop.
+}  // namespace
+
 EntryTable lay_out_entries(const Progression& progression, const ChainSize& size,
                            const SolveStop& stop) {
     std::int64_t farthest = 0;
@@ -30,6 +30,8 @@ EntryTable lay_out_entries(const Progression& progression, const ChainSize& size
     }
     return {size.highs, farthest, deepest_stop};
 }
+
+namespace {
 
 void fill_shares(std::array<MoveShares, share_sets>& all_shares) {
     for (std::size_t set = 0; set < share_sets; ++set) {
@@ -108,10 +110,7 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return budget.refuse("the chain has more than 2147483647 entries");
     }
-    if (!budget.keep_building() ||
-        !budget.fits_in_memory(compiled_bytes(state_count,
-                                              static_cast<std::size_t>(entries.highs()),
-                                              entries.size(), session_figures))) {
+    if (!budget.keep_building()) {
         return false;
     }
     fill_shares(moves.shares);

@@ -44,6 +44,12 @@ struct CompiledMoves {
     std::int64_t first_entry = 0;  // the number of states
 };
 
+// The entry table's layout: as many goal entries as the largest gain
+// passes the top high by, ladders down to the deepest stop. Unused once
+// `stop` is requested.
+EntryTable lay_out_entries(const Progression& progression, const ChainSize& size,
+                           const SolveStop& stop);
+
 // The moves compiled into `moves` and the entries laid out in `entries`,
 // the stops named by the outcome rule; false when they pass a limit of the
 // budget or a stop is requested. (In place: the shares are a table of 12 KiB.)

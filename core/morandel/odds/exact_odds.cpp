@@ -32,14 +32,10 @@ std::optional<Outcome> outcome_at_start(const CentsPlan& plan, TableLimit table_
                       [&] { return over_table_limit; });
 }
 
-std::string format_refusal(const ChainSize& size, std::size_t max_memory_bytes) {
-    // Sized from the amounts: upper bounds (chain_sizing.hpp). The need
-    // rounded up and the bound down, so that the one shown is above the
-    // other as the bytes are.
-    constexpr std::size_t mebibyte = std::size_t{1} << 20;
-    return "the chain has up to " + std::to_string(size.states) + " states and needs up to " +
-           std::to_string((size.memory_bytes + mebibyte - 1) / mebibyte) +
-           " MiB, beyond the bound of " + std::to_string(max_memory_bytes / mebibyte) + " MiB";
+// The chain's size as the budget found it: exactly once the chain was
+// explored, else from the amounts (upper bounds).
+ChainSize size_found(const odds::ChainBudget& budget) {
+    return budget.sized_exactly() ? budget.size() : budget.predicted();
 }
 
 }  // namespace
@@ -67,11 +63,19 @@ CentsPlan plan_at_table(CentsPlan plan, TableLimit table_limit) {
     return plan;
 }
 
-ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit, bool session_figures) {
+ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit,
+                           const ExactOddsLimits& limits) {
     if (outcome_at_start(plan, table_limit)) {
         return {};
     }
-    return odds::predict_chain(plan, table_limit, session_figures).size;
+    const ChainSize predicted =
+        odds::predict_chain(plan, table_limit, limits.session_figures);
+    ChainSize size;
+    odds::SolveStop never(nullptr);
+    const SolveProgress unwatched;
+    odds::ChainBudget budget(limits, size, unwatched, never, predicted);
+    odds::explore_chain(plan, table_limit, budget, limits.lanes);
+    return size_found(budget);
 }
 
 double predicted_solve_seconds(const ChainSize& size, int lanes) {
@@ -111,20 +115,16 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
                                      limits.session_figures ? odds::Answers::session
                                                             : odds::Answers::odds), {}, false};
     }
-    const odds::PredictedChain predicted = odds::predict_chain(plan, table_limit, limits.session_figures);
-    if (predicted.size.memory_bytes > limits.max_memory_bytes) {
-        return {predicted.size, std::nullopt,
-                format_refusal(predicted.size, limits.max_memory_bytes), false};
-    }
+    const ChainSize predicted =
+        odds::predict_chain(plan, table_limit, limits.session_figures);
     ChainSize size;
     odds::SolveStop solve_stop(stop);
-    odds::ChainBudget budget(limits, size, progress, solve_stop, predicted.size);
-    std::optional<odds::Chain> chain = odds::build_chain(plan, table_limit, budget);
+    odds::ChainBudget budget(limits, size, progress, solve_stop, predicted);
+    std::optional<odds::Chain> chain = odds::build_chain(plan, table_limit, budget, limits.lanes);
     if (!chain) {
-        return {size, std::nullopt, budget.refusal(), budget.stopped()};
+        return {size_found(budget), std::nullopt, budget.refusal(), budget.stopped()};
     }
-    std::optional<ExactOdds> solved =
-        odds::solve_chain(*chain, budget, progress, solve_stop, limits.lanes);
+    std::optional<ExactOdds> solved = odds::solve_chain(*chain, progress, solve_stop);
     return {size, solved, {}, !solved};
 }
 

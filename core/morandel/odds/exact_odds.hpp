@@ -144,12 +144,13 @@ struct ExactSolution {
 // returning false stops the solve.
 using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-// The chain's size from the amounts alone, in milliseconds: at least the
-// states a build counts (every step of the deficit up to a level's bound,
-// about twice as many), and at least the memory the solver holds on one
-// thread, with the session's figures when asked (ExactOddsLimits).
+// The chain's size as a solve within `limits` finds it before it solves:
+// its progression explored (holding at most what the solve holds), then its
+// states, its lanes and the solver's peak holding counted exactly. A chain
+// whose exploring alone passes the memory bound is sized from the amounts
+// in milliseconds instead: upper bounds, its memory above the bound.
 ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {},
-                           bool session_figures = false);
+                           const ExactOddsLimits& limits = {});
 
 // Seconds that solving a chain of this size takes on `lanes` threads of
 // this kind of machine, roughly: for the progress line.

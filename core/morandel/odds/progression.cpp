@@ -39,98 +39,109 @@ Move move_of(const CentsPlan& plan, const Progression& progression,
     return {Move::stop, after};
 }
 
-// Slot of each (level, deficit) state, dense in the deficit's steps: the
-// state's index in the order found, -1 where there is none.
+// Slot of each (level, deficit) state, dense in the deficit's steps: while
+// exploring, whether the state is reached (0) or not (-1); then its index in
+// the order of the slots, by level and then by deficit.
 using StateSlots = std::vector<std::vector<std::int32_t>>;
 
-bool explore(const CentsPlan& plan, Progression& progression, ChainBudget& budget,
-             StateSlots& slot) {
+// A state found and not yet followed: exploring keeps only these, a fifth
+// of a state with its moves, so that its peak is the ordered states'.
+struct FoundState {
+    std::int64_t deficit = 0;
+    int level = 0;
+};
+
+bool fits_while_exploring(ChainBudget& budget, std::size_t slots, std::size_t found) {
+    // The ordered states that the found ones become: the least the build needs.
+    return budget.fits_in_memory(ordering_bytes(slots, found));
+}
+
+// Every state that the first level's start at the top high reaches, marked in
+// `slot`; how many.
+std::optional<std::size_t> explore(const CentsPlan& plan, Progression& progression,
+                                   const std::vector<std::int64_t>& deepest,
+                                   ChainBudget& budget, StateSlots& slot) {
     const std::int64_t step = budget.size().high_step;
-    const std::vector<std::int64_t> deepest = deepest_deficits(plan, progression);
     std::size_t slots = 0;
     for (const std::int64_t level_deepest : deepest) {
         slots += static_cast<std::size_t>(level_deepest / step + 1);
     }
-    const std::size_t index_bytes = exploring_bytes(slots, 0);
     const std::size_t high_bytes =
-        static_cast<std::size_t>(budget.size().highs) * sizeof(Expectations);
-    if (index_bytes > budget.limits().max_memory_bytes ||
-        high_bytes > budget.limits().max_memory_bytes) {
-        return budget.refuse("solving it needs more than " +
-                             std::to_string(std::max(index_bytes, high_bytes)) + " bytes");
+        static_cast<std::size_t>(budget.size().highs) * sizeof(OddsAnswers);
+    if (!fits_while_exploring(budget, slots, 1) || !budget.fits_in_memory(high_bytes)) {
+        return std::nullopt;
     }
     slot.resize(deepest.size());
     for (std::size_t level = 0; level < deepest.size(); ++level) {
         if (!assign_unless_stopped(slot[level], static_cast<std::size_t>(deepest[level] / step + 1),
                                    std::int32_t{-1}, budget.stop())) {
-            return false;
+            return std::nullopt;
         }
     }
-    std::vector<ProgressionState>& states = progression.states;
-    states.reserve(static_cast<std::size_t>(budget.predicted().progression_states) + 1);
+    std::vector<FoundState> found;
     const auto state_at = [&](std::int64_t deficit, int level) {
-        std::int32_t& found = slot[level][static_cast<std::size_t>(deficit / step)];
-        if (found < 0) {
-            found = static_cast<std::int32_t>(states.size());
-            states.push_back({deficit, level, {}});
+        std::int32_t& mark = slot[level][static_cast<std::size_t>(deficit / step)];
+        if (mark < 0) {
+            mark = 0;
+            found.push_back({deficit, level});
         }
-        return found;
+        return 0;
     };
     state_at(0, 0);
     constexpr std::size_t most_states = std::numeric_limits<std::int32_t>::max() - 4;
-    for (std::size_t next = 0; next < states.size(); ++next) {
-        if (!budget.keep_building_at(next)) {
-            return false;
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        if (!budget.keep_building_at(next) || !fits_while_exploring(budget, slots, found.size())) {
+            return std::nullopt;
         }
-        if (!budget.fits_in_memory(exploring_bytes(slots, states.capacity()))) {
-            return false;
+        if (found.size() > most_states) {
+            budget.refuse("a progression has more than " + std::to_string(most_states) +
+                          " states");
+            return std::nullopt;
         }
-        if (states.size() > most_states) {
-            return budget.refuse("a progression has more than " + std::to_string(most_states) +
-                                 " states");
-        }
-        const ProgressionState from = states[next];
+        const FoundState from = found[next];
+        const ProgressionState state{from.deficit, from.level, {}};
         for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
-            states[next].moves[kind] = move_of(plan, progression, deepest, from, kind, state_at);
+            move_of(plan, progression, deepest, state, kind, state_at);
         }
     }
-    return true;
+    return found.size();
 }
 
-// The states in the order of their slots, by level and then by deficit
-// (no sort: the slots are that order), every move's target renumbered.
-bool order_by_level(Progression& progression, const StateSlots& slot, ChainBudget& budget) {
+// The states in the order of their slots (no sort: the slots are that
+// order), each with its moves.
+bool order_by_level(const CentsPlan& plan, Progression& progression,
+                    const std::vector<std::int64_t>& deepest, std::size_t state_count,
+                    ChainBudget& budget, StateSlots& slot) {
+    const std::int64_t step = budget.size().high_step;
     std::vector<ProgressionState>& states = progression.states;
-    std::vector<std::int32_t> position;
-    if (!assign_unless_stopped(position, states.size(), 0, budget.stop())) {
-        return false;
-    }
-    std::vector<ProgressionState> ordered;
-    ordered.reserve(states.size());
+    states.reserve(state_count);
     std::size_t looked = 0;
-    for (const std::vector<std::int32_t>& level_slots : slot) {
-        progression.level_begin.push_back(ordered.size());
-        for (const std::int32_t found : level_slots) {
+    for (std::size_t level = 0; level < slot.size(); ++level) {
+        progression.level_begin.push_back(states.size());
+        for (std::size_t place = 0; place < slot[level].size(); ++place) {
             if (!budget.keep_building_at(looked++)) {
                 return false;
             }
-            if (found >= 0) {
-                position[static_cast<std::size_t>(found)] = static_cast<std::int32_t>(ordered.size());
-                ordered.push_back(states[static_cast<std::size_t>(found)]);
+            if (slot[level][place] >= 0) {
+                slot[level][place] = static_cast<std::int32_t>(states.size());
+                states.push_back(
+                    {static_cast<std::int64_t>(place) * step, static_cast<int>(level), {}});
             }
         }
     }
-    progression.level_begin.push_back(ordered.size());
-    for (std::size_t index = 0; index < ordered.size(); ++index) {
+    progression.level_begin.push_back(states.size());
+    const auto state_at = [&](std::int64_t deficit, int level) {
+        return slot[level][static_cast<std::size_t>(deficit / step)];
+    };
+    for (std::size_t index = 0; index < states.size(); ++index) {
         if (!budget.keep_building_at(index)) {
             return false;
         }
-        for (Move& move : ordered[index].moves) {
-            move.target = move.target >= 0 ? position[static_cast<std::size_t>(move.target)]
-                                           : move.target;
+        ProgressionState& state = states[index];
+        for (std::size_t kind = 0; kind < wheel_hits.size(); ++kind) {
+            state.moves[kind] = move_of(plan, progression, deepest, state, kind, state_at);
         }
     }
-    states = std::move(ordered);
     return true;
 }
 
@@ -164,9 +175,12 @@ std::optional<Progression> build_progression(const CentsPlan& plan, PlayableLeve
     progression.levels = levels;
     const ChainSize& size = budget.size();
     progression.top_high = plan.initial_balance + (size.highs - 1) * size.high_step;
+    const std::vector<std::int64_t> deepest = deepest_deficits(plan, progression);
     StateSlots slot;
-    if (!explore(plan, progression, budget, slot) ||
-        !order_by_level(progression, slot, budget)) {
+    const std::optional<std::size_t> state_count =
+        explore(plan, progression, deepest, budget, slot);
+    if (!state_count ||
+        !order_by_level(plan, progression, deepest, *state_count, budget, slot)) {
         return std::nullopt;
     }
     return progression;

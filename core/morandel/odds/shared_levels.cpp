@@ -11,8 +11,8 @@ namespace morandel::odds {
 namespace {
 
 // Levels below `levels` all play from from_high[levels] up.
-std::vector<std::int64_t> shared_from_high(const Chain& chain) {
-    const Progression& progression = chain.progression;
+std::vector<std::int64_t> shared_from_high(const CentsPlan& plan, const Progression& progression,
+                                           std::int64_t high_step) {
     const int levels = progression.levels.count;
     std::vector<std::int64_t> from_high(static_cast<std::size_t>(levels) + 1, 0);
     for (int level = 0; level < levels; ++level) {
@@ -20,8 +20,7 @@ std::vector<std::int64_t> shared_from_high(const Chain& chain) {
         if (progression.level_begin[level + 1] > progression.level_begin[level]) {
             const std::int64_t deepest =
                 progression.states[progression.level_begin[level + 1] - 1].deficit;
-            from = ceil_div(deepest + chain.plan.levels[level].floor - chain.plan.initial_balance,
-                            chain.size.high_step);
+            from = ceil_div(deepest + plan.levels[level].floor - plan.initial_balance, high_step);
         }
         from_high[level + 1] = std::max(from_high[level], from);
     }
@@ -121,19 +120,17 @@ const SharedLevels* SharedPlay::at_high(std::int64_t high_index) const {
     return shared == levels.rend() ? nullptr : &*shared;
 }
 
+std::size_t shared_level_count(const CentsPlan& plan, const Progression& progression,
+                               const ChainSize& size) {
+    return wanted_levels(shared_from_high(plan, progression, size.high_step), size.highs).size();
+}
+
 bool share_levels(Chain& chain, ChainBudget& budget) {
     SharedPlay& shared = chain.shared;
-    shared.from_high = shared_from_high(chain);
+    shared.from_high = shared_from_high(chain.plan, chain.progression, chain.size.high_step);
     const std::vector<int> wanted = wanted_levels(shared.from_high, chain.size.highs);
     if (wanted.empty()) {
         return true;
-    }
-    const std::size_t entry_count = chain.entries.size();
-    const std::size_t bytes =
-        shared_levels_bytes(wanted.size(), entry_count, static_cast<std::size_t>(chain.size.highs),
-                            chain.progression.states.size(), chain.kept == Answers::session);
-    if (!budget.fits_in_memory(budget.size().memory_bytes + bytes)) {
-        return false;
     }
     shared.equal_entries = chain.entries.equal_runs(budget.stop());
     shared.levels = play_at_top_high(chain, wanted, budget.stop());

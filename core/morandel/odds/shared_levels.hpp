@@ -14,6 +14,7 @@ namespace morandel::odds {
 
 struct Chain;
 class ChainBudget;
+struct Progression;
 
 struct SharedLevels {
     int level = 0;       // the levels below it
@@ -42,7 +43,13 @@ struct SharedPlay {
     const SharedLevels* at_high(std::int64_t high_index) const;
 };
 
-// Fills `chain.shared`; false when it passes the budget's memory.
+// How many numbers of levels some high of the progression shares, each
+// with a SharedLevels of its own.
+std::size_t shared_level_count(const CentsPlan& plan, const Progression& progression,
+                               const ChainSize& size);
+
+// Fills `chain.shared` (its memory counted in the chain's size already);
+// false when a stop is requested.
 bool share_levels(Chain& chain, ChainBudget& budget);
 
 }  // namespace morandel::odds
