@@ -23,15 +23,16 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
         progression->states.size(), static_cast<std::size_t>(size.highs),
         lay_out_entries(*progression, size, budget.stop()).size(),
         shared_level_count(plan, *progression, size), static_cast<std::size_t>(levels.count)};
-    const std::size_t each_lane = lane_bytes(counts.states, counts.levels);
-    // Building held at most its ordered states (recorded while exploring).
-    if (budget.stopped() ||
-        !budget.fits_exactly(std::max(size.memory_bytes,
-                                      solving_bytes(counts, budget.limits().session_figures)))) {
+    const bool session_figures = budget.limits().session_figures;
+    const auto peak_on = [&](int on_lanes) {
+        // Building held at most its ordered states (recorded while exploring).
+        return std::max(size.memory_bytes, solving_bytes(counts, session_figures, on_lanes));
+    };
+    if (budget.stopped() || !budget.fits_exactly(peak_on(1))) {
         return std::nullopt;
     }
-    size.lanes = budget.lanes(lanes, each_lane);
-    size.memory_bytes += static_cast<std::size_t>(size.lanes - 1) * each_lane;
+    size.lanes = budget.lanes(lanes, peak_on);
+    size.memory_bytes = peak_on(size.lanes);
     return progression;
 }
 

@@ -77,15 +77,13 @@ bool ChainBudget::count_states(const CentsPlan& plan, const Progression& progres
     return true;
 }
 
-int ChainBudget::lanes(int requested, std::size_t lane_bytes) const {
+int ChainBudget::lanes(int requested, const std::function<std::size_t(int)>& peak_on) const {
     const int available = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     int threads = requested > 0                                ? requested
                   : size_.states >= chain_states_for_all_cores ? available
                                                                : 1;
     threads = static_cast<int>(std::min<std::int64_t>({threads, highs_per_group, size_.highs}));
-    while (threads > 1 &&
-           size_.memory_bytes + static_cast<std::size_t>(threads - 1) * lane_bytes >
-               limits_.max_memory_bytes) {
+    while (threads > 1 && peak_on(threads) > limits_.max_memory_bytes) {
         --threads;
     }
     return threads;

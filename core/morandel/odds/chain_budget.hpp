@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace morandel::odds {
@@ -53,9 +54,9 @@ public:
     // first whose balance reaches its level's floor; false when stopped.
     bool count_states(const CentsPlan& plan, const Progression& progression);
     // Threads for the highs: `requested`, or (0) all of the machine's for a
-    // large chain; no more than the memory allows with `lane_bytes` for
-    // each one beyond the first.
-    int lanes(int requested, std::size_t lane_bytes) const;
+    // large chain; no more than the memory allows, `peak_on(lanes)` the
+    // solver's holding on so many.
+    int lanes(int requested, const std::function<std::size_t(int)>& peak_on) const;
 
 private:
     const ExactOddsLimits& limits_;

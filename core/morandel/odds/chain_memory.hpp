@@ -37,16 +37,22 @@ inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
 
 // The levels that highs play alike, `levels` of them: each one's chances of
 // the highs it reaches, its running sum over every entry and its chances of
-// entering the next level (at most a chance per state over all of them);
-// while they are found, a chance per state and one per entry. With the
-// session's figures, each of those per high and per entry twice (the
-// chances times the jump).
+// entering the next level (at most a chance per state over all of them).
+// With the session's figures, each of those per high and per entry twice
+// (the chances times the jump).
 inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t highs,
                                        std::size_t states, bool session_figures) {
     const std::size_t sums = session_figures ? 2 : 1;
     return levels * (sums * highs * sizeof(double) +
                      (entries + 1) * (sizeof(long double) + (sums - 1) * sizeof(double))) +
-           2 * states * sizeof(double) + sums * entries * sizeof(double);
+           states * sizeof(double);
+}
+
+// While the shared levels are found, before any lane's workspace is held: a
+// chance per state and one (two with the figures) per entry.
+inline std::size_t finding_shared_bytes(std::size_t entries, std::size_t states,
+                                        bool session_figures) {
+    return states * sizeof(double) + (session_figures ? 2 : 1) * entries * sizeof(double);
 }
 
 // The chain's small parts beside its large vectors (per level: its bounds and
@@ -55,9 +61,10 @@ inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, 
 // not sized below what it holds.
 inline constexpr std::size_t small_parts_bytes = 2048;
 
-// What the chain holds while its highs are solved on one lane: the
-// compiled chain, its shared levels and a group's outcomes, that lane's
-// workspace and the small parts; each further lane adds its own workspace.
+// What the chain holds from its compilation on: the compiled chain, its
+// shared levels and the small parts, then while the shared levels are found
+// their workspace, and while the highs are solved a group's outcomes and
+// each lane's workspace.
 struct SolvingCounts {
     std::size_t states = 0;  // of the progression
     std::size_t highs = 0;
@@ -65,15 +72,17 @@ struct SolvingCounts {
     std::size_t shared_levels = 0;  // numbers of levels that some high shares
     std::size_t levels = 0;
 };
-inline std::size_t solving_bytes(const SolvingCounts& counts, bool session_figures) {
+inline std::size_t solving_bytes(const SolvingCounts& counts, bool session_figures, int lanes) {
     const std::size_t group = counts.highs < static_cast<std::size_t>(highs_per_group)
                                   ? counts.highs
                                   : static_cast<std::size_t>(highs_per_group);
+    const std::size_t finding = finding_shared_bytes(counts.entries, counts.states, session_figures);
+    const std::size_t solving = group * sizeof(HighOutcome) +
+                                static_cast<std::size_t>(lanes) * lane_bytes(counts.states, counts.levels);
     return compiled_bytes(counts.states, counts.highs, counts.entries, session_figures) +
            shared_levels_bytes(counts.shared_levels, counts.entries, counts.highs, counts.states,
                                session_figures) +
-           group * sizeof(HighOutcome) + lane_bytes(counts.states, counts.levels) +
-           small_parts_bytes;
+           small_parts_bytes + (finding > solving ? finding : solving);
 }
 
 }  // namespace morandel::odds

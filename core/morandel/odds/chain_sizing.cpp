@@ -80,7 +80,7 @@ ChainSize predict_chain(const CentsPlan& plan, TableLimit table_limit, bool sess
     const SolvingCounts counts{states, static_cast<std::size_t>(size.highs), entries,
                                static_cast<std::size_t>(levels.count),
                                static_cast<std::size_t>(levels.count)};
-    size.memory_bytes = std::max(ordering, solving_bytes(counts, session_figures));
+    size.memory_bytes = std::max(ordering, solving_bytes(counts, session_figures, 1));
     return size;
 }
 
