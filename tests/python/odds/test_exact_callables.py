@@ -218,10 +218,10 @@ def test_amounts_beyond_the_cents_are_refused_as_the_command_refuses_them(amount
 
 
 def test_a_chain_beyond_the_memory_bound_is_simulated_the_same_on_every_call():
-    # 5.2e10 states fit in 2048 MiB; in 1 MiB they do not.
-    first = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6, max_memory_mib=1)
-    again = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6, max_memory_mib=1)
-    exact = Morandel.Morandel_Exact_Outcomes(0.1, 1000, 200, 500, 6)
+    # The chain needs 3 MiB: beyond a bound of 1 MiB.
+    first = Morandel.Morandel_Exact_Outcomes(0.01, 1000, 200, 500, 6, max_memory_mib=1)
+    again = Morandel.Morandel_Exact_Outcomes(0.01, 1000, 200, 500, 6, max_memory_mib=1)
+    exact = Morandel.Morandel_Exact_Outcomes(0.01, 1000, 200, 500, 6)
     assert first == again
     assert first["method"] == "simulated" and exact["method"] == "exact"
     assert first["Lost"] is first["Table Limit"] is first["Tied"] is None

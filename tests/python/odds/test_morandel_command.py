@@ -51,23 +51,26 @@ def test_bad_position_limits_are_refused(arguments, message):
 
 
 def test_a_chain_beyond_the_memory_bound_is_simulated_and_marked_so():
-    arguments = ["odds", *amount_options(*W2), "--max-corner", 20, "--max-memory-mib", 1]
+    # It needs 5 MiB.
+    beyond = amount_options(0.01, 1000, 200, 500)
+    arguments = ["odds", *beyond, "--max-corner", 20, "--max-memory-mib", 1]
     first, again = report(*arguments), report(*arguments)
-    exact = report("odds", *amount_options(*W2), "--max-corner", 20)
+    exact = report("odds", *beyond, "--max-corner", 20)
     assert first == {**again, "solve_milliseconds": first["solve_milliseconds"]}
     assert first["method"] == "simulated" and exact["method"] == "exact"
     assert "exact" not in first
-    # The real size, found from the amounts before anything is built.
-    assert re.fullmatch(r"the chain has up to (\d+) states and needs up to \d+ MiB, beyond the "
-                        r"bound of 1 MiB", first["refusal"])
-    assert int(first["refusal"].split()[5]) >= exact["chain"]["states"] > 0
+    # The exact size, from the chain explored before it is compiled: what the solve holds.
+    assert re.fullmatch(r"the chain has (\d+) states and needs (\d+) MiB, beyond the bound of "
+                        r"1 MiB", first["refusal"])
+    words = first["refusal"].split()
+    assert int(words[3]) == exact["chain"]["states"] > 0 and int(words[7]) > 1
     simulated = first["simulated"]
     assert simulated["sessions"] == 10_000 and 0 < simulated["standard_error"] <= 0.005
     assert abs(simulated["goal_probability"] - exact["exact"]["goal_probability"]) < \
         4 * simulated["standard_error"]
     text = run(*arguments[:-1], "1")
     assert text.returncode == 0
-    assert re.search(r"^Simulated, not exact \(the chain has up to \d+ states .*\): Won [\d.]+ % "
+    assert re.search(r"^Simulated, not exact \(the chain has \d+ states .*\): Won [\d.]+ % "
                      r"\+- [\d.]+ \(standard error\), 10000 live sessions at the table, seed "
                      + str(simulated["seed"]), text.stdout, re.M), text.stdout
 
@@ -223,7 +226,7 @@ def test_a_requested_simulation_stands_in_for_a_refused_chain():
 
 def test_best_estimates_a_refused_candidate_by_simulation():
     arguments = ["best", "--balance", 1000, "--goal", 100, "--max-loss", 400,
-                 "--candidates", "0.05,0.1,1", "--max-corner", 20]
+                 "--candidates", "0.01,0.02,1", "--max-corner", 20]
     exact = report(*arguments)["candidates"]
     mixed = report(*arguments, "--max-memory-mib", 1)
     methods = [entry["method"] for entry in mixed["candidates"]]
