@@ -21,8 +21,7 @@ std::atomic<std::int64_t> held_bytes{0};
 std::atomic<std::int64_t> peak_bytes{0};
 
 void count(void* block) {
-    const std::int64_t held =
-        held_bytes += static_cast<std::int64_t>(malloc_usable_size(block));
+    const std::int64_t held = held_bytes += static_cast<std::int64_t>(malloc_usable_size(block));
     std::int64_t peak = peak_bytes.load();
     while (held > peak && !peak_bytes.compare_exchange_weak(peak, held)) {
     }
@@ -90,18 +89,17 @@ TEST_P(SolverMemory, TheSizingHoldsThePeakWithinHalfAgainOfIt) {
 // Chains of every shape: with highs that share their levels and without,
 // deep deficits and few highs (where the lanes' workspaces are the peak),
 // a table limit, a single state.
-INSTANTIATE_TEST_SUITE_P(
-    Chains, SolverMemory,
-    testing::Values(Chain{0.1, 1000, 200, 500, std::nullopt},
-                    Chain{0.1, 1000, 200, 500, std::nullopt, 4, true},
-                    Chain{1, 100, 20, 50, std::nullopt},
-                    Chain{2, 10000, 1000, 4000, Money::whole(10), 3},
-                    Chain{0.5, 5000, 100, 4000, Money::whole(50), 1, true},
-                    Chain{0.05, 10000, 10, 5000, std::nullopt, 16, true},
-                    Chain{0.05, 10000, 10, 5000, std::nullopt, 1, true},
-                    Chain{0.01, 10000, 5, 5000, std::nullopt, 16},
-                    Chain{0.01, 1000, 400, 1000, Money::whole(20), 2, true},
-                    Chain{25, 1000, 100, 400, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Chains, SolverMemory,
+                         testing::Values(Chain{0.1, 1000, 200, 500, std::nullopt},
+                                         Chain{0.1, 1000, 200, 500, std::nullopt, 4, true},
+                                         Chain{1, 100, 20, 50, std::nullopt},
+                                         Chain{2, 10000, 1000, 4000, Money::whole(10), 3},
+                                         Chain{0.5, 5000, 100, 4000, Money::whole(50), 1, true},
+                                         Chain{0.05, 10000, 10, 5000, std::nullopt, 16, true},
+                                         Chain{0.05, 10000, 10, 5000, std::nullopt, 1, true},
+                                         Chain{0.01, 10000, 5, 5000, std::nullopt, 16},
+                                         Chain{0.01, 1000, 400, 1000, Money::whole(20), 2, true},
+                                         Chain{25, 1000, 100, 400, std::nullopt}));
 
 }  // namespace
 }  // namespace morandel

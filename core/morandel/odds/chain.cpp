@@ -19,10 +19,10 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
     if (!progression || !budget.count_states(plan, *progression)) {
         return std::nullopt;
     }
-    const SolvingCounts counts{
-        progression->states.size(), static_cast<std::size_t>(size.highs),
-        lay_out_entries(*progression, size, budget.stop()).size(),
-        shared_level_count(plan, *progression, size), static_cast<std::size_t>(levels.count)};
+    const SolvingCounts counts{progression->states.size(), static_cast<std::size_t>(size.highs),
+                               lay_out_entries(*progression, size, budget.stop()).size(),
+                               shared_level_count(plan, *progression, size),
+                               static_cast<std::size_t>(levels.count)};
     const bool session_figures = budget.limits().session_figures;
     const auto peak_on = [&](int on_lanes) {
         // Building held at most its ordered states (recorded while exploring).
@@ -36,8 +36,8 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
     return progression;
 }
 
-std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
-                                 ChainBudget& budget, int lanes) {
+std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, ChainBudget& budget,
+                                 int lanes) {
     std::optional<Progression> progression = explore_chain(plan, table_limit, budget, lanes);
     if (!progression) {
         return std::nullopt;
@@ -53,8 +53,7 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     return chain;
 }
 
-std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress,
-                                     SolveStop& stop) {
+std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress, SolveStop& stop) {
     const ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
     std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));

@@ -32,13 +32,12 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
 
 // Explored, compiled and its shared levels found; nothing when it passes a
 // limit of the budget (which then says which).
-std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
-                                 ChainBudget& budget, int lanes);
+std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, ChainBudget& budget,
+                                 int lanes);
 
 // The odds from the start; nothing once a stop is requested (by the
 // caller, or by `progress`, which then requests it). The highs of a group
 // are solved on the chain's lanes.
-std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress,
-                                     SolveStop& stop);
+std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress, SolveStop& stop);
 
 }  // namespace morandel::odds

@@ -76,9 +76,11 @@ inline std::size_t solving_bytes(const SolvingCounts& counts, bool session_figur
     const std::size_t group = counts.highs < static_cast<std::size_t>(highs_per_group)
                                   ? counts.highs
                                   : static_cast<std::size_t>(highs_per_group);
-    const std::size_t finding = finding_shared_bytes(counts.entries, counts.states, session_figures);
-    const std::size_t solving = group * sizeof(HighOutcome) +
-                                static_cast<std::size_t>(lanes) * lane_bytes(counts.states, counts.levels);
+    const std::size_t finding =
+        finding_shared_bytes(counts.entries, counts.states, session_figures);
+    const std::size_t solving =
+        group * sizeof(HighOutcome) +
+        static_cast<std::size_t>(lanes) * lane_bytes(counts.states, counts.levels);
     return compiled_bytes(counts.states, counts.highs, counts.entries, session_figures) +
            shared_levels_bytes(counts.shared_levels, counts.entries, counts.highs, counts.states,
                                session_figures) +
