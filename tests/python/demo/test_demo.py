@@ -340,15 +340,15 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
 
 
 @pytest.mark.parametrize("amounts, table", [
-    # A small base unit's chain is beyond the memory bound here: simulated.
-    (("1000000", "100000", "500000"), ("Demo_Casino", "Demo Table", "USD")),
+    # The smallest base unit's chain is beyond the memory bound here (5e7 highs): simulated.
+    (("1000000", "500000", "500000"), ("Demo_Casino", "Demo Table", "USD")),
     # The host's estimate picked 0.1 here, beyond the table limit.
     (("5000", "100", "4000"), ("Varnholt_Casino", "Penny Roulette", "EUR")),
 ])
-# Nine candidates solved or simulated at a million, twice: about 25 s alone, over a
-# minute on the sanitized build, longer while the other gates run beside it.
+# Nine candidates solved or simulated at a million, twice: about a minute alone, a few
+# on the sanitized build, longer while the other gates run beside it.
 @pytest.mark.slow
-@pytest.mark.timeout(600)
+@pytest.mark.timeout(900)
 def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     balance, goal, max_loss = amounts
     casino, table_name, currency = table

@@ -24,9 +24,10 @@ CHARTS = {
                       TWENTY_FIVE, "--max-corner", 80],
     # The two smallest base units' chains are refused: they are simulated.
     "simulated": [*AMOUNTS, "--candidates", "0.1,0.2,0.5,1,2,5", "--max-memory-mib", 1],
-    # The main job's largest amounts, the small base units simulated.
+    # The main job's largest amounts, the small base units simulated (beyond 256 MiB).
     "largest": ["--balance", 10_000_000, "--goal", 10_000_000, "--max-loss", 10_000_000,
-                "--casino", "Varnholt_Casino", "--table", "Grand Roulette", "--currency", "EUR"],
+                "--casino", "Varnholt_Casino", "--table", "Grand Roulette", "--currency", "EUR",
+                "--max-memory-mib", 256],
     # The two series lie on each other from 3.3 up, where they hid the best's ring.
     "60 candidates": ["--balance", 1000, "--goal", 150, "--max-loss", 500, "--candidates",
                       ",".join(f"{tenths / 10:g}" for tenths in range(1, 61))],
