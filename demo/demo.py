@@ -3,7 +3,8 @@ of reaching the goal at a table of the stand-in host and for the base unit it
 recommends there, as the desktop application would before a session; then
 play one live session at that simulated table with the recommended base unit
 (or the one chosen with --base-unit) and show its outcome, its records, its
-e-mail report and its balance chart."""
+e-mail report and its balance chart. With --decide it shows first, in a table and a
+picture, the best base unit for goals and max losses around the player's."""
 import signal
 import sys
 
@@ -51,6 +52,7 @@ try:  # Ctrl+C while the modules load is one line as well
     import Morandel
     import Tessivar
     import decision_lines
+    import decision_table
     import demo_options
     import demo_plan
     import position_limits
@@ -103,6 +105,7 @@ class Stage:
     def __init__(self):
         self.name = "the preparation"
         self.view = None
+        self.decision_picture = None  # the picture of --decide, once written
 
     def __str__(self):
         view = self.view
@@ -136,7 +139,7 @@ def finish_chart(folder):
         Live_Graph.finish(folder)
 
 
-def left_by_a_stopped_session(view, folder):
+def left_by_a_stopped_session(view, folder, decision_picture):
     """What a session stopped part way has stored, and where."""
     if view.row_saved:
         finish_chart(folder)
@@ -146,7 +149,8 @@ def left_by_a_stopped_session(view, folder):
         where = "no session row was stored and no e-mail report sent"
     chart = Live_Graph.chart_path(folder)
     return where + (f"; the balance chart so far is {chart}"
-                    if chart and os.path.isfile(chart) else "")
+                    if chart and os.path.isfile(chart) else "") + (
+        f"; the decision picture is {decision_picture}" if decision_picture else "")
 
 
 def play_session(options, base_unit, stakes, wait, stage):
@@ -178,7 +182,7 @@ def play_session(options, base_unit, stakes, wait, stage):
     return view, None
 
 
-def report_session(options, rules, view, failure, data, over):
+def report_session(options, rules, view, failure, data, over, decision_picture):
     folder = Tessivar.data_folder()
     records = os.path.join(folder, Tessivar.RECORDS_FILE)
     stored = Tessivar.stored_sessions()[-1]
@@ -198,11 +202,15 @@ def report_session(options, rules, view, failure, data, over):
     print(f"Spins played: {played:,}, and {view.spins_waited:,} spent waiting "
           f"({counted(played + view.spins_waited, 'spin')} in all), session time {total_time}")
     if data.removed_at_end():
-        print(f"Records, e-mail report and balance chart: {data.where()}")
+        written = ("Records, e-mail report, balance chart and decision picture"
+                   if decision_picture else "Records, e-mail report and balance chart")
+        print(f"{written}: {data.where()}")
     else:
         print(f"Records: {records}")
         print(f"E-mail report: {view.report_via or 'not sent'}")
         print(f"Balance chart: {Live_Graph.chart_path(folder)}")
+        if decision_picture:
+            print(f"Decision picture: {decision_picture}")
     if failure is not None:
         print(end_failure(view, failure))
 
@@ -222,6 +230,9 @@ def run(options, data, stage):
                                             base_unit)
     decision_lines.show(options, base_unit, wait)
     over = position_limits.show(options, base_unit)
+    if options.decide:
+        stage.name = "the decision"
+        stage.decision_picture = decision_table.show(options, wait, data.path())
     Live_Graph.configure(base_unit=base_unit, stakes=rules["stakes"], position_over=over)
     for line in recommendation.warnings(options, rules, base_unit, odds):
         print(line)
@@ -230,7 +241,7 @@ def run(options, data, stage):
     if failure is not None:
         data.keep = True  # the player will want to look at what was stored
         finish_chart(data.path())
-    report_session(options, rules, view, failure, data, over)
+    report_session(options, rules, view, failure, data, over, stage.decision_picture)
     return 0 if failure is None else 1
 
 
@@ -265,7 +276,7 @@ def main():
     except (KeyboardInterrupt, Exception) as error:  # noqa: BLE001 - one line for the player
         if stage.view is not None:
             data.keep = True
-            where = left_by_a_stopped_session(stage.view, data.path())
+            where = left_by_a_stopped_session(stage.view, data.path(), stage.decision_picture)
             with contextlib.suppress(OSError):
                 Live_Graph.interrupt(data.path(), cause(error) if isinstance(
                     error, KeyboardInterrupt) else type(error).__name__)

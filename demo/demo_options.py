@@ -99,6 +99,11 @@ def parser(description):
                                 "accelerated one")
     described.add_argument("--to-addr", type=address, default="player@example.org",
                            help="where the session report goes (default: %(default)s)")
+    described.add_argument("--decide", action="store_true",
+                           help="before the session, print the best base unit for goals and "
+                                "max losses of a half, one and two times yours, with its "
+                                "chance of Won, expected loss and hours at the table, and draw "
+                                "them in a picture beside the balance chart")
     described.add_argument("--keep", action="store_true",
                            help="keep the temporary data folder (records, e-mail report, chart) "
                                 "after the run; a data folder under your own APPDATA is always "
@@ -169,12 +174,22 @@ def wait_mistake(options):
             f"{demo_plan.duration(demo_plan.wait_seconds_log10(longest, rules))} on average")
 
 
+def decide_mistake(options):
+    """Why --decide would solve a goal beyond the largest amount, or None: it weighs twice
+    the goal (a max loss beyond the balance only puts the floor at 0)."""
+    if not options.decide or 2 * options.goal <= LARGEST_AMOUNT:
+        return None
+    return (f"--decide weighs twice --goal {options.goal:,.2f}, which is above "
+            f"{LARGEST_AMOUNT:,.0f}: with --decide the goal is {LARGEST_AMOUNT / 2:,.0f} at "
+            f"the most")
+
+
 def parse_arguments(description, arguments=None):
     """The options, or exit status 2 with one line on standard error."""
     described = parser(description)
     options = described.parse_args(arguments)
     mistake = (table_mistake(options, described.get_default) or base_unit_mistake(options)
-               or wait_mistake(options))
+               or wait_mistake(options) or decide_mistake(options))
     if mistake:
         described.error(mistake)
     return options

@@ -12,7 +12,6 @@ ended from the goal and the floor; the outcome is marked at the last spin. A cha
 session was stopped before its end is marked as interrupted where it stopped (interrupt).
 """
 import os
-import tempfile
 import time
 
 import chart_title
@@ -140,15 +139,7 @@ class LiveGraph:
             del _unfinished[self.folder]
 
     def _draw(self):
-        """Replace the picture at once: a viewer never sees a half-written file."""
-        fd, temporary = tempfile.mkstemp(dir=os.path.dirname(self.path), suffix=".svg.tmp")
-        try:
-            with os.fdopen(fd, "w", encoding="utf-8") as file:
-                file.write(self.svg())
-            os.replace(temporary, self.path)
-        except BaseException:
-            os.unlink(temporary)
-            raise
+        chart_title.write(self.path, self.svg())
         if not self.finished:
             _unfinished[self.folder] = self
 

@@ -16,9 +16,9 @@ The plot's left edge moves right as far as its widest balance tick label needs, 
 tick label reaches the axis's title.
 """
 import math
-from xml.sax.saxutils import escape, quoteattr
 
 from chart_scale import axis_ticks, balance_window, text_width, tick_label
+from svg_elements import document, line, text
 
 WIDTH, HEIGHT = 1000, 470
 LEFT, RIGHT, TOP, BOTTOM = 100, 730, 76, 340  # the plot's left edge is LEFT or right of it
@@ -50,20 +50,6 @@ def spread(wanted, low, high):
         ceiling = placed[index + 1] - LABEL_GAP if index + 1 < len(placed) else high
         placed[index] = round(min(placed[index], ceiling), 1)
     return placed
-
-
-def attributes(named):
-    """SVG attributes from keywords: class_ is class, font_size is font-size."""
-    return "".join(f" {key.rstrip('_').replace('_', '-')}={quoteattr(str(value))}"
-                   for key, value in named.items())
-
-
-def text(x, y, content, **named):
-    return f'<text x="{x}" y="{y}"{attributes(named)}>{escape(str(content))}</text>'
-
-
-def line(x1, y1, x2, y2, colour, **named):
-    return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}"{attributes(named)}/>'
 
 
 def scale(low, high, top, bottom):
@@ -117,10 +103,7 @@ class Picture:
         heading, under = graph.headings()
         currency = graph.settings["currency"]
         lines = [
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
-            f'viewBox="0 0 {WIDTH} {HEIGHT}" font-family="sans-serif" font-size="{FONT_SIZE}">',
-            f"<title>{escape(heading)} · {escape(under)}</title>",
-            f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
+            *document(WIDTH, HEIGHT, FONT_SIZE, f"{heading} · {under}"),
             text(LEFT, 26, heading, id="heading", font_size=18),
             text(LEFT, 46, under, id="under-heading"),
             *self.axes(currency),

@@ -1,9 +1,12 @@
 """What names a session's balance chart, in its file's name and in its title: the table, the
 base unit and the time the chart opened, so that the charts of several sessions kept in
 one data folder tell apart at a glance (the table and base unit as the player's settings
-give them to Live_Graph.configure; a chart without them is named by its time alone)."""
+give them to Live_Graph.configure; a chart without them is named by its time alone). The
+decision's picture is named so too, by its table and time. A picture's file is claimed
+under its name, then written whole each time it is drawn."""
 import os
 import re
+import tempfile
 import time
 
 from session_words import money
@@ -17,9 +20,9 @@ def file_part(name):
     return re.sub(r"[^\w.]+", "_", str(name)).strip("._")[:NAME_PART] or "_"
 
 
-def file_name(settings, started):
-    """balance-CASINO-TABLE-base_UNIT-YYYY-MM-DD_HH-MM-SS.svg, the parts that are set."""
-    parts = ["balance"]
+def file_name(settings, started, kind="balance"):
+    """KIND-CASINO-TABLE-base_UNIT-YYYY-MM-DD_HH-MM-SS.svg, the parts that are set."""
+    parts = [kind]
     if settings["casino"] is not None and settings["table"] is not None:
         parts += [file_part(settings["casino"]), file_part(settings["table"])]
     if settings["base_unit"] is not None:
@@ -42,14 +45,31 @@ def claim(folder, name):
     raise FileExistsError(os.path.join(folder, name))
 
 
+def write(path, content):
+    """Replace the picture at once: a viewer never sees a half-written file."""
+    fd, temporary = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".svg.tmp")
+    try:
+        with os.fdopen(fd, "w", encoding="utf-8") as file:
+            file.write(content)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def shown_time(started):
+    """The time a picture was made, as its title says it."""
+    return time.strftime("%d/%m/%Y %H:%M:%S", time.localtime(started))
+
+
 def headings(title, system_name, settings, started, accelerated):
     """(the heading, the line under it): what is played and where, then the base unit and
     when the chart opened (on a demo's accelerated clock when `accelerated`, said so)."""
     heading = f"{title}: {system_name}"
     if settings["casino"] is not None and settings["table"] is not None:
         heading += f" at {settings['casino']} / {settings['table']}"
-    when = time.strftime("%d/%m/%Y %H:%M:%S", time.localtime(started))
-    under = f"started {when}" + (" on a demo's accelerated clock" if accelerated else "")
+    clock = " on a demo's accelerated clock" if accelerated else ""
+    under = f"started {shown_time(started)}{clock}"
     if settings["base_unit"] is not None:
         under = f"base unit {money(settings['base_unit'], settings['currency'])} · {under}"
     return heading, under

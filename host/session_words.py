@@ -7,6 +7,9 @@ which plays on this host and imports the host's modules anyway, says the same on
 here, so that a session's chart and the lines printed beside it never tell it differently.
 """
 
+# What every figure of the decision says plainly, and why.
+EVERY_CHOICE_LOSES = "the expected result of every choice is a loss"
+EACH_BET_LOSES = "each bet returns 36/37 of its stake on average"
 # The stand-in table's names for what it refused (its "refused" event), as a player says them.
 REFUSED_ACTIONS = {"chip placed": "a chip", "bet repeated": "the repeat of the last bet",
                    "bet doubled": "the doubling of the bet", "undo": "the withdrawal of a chip"}

@@ -32,28 +32,6 @@ SPIN_LINE = re.compile(r" *(\d+) +(\d+) +([\d,.]+) +([+-][\d,.]+) +([\d,.]+) +(e
 SMALL_SESSION = ["--balance", "200", "--goal", "20", "--max-loss", "100", "--seed", "4"]
 
 
-@pytest.fixture
-def main_job(tmp_path, monkeypatch, capsys):
-    """Run the main job in this process with these options; (status, stdout lines, stderr)."""
-    monkeypatch.setenv("APPDATA", str(tmp_path))
-    monkeypatch.delenv("TESSIVAR_SMTP_HOST", raising=False)
-
-    def run(*options):
-        monkeypatch.setattr(sys, "argv", ["demo.py", *options])
-        Tessivar.reset()
-        try:
-            status = demo.main()
-        except SystemExit as exit_:
-            status = exit_.code
-        finally:
-            Tessivar.reset()
-            Live_Graph.reset()
-        said = capsys.readouterr()
-        return status, said.out.splitlines(), said.err
-
-    return run
-
-
 def stored_sessions(appdata):
     """The rows that the host stored in this data folder, through its own reading."""
     Tessivar.configure(data_dir=str(appdata / "Ostrivel_Roulette"))
@@ -108,13 +86,18 @@ def outcome_of(said):
     (["--to-addr", ""], "--to-addr: '' is not an e-mail address"),
     (["--to-addr", "player.example.org"], "--to-addr"), (["--to-addr", "player@"], "--to-addr"),
     (["--to-addr", "a player@example.org"], "--to-addr"),
+    (["--decide=yes"], "argument --decide: ignored explicit argument 'yes'"),
+    # Twice the goal, which --decide weighs, beyond the largest amount.
+    (["--decide", "--goal", "5000000.01"], r"--decide weighs twice --goal 5,000,000.01, which "
+     r"is above 10,000,000: with --decide the goal is 5,000,000 at the most \(see --help\)$"),
 ])
 def test_a_mistake_is_one_line_and_status_2_before_any_work(main_job, monkeypatch, options,
                                                             named):
     def no_work(*arguments):
         raise AssertionError("the main job started working on a mistaken option")
 
-    for name in ("Morandel_Percentage", "Morandel_Optimal_Base_Unit", "Morandel_Strategy"):
+    for name in ("Morandel_Percentage", "Morandel_Optimal_Base_Unit", "Morandel_Strategy",
+                 "Morandel_Exact_Decision"):
         monkeypatch.setattr(Morandel, name, no_work)
     status, out, err = main_job(*options)
     assert status == 2 and out == []
