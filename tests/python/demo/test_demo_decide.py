@@ -14,6 +14,7 @@ import pytest
 
 import Morandel
 import Tessivar
+import decision_table
 import demo
 from picture_layout import SVG, crossings, measured_texts, needs_chromium, outside, \
     overlapping_texts
@@ -29,9 +30,9 @@ PICTURE = re.compile(r"decision-Demo_Casino-Demo_Table-\d{4}-\d\d-\d\d_\d\d-\d\d
 
 @pytest.fixture
 def decisions(monkeypatch):
-    """Morandel_Exact_Decision with a memory bound of 1 MiB, which has some of the cells
-    simulated (`solve`), in place of the module's, which records each call (`calls`: its
-    goals, max losses and keywords)."""
+    """Morandel_Exact_Decision with a memory bound of 1 MiB, which has a small chip's cells
+    simulated at larger amounts (`solve`), in place of the module's, which records each call
+    (`calls`: its goals, max losses and keywords)."""
     calls = []
     solve = functools.partial(Morandel.Morandel_Exact_Decision, max_memory_mib=1)
 
@@ -92,8 +93,16 @@ def test_the_table_is_the_best_row_of_each_goal_and_max_loss(main_job, decisions
             assert amount(hours) == pytest.approx(row["expected_hours"], abs=0.005)
         yours = (row["goal"], row["max_loss"]) == own
         assert note == (", ".join(["simulated"] * simulated + ["yours"] * yours) or None)
-    if options is SMALL_SESSION:  # the bound has both kinds of cells
-        assert {row["method"] for row in best} == {"exact", "simulated"}
+
+
+def test_a_simulated_row_says_so_and_gives_no_hours(decisions):
+    # The smallest chip's chains need 3 MiB and more at these amounts: simulated at 1 MiB.
+    rows = decisions.solve(*TABLE, 1000, [200], [400], base_units=[0.01, 1])
+    simulated, exact = rows
+    assert (simulated["method"], exact["method"]) == ("simulated", "exact")
+    shown = [ROW.fullmatch(decision_table.row_line(row, (200, 400))).groups() for row in rows]
+    assert [(hours, note) for *_, hours, note in shown] == [
+        ("not simulated", "simulated, yours"), (f"{exact['expected_hours']:,.2f}", "yours")]
 
 
 @pytest.mark.parametrize("keep", [False, True])
