@@ -322,22 +322,24 @@ def test_a_recommendation_that_scores_nothing_says_why(main_job):
     assert "exactly 100.00 %" in lines[at + 2] and outcome_of(told(lines)) == "Won"
 
 
-@pytest.mark.parametrize("amounts, table", [
+@pytest.mark.parametrize("amounts, table, played", [
     # The smallest base unit's chain is beyond the memory bound here (5e7 highs): simulated.
-    (("1000000", "500000", "500000"), ("Demo_Casino", "Demo Table", "USD")),
+    # A large base unit played: a small one's chain without the table limit, which the odds
+    # line's estimate plays, takes minutes here.
+    (("1000000", "500000", "500000"), ("Demo_Casino", "Demo Table", "USD"), "25"),
     # The host's estimate picked 0.1 here, beyond the table limit.
-    (("5000", "100", "4000"), ("Varnholt_Casino", "Penny Roulette", "EUR")),
+    (("5000", "100", "4000"), ("Varnholt_Casino", "Penny Roulette", "EUR"), "1"),
 ])
 # Nine candidates solved or simulated at a million, twice: about a minute alone, a few
 # on the sanitized build, longer while the other gates run beside it.
 @pytest.mark.slow
 @pytest.mark.timeout(900)
-def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
+def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table, played):
     balance, goal, max_loss = amounts
     casino, table_name, currency = table
     status, lines, _ = main_job("--balance", balance, "--goal", goal, "--max-loss", max_loss,
                                 "--casino", casino, "--table", table_name,
-                                "--currency", currency, "--seed", "4", "--base-unit", "1")
+                                "--currency", currency, "--seed", "4", "--base-unit", played)
     assert status in (0, 1) and not any("Traceback" in line for line in lines)
     best = morandel_command.report("best", "--balance", balance, "--goal", goal,
                                    "--max-loss", max_loss, "--casino", casino,
@@ -348,7 +350,7 @@ def test_the_recommendation_is_that_of_morandel_best(main_job, amounts, table):
     assert f"{won} of sessions won" in recommended
     # The chosen base unit's odds at the table, its limit included; the host's estimate
     # labelled as playing without it.
-    chosen = morandel_command.report("odds", "--base-unit", "1", "--balance", balance,
+    chosen = morandel_command.report("odds", "--base-unit", played, "--balance", balance,
                                      "--goal", goal, "--max-loss", max_loss, "--casino", casino,
                                      "--table", table_name)
     figure = (chosen["exact"]["goal_probability"] if chosen["method"] == "exact"
