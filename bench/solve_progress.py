@@ -7,13 +7,16 @@ tenth done on while a second or more is really left, the shown time taken at its
 favourable within its rounding; the target is 2. Also the build's rough time ("about N s
 to solve", when its line shows) against the solve's time.
 
-With --weights it instead times every high of chains of several shapes on one thread
-(build/bench/solve_work_timing) and fits the weights of the solve's work by least squares,
-each chain counting alike: it prints the block to paste into core/morandel/odds/
-solve_work.hpp, and for each chain its time on one thread against the fitted total.
+With --weights it instead times each group of highs of chains of several shapes, solved
+on all cores as the progress line sees them (build/bench/solve_work_timing), and fits the
+weights of the solve's work by least squares, each chain counting alike, each timed
+--repeat times (3 by default: the machine is shared), all in one fit: it prints the block
+to paste into core/morandel/odds/solve_work.hpp, and for each chain its solve's time
+against the fitted total.
 
 The load average is printed first: the times are wall times on a shared machine.
-    bash scripts/python.sh bench/solve_progress.py [--weights] [--only NAME]"""
+    bash scripts/python.sh bench/solve_progress.py [--only NAME]
+    bash scripts/python.sh bench/solve_progress.py --weights [--repeat N] [--lanes N]"""
 import argparse
 import math
 import os
@@ -44,13 +47,14 @@ BUILDING = re.compile(r"building a chain of at most \S+ states, about (\d+) (s|m
 SHARES = (10, 25, 50, 75)
 QUIET_START = 1.0  # seconds before the command shows a piece's line
 
-# Chains for the weights, each a few seconds on one thread at most: the top highs sharing
-# every level, the top level swept at nearly every high, four shared levels, a table limit
-# (every high shares every level), steps of 1 cent to 50 cents.
+# Chains for the weights, each a few seconds on all cores (a chain of less than a second
+# shows no progress line): the top highs sharing every level, with steps of 1, 2 and 5
+# cents; the top level swept at nearly every high; four shared levels; table limits,
+# every high sharing every level.
 WEIGHT_CHAINS = [
-    (0.05, 10000, 2000, 5000), (0.05, 10000, 8000, 1000), (0.05, 10000, 1000, 9000),
-    (0.05, 10000, 2000, 5000, 50), (0.01, 5000, 1000, 2500, 30), (0.01, 1000, 200, 500),
-    (0.2, 1000, 400, 100), (0.02, 10000, 2000, 5000), (0.5, 10000, 2000, 5000)]
+    (0.01, 10000, 2000, 5000), (0.02, 10000, 2000, 5000), (0.05, 10000, 2000, 5000),
+    (0.02, 10000, 1000, 9000), (0.05, 10000, 8000, 1000), (0.01, 20000, 3000, 8000, 30),
+    (0.01, 5000, 1000, 2500, 30)]
 
 
 def seconds_of(number, unit):
@@ -189,44 +193,48 @@ def fitted(sums, size, names):
         print(f"  ({names[negative[0]]} came out negative: left at 0)")
 
 
-def weights(lanes):
-    names = ["per_high", "per_swept_state", "per_looped_high"]
+def weights(lanes, repeat):
+    names = ["per_high", "per_swept_state", "per_stopped_state", "per_looped_high"]
     size = len(names)
     sums = [[0.0] * (size + 1) for _ in range(size)]
-    timed, per_sized = [], []
-    for chain in WEIGHT_CHAINS:
+    timed, per_sized, loads = [], [], []
+    for chain in WEIGHT_CHAINS * repeat:
+        loads.append(os.getloadavg()[0])
         finished = subprocess.run([TIMING, "--lanes", str(lanes), *map(str, chain)],
                                   capture_output=True, text=True, check=True)
         (sized, lanes_taken), *groups = [[float(count) for count in line.split()]
                                          for line in finished.stdout.splitlines()]
         timed.append((chain, groups))
-        per_sized.append(sum(group[3] for group in groups) * lanes_taken / sized)
+        per_sized.append(sum(group[-1] for group in groups) * lanes_taken / sized)
         # Each chain counts alike: its groups' errors relative to its mean group.
-        mean = sum(group[3] for group in groups) / len(groups)
+        mean = sum(group[-1] for group in groups) / len(groups)
         scale = 1 / (mean * mean * len(groups))
         for group in groups:
             for i in range(size):
-                sums[i][size] += scale * group[i] * group[3]
+                sums[i][size] += scale * group[i] * group[-1]
                 for j in range(size):
                     sums[i][j] += scale * group[i] * group[j]
     fit = fitted(sums, size, names)
     print(f"{'chain (base unit, balance, goal, max loss, max corner)':56} {'highs':>7} "
           f"{'solve s':>8} {'fitted s':>9}")
     for chain, groups in timed:
-        real = sum(group[3] for group in groups) / 1e9
-        predicted = sum(sum(w * x for w, x in zip(fit, group[:3])) for group in groups) / 1e9
+        real = sum(group[-1] for group in groups) / 1e9
+        predicted = sum(sum(w * x for w, x in zip(fit, group)) for group in groups) / 1e9
         highs = sum(group[0] for group in groups)
         print(f"{str(chain):56} {highs:7.0f} {real:8.3f} {predicted:9.3f}")
     print(f"\n    // Fitted by bench/solve_progress.py --weights on {lanes or os.cpu_count()} "
-          f"threads, the load average {os.getloadavg()[0]:.1f}.")
+          f"threads, {repeat} times each, at load averages from {min(loads):.0f} to "
+          f"{max(loads):.0f}.")
     comments = {"per_swept_state": "a state of a level it does not share, playing at it",
+                "per_stopped_state": "a state entered too deep to play",
                 "per_looped_high": "a high that its shared levels reach",
                 "per_high": "starting and settling it, the runs of equal entries",
-                "per_sized_state": "the solve's rough time, threads times seconds"}
+                "per_sized_state": "the rough time, by the sizing's states"}
     # The rough time's: the geometric mean over the chains.
     fit.append(math.exp(sum(math.log(value) for value in per_sized) / len(per_sized)))
     names.append("per_sized_state")
-    for name in ("per_swept_state", "per_looped_high", "per_high", "per_sized_state"):
+    for name in ("per_swept_state", "per_stopped_state", "per_looped_high", "per_high",
+                 "per_sized_state"):
         print(f"    double {name} = {fit[names.index(name)]:.3g};  // {comments[name]}")
 
 
@@ -236,10 +244,12 @@ def main():
     parser.add_argument("--only", help="the cases whose name holds this text")
     parser.add_argument("--lanes", type=int, default=0,
                         help="threads for --weights (0, the default: as the solve takes)")
+    parser.add_argument("--repeat", type=int, default=3,
+                        help="times each chain is timed for --weights, all in one fit")
     arguments = parser.parse_args()
     print("load average: " + " ".join(f"{load:.1f}" for load in os.getloadavg()))
     if arguments.weights:
-        weights(arguments.lanes)
+        weights(arguments.lanes, arguments.repeat)
     else:
         accuracy(arguments.only)
     sys.stdout.flush()

@@ -2,7 +2,7 @@
 // --lanes N), beside what its highs do (solve_work.hpp), for
 // bench/solve_progress.py to fit the weights of the solve's work: first
 // "sized_states lanes" (the chain's size from the amounts, the threads),
-// then one line per group, from the top down, "highs swept looped
+// then one line per group, from the top down, "highs swept stopped looped
 // nanoseconds" (the nanoseconds from the previous group's report to its
 // own, its settling included).
 //   solve_work_timing [--lanes N] BASE_UNIT BALANCE GOAL MAX_LOSS [MAX_CORNER]
@@ -30,6 +30,7 @@ Money amount(const char* text) { return Money::real(std::strtod(text, nullptr));
 struct GroupWork {
     std::int64_t highs = 0;
     std::int64_t swept = 0;
+    std::int64_t stopped = 0;
     std::int64_t looped = 0;
     std::int64_t done_after = 0;
 };
@@ -45,6 +46,7 @@ std::vector<GroupWork> groups_of(const morandel::odds::Chain& chain) {
             const morandel::odds::HighWork work = morandel::odds::high_work(chain, high);
             ++group.highs;
             group.swept += work.swept_states;
+            group.stopped += work.stopped_states;
             group.looped += work.looped_highs;
             done += work.nanoseconds();
         }
@@ -110,9 +112,11 @@ int main(int argc, char** argv) {
             ++next;
         }
         const Clock::time_point settled = reports[next].second;
-        std::cout << group.highs << ' ' << group.swept << ' ' << group.looped << ' '
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(settled - previous).count()
-                  << '\n';
+        std::cout
+            << group.highs << ' ' << group.swept << ' ' << group.stopped << ' ' << group.looped
+            << ' '
+            << std::chrono::duration_cast<std::chrono::nanoseconds>(settled - previous).count()
+            << '\n';
         previous = settled;
     }
     return 0;

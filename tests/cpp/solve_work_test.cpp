@@ -14,16 +14,16 @@ namespace morandel::odds {
 namespace {
 
 CentsPlan test_plan() {
-    return *plan_in_cents({Money::real(0.1), Money::whole(1000), Money::whole(200),
-                           Money::whole(500)});
+    return *plan_in_cents(
+        {Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
 }
 
 // A chain as the solve gets it, at a corner limit when one is above 0.
 struct BuiltChain {
     explicit BuiltChain(double max_corner)
-        : table_limit(max_corner > 0 ? table_limit_for(plan, Money::real(0.1),
-                                                       Money::real(max_corner))
-                                     : TableLimit{}),
+        : table_limit(max_corner > 0
+                          ? table_limit_for(plan, Money::real(0.1), Money::real(max_corner))
+                          : TableLimit{}),
           predicted(predict_chain(plan, table_limit, false)),
           budget(limits, size, progress, stop, predicted.size),
           chain(build_chain(plan, table_limit, budget)) {}
@@ -40,35 +40,44 @@ struct BuiltChain {
 };
 
 // The states of the levels beyond the shared ones that play at the high,
-// one by one: a balance at the high less the deficit that covers the
-// level's stake.
-std::int64_t playing_beyond_shared(const Chain& chain, std::int64_t high_index) {
+// and those of the first such level that do not (the shared levels enter
+// them), one by one: a state plays where a balance at the high less its
+// deficit covers its level's stake.
+HighWork counted_one_by_one(const Chain& chain, std::int64_t high_index) {
     const SharedLevels* const shared = chain.shared.at_high(high_index);
     const int first_level = shared != nullptr ? shared->level : 0;
     const std::int64_t high = chain.plan.initial_balance + high_index * chain.size.high_step;
-    return std::count_if(chain.progression.states.begin(), chain.progression.states.end(),
-                         [&](const ProgressionState& state) {
-                             return state.level >= first_level &&
-                                    high - state.deficit >= chain.plan.levels[state.level].floor;
-                         });
+    HighWork counted;
+    for (const ProgressionState& state : chain.progression.states) {
+        const bool plays = high - state.deficit >= chain.plan.levels[state.level].floor;
+        counted.swept_states += state.level >= first_level && plays ? 1 : 0;
+        counted.stopped_states += state.level == first_level && first_level > 0 && !plays ? 1 : 0;
+    }
+    return counted;
 }
 
 // 2000 highs; without a table limit every high but the top two sweeps the
-// top level's states that play at it, at a corner limit of 10 every high
-// shares all its levels.
+// top level's states that play at it and stops the others, at a corner
+// limit of 10 every high shares all its levels.
 TEST(SolveWork, AHighSweepsTheStatesThatPlayBeyondItsSharedLevels) {
     for (const double max_corner : {0.0, 10.0}) {
         const BuiltChain built(max_corner);
         ASSERT_TRUE(built.chain);
         const Chain& chain = *built.chain;
         std::int64_t sweeping = 0;
+        std::int64_t stopping = 0;
         for (std::int64_t high_index = 0; high_index < chain.size.highs; ++high_index) {
             const HighWork work = high_work(chain, high_index);
-            EXPECT_EQ(work.swept_states, playing_beyond_shared(chain, high_index))
+            const HighWork counted = counted_one_by_one(chain, high_index);
+            EXPECT_EQ(work.swept_states, counted.swept_states)
+                << max_corner << " at " << high_index;
+            EXPECT_EQ(work.stopped_states, counted.stopped_states)
                 << max_corner << " at " << high_index;
             sweeping += work.swept_states > 0 ? 1 : 0;
+            stopping += work.stopped_states > 0 ? 1 : 0;
         }
         EXPECT_EQ(sweeping, max_corner > 0 ? 0 : chain.size.highs - 2) << max_corner;
+        EXPECT_EQ(stopping > 0, max_corner == 0) << max_corner;
     }
 }
 

@@ -75,8 +75,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
             HighOutcome& outcome = group[static_cast<std::size_t>(place)];
             solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome, high_index,
                        group_top, stop);
-            solved.fetch_add(high_work(chain, high_index).nanoseconds(),
-                             std::memory_order_relaxed);
+            solved.fetch_add(high_work(chain, high_index).nanoseconds(), std::memory_order_relaxed);
             if (lane == 0 && !told(solved.load(std::memory_order_relaxed))) {
                 stop.raise();
             }

@@ -144,7 +144,7 @@ struct SolveReport {
     Phase phase = Phase::building;
     // Building: 0 of the states that the chain may have (size_exact_chain),
     // at each look of the build. Solving: the work of the highs solved on
-    // every thread, of the whole solve's, in nanoseconds of one thread of
+    // every thread, of the whole solve's, in nanoseconds of the solve on
     // the machine on which its weights were measured (solve_work.hpp):
     // first 0, then after each high that thread solves and after each group
     // of highs (at most 120), never less than before, up to the total.

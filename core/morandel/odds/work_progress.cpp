@@ -56,12 +56,14 @@ std::string WorkProgress::line(Clock::duration quiet) const {
         detail = std::to_string(static_cast<long long>(seconds)) + " s so far";
     } else if (!reported_) {
         return "";
-    } else if (const auto [phase, done, total] = *reported_; phase == SolveReport::Phase::building) {
+    } else if (const auto [phase, done, total] = *reported_;
+               phase == SolveReport::Phase::building) {
         ChainSize size;
         size.states = total;
         const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-        detail = format("building a chain of at most %.3g states, about ", static_cast<double>(total)) +
-                 duration_text(predicted_solve_seconds(size, lanes)) + " to solve";
+        detail =
+            format("building a chain of at most %.3g states, about ", static_cast<double>(total)) +
+            duration_text(predicted_solve_seconds(size, lanes)) + " to solve";
     } else {
         // Floored, so that only the end says 100 %.
         const double share = static_cast<double>(done) / static_cast<double>(total);
@@ -69,7 +71,8 @@ std::string WorkProgress::line(Clock::duration quiet) const {
         if (done > 0) {
             const double solving = std::chrono::duration<double>(now - solving_start_).count();
             const double left = solving * (1 - share) / share;
-            detail += left < 1 ? ", under a second left" : ", about " + duration_text(left) + " left";
+            detail +=
+                left < 1 ? ", under a second left" : ", about " + duration_text(left) + " left";
         }
     }
     return what_ + ": " + detail;
