@@ -3,8 +3,8 @@
 // it shares with the highs above (shared_levels.hpp) it sweeps the states
 // that play at it, and stops one by one those of the first such level that
 // its shared levels enter too deep to play; its shared part loops over the
-// highs that those levels reach, one by one. The progress report counts this work, so
-// that its pace is steady from the top high to the first.
+// highs that those levels reach, one by one. The progress report counts
+// this work, so that its pace is steady from the top high to the first.
 #pragma once
 
 #include <cstdint>
