@@ -8,16 +8,18 @@ favourable within its rounding; the target is 2. Also the build's rough time ("a
 to solve", when its line shows) against the solve's time.
 
 With --weights it instead times each group of highs of chains of several shapes, solved
-on all cores as the progress line sees them (build/bench/solve_work_timing), and fits the
-weights of the solve's work by least squares, each chain counting alike, each timed
---repeat times (3 by default: the machine is shared), all in one fit: it prints the block
-to paste into core/morandel/odds/solve_work.hpp, and for each chain its solve's time
-against the fitted total.
+on all cores as the progress line sees them (build/bench/solve_work_timing), each chain
+--repeat times (3 by default: the machine is shared); it fits the weights of the solve's
+work by least squares (each chain counting alike) and prints, beside that fit, the weights
+whose time left stays nearest the real one over those groups (the swept state's as fitted,
+the others tried as ratios to it), as the block to paste into core/morandel/odds/
+solve_work.hpp.
 
 The load average is printed first: the times are wall times on a shared machine.
     bash scripts/python.sh bench/solve_progress.py [--only NAME]
     bash scripts/python.sh bench/solve_progress.py --weights [--repeat N] [--lanes N]"""
 import argparse
+import itertools
 import math
 import os
 import pty
@@ -150,7 +152,7 @@ def piece_row(lines, end):
 
 
 def accuracy(only):
-    print(f"{'case':46} {'via':7} {'s':>5} {'build says':>10} "
+    print(f"{'case':70} {'via':7} {'s':>5} {'build says':>10} "
           + " ".join(f"{share:>3} % shown/real" for share in SHARES) + "  worst")
     worst_of_all = 1.0
     for case in CASES:
@@ -159,12 +161,14 @@ def accuracy(only):
         through_command = case[6]
         lines, end = (command_lines if through_command else module_lines)(case)
         solves = pieces(lines, end, QUIET_START if through_command else 0)
-        start, first = 0.0, next(iter(solves), "")
+        start = 0.0
         for name, (piece_lines, piece_end) in solves.items():
             built, at_share, worst = piece_row(piece_lines, piece_end)
             worst_of_all = max(worst_of_all, worst)
-            label = case[0] if name == first else "  then" + name.removeprefix(first)
-            print(f"{label:46} {'command' if through_command else 'module':7} "
+            # A piece beside the case's own solve says how it differs: "without the table
+            # limit" (the first piece's line may not show: it ends within the quiet second).
+            label = case[0] + re.sub(r"^.*?base unit [\d.]+", "", name)
+            print(f"{label:70} {'command' if through_command else 'module':7} "
                   f"{piece_end - start:5.1f} {built:>10} "
                   + " ".join(f"{at_share.get(mark, '-'):>16}" for mark in SHARES)
                   + f"  {worst:5.2f}")
@@ -193,6 +197,42 @@ def fitted(sums, size, names):
         print(f"  ({names[negative[0]]} came out negative: left at 0)")
 
 
+def worst_left(groups, weights_of):
+    """The worst ratio of the time left that the work `weights_of` (by group column:
+    highs, swept, stopped, looped) would show against the real one, group by group, from a
+    tenth of the work on while a second or more is really left."""
+    works = [sum(w * x for w, x in zip(weights_of, group)) for group in groups]
+    total_work, total_time = sum(works), sum(group[-1] for group in groups)
+    done = elapsed = 0.0
+    worst = 1.0
+    for group, work in zip(groups, works):
+        done += work
+        elapsed += group[-1]
+        real = total_time - elapsed
+        if done >= total_work / 10 and real >= 1e9:
+            shown = elapsed * (total_work - done) / done
+            worst = max(worst, shown / real, real / shown)
+    return worst
+
+
+# The ratios to the swept state's weight tried for the others: the fits' range and beyond.
+TRIED = {"per_stopped_state": (0.1, 0.2, 0.35, 0.5, 0.75, 1.0),
+         "per_looped_high": (0.08, 0.11, 0.15, 0.2, 0.28),
+         "per_high": (1000, 2000, 3500, 5000, 8000, 12000)}
+
+
+def nearest_time_left(timed, swept):
+    """The weights whose time left stays nearest the real one over every timed chain: the
+    swept state's weight as fitted, the others tried as ratios to it (TRIED)."""
+    best = None
+    for stopped, looped, high in itertools.product(*TRIED.values()):
+        weights_of = [high * swept, swept, stopped * swept, looped * swept]
+        worst = max(worst_left(groups, weights_of) for _, groups in timed)
+        if best is None or worst < best[0]:
+            best = (worst, weights_of)
+    return best
+
+
 def weights(lanes, repeat):
     names = ["per_high", "per_swept_state", "per_stopped_state", "per_looped_high"]
     size = len(names)
@@ -215,27 +255,31 @@ def weights(lanes, repeat):
                 for j in range(size):
                     sums[i][j] += scale * group[i] * group[j]
     fit = fitted(sums, size, names)
+    worst, chosen = nearest_time_left(timed, fit[names.index("per_swept_state")])
     print(f"{'chain (base unit, balance, goal, max loss, max corner)':56} {'highs':>7} "
-          f"{'solve s':>8} {'fitted s':>9}")
+          f"{'solve s':>8} {'fitted s':>9} {'worst left':>10}")
     for chain, groups in timed:
         real = sum(group[-1] for group in groups) / 1e9
         predicted = sum(sum(w * x for w, x in zip(fit, group)) for group in groups) / 1e9
         highs = sum(group[0] for group in groups)
-        print(f"{str(chain):56} {highs:7.0f} {real:8.3f} {predicted:9.3f}")
-    print(f"\n    // Fitted by bench/solve_progress.py --weights on {lanes or os.cpu_count()} "
+        print(f"{str(chain):56} {highs:7.0f} {real:8.3f} {predicted:9.3f} "
+              f"{worst_left(groups, chosen):10.2f}")
+    print("\nleast squares: " + ", ".join(f"{name} {weight:.3g}"
+                                          for name, weight in zip(names, fit)))
+    print(f"\n    // Chosen by bench/solve_progress.py --weights on {lanes or os.cpu_count()} "
           f"threads, {repeat} times each, at load averages from {min(loads):.0f} to "
-          f"{max(loads):.0f}.")
+          f"{max(loads):.0f}: the worst time left {worst:.2f} times the real.")
     comments = {"per_swept_state": "a state of a level it does not share, playing at it",
                 "per_stopped_state": "a state entered too deep to play",
                 "per_looped_high": "a high that its shared levels reach",
                 "per_high": "starting and settling it, the runs of equal entries",
                 "per_sized_state": "the rough time, by the sizing's states"}
     # The rough time's: the geometric mean over the chains.
-    fit.append(math.exp(sum(math.log(value) for value in per_sized) / len(per_sized)))
+    chosen.append(math.exp(sum(math.log(value) for value in per_sized) / len(per_sized)))
     names.append("per_sized_state")
     for name in ("per_swept_state", "per_stopped_state", "per_looped_high", "per_high",
                  "per_sized_state"):
-        print(f"    double {name} = {fit[names.index(name)]:.3g};  // {comments[name]}")
+        print(f"    double {name} = {chosen[names.index(name)]:.3g};  // {comments[name]}")
 
 
 def main():
