@@ -47,7 +47,7 @@ inline constexpr pyapi::callable morandel_exact_outcomes_callable{
     "missing key or None: no limit), the session also stops before a stake\n"
     "whose chip would pass its position's limit, at the table limit.\n"
     "With progress, a callable: given the progress line (a str: \"solving base\n"
-    "unit 0.01: 1.2e+09 of 5.2e+10 states, 30 s left\") on the calling thread\n"
+    "unit 0.01: 37 % done, about 30 s left\") on the calling thread\n"
     "once the work first reports and about five times a second after; what it\n"
     "raises ends the call.",
     &morandel_exact_outcomes};

@@ -100,15 +100,15 @@ TEST(GroupSchedule, AnErrorOnTheCallingLaneOrInTheSettlingEndsTheSolveWithIt) {
                  std::domain_error);
 }
 
-// Through the solver: a progress report that throws on the second group
-// of a chain solved on four lanes.
+// Through the solver: a progress report that throws at its second look
+// after a high, of a chain solved on four lanes.
 TEST(GroupSchedule, AProgressReportThatThrowsEndsTheExactSolve) {
     const auto plan =
         plan_in_cents({Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
     ASSERT_TRUE(plan);
     int reports = 0;
-    const auto throwing = [&](std::int64_t, std::int64_t) {
-        if (++reports == 2) {
+    const auto throwing = [&](const SolveReport& report) {
+        if (report.done > 0 && ++reports == 2) {
             throw std::runtime_error("progress");
         }
         return true;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,13 +37,14 @@ TEST(SolveStop, AFlagAlreadySetStopsBeforeTheBuild) {
 
 // The flag set at the n-th look of the progress report: the first seven
 // are the build's (exploring, ordering, renumbering, counting, compiling
-// twice, sharing the levels), then one after each high. On one lane every
+// twice, sharing the levels), then the solve's start, then one after each
+// high. On one lane every
 // look is the solving thread's, so the count does not depend on how the
 // machine shares its cores; the build looks alike on several.
 TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
     const std::vector<std::pair<int, int>> lanes_and_looks = {
-        {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 20},
-        {1, 200}, {3, 1}, {3, 4}, {3, 7}};
+        {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10},
+        {1, 20}, {1, 200}, {3, 1}, {3, 4}, {3, 7}, {3, 8}};
     for (const auto& lanes_and_look : lanes_and_looks) {
         const int lanes = lanes_and_look.first;
         const int look = lanes_and_look.second;
@@ -50,7 +52,7 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
         int looks = 0;
         const ExactSolution solution = solve_exact_odds(
             stopped_plan(), {.lanes = lanes}, {},
-            [&](std::int64_t, std::int64_t) {
+            [&](const SolveReport&) {
                 stop = ++looks >= look;
                 return true;
             },
@@ -61,33 +63,40 @@ TEST(SolveStop, AFlagSetAtAnyLookStopsThere) {
     }
 }
 
-// What the progress report is told: 0 done and the states sized from the
-// amounts (at least the chain's) for each look of the build, then from the first high on (on several lanes, so
-// within the first group) more than 0, never fewer than before, out of the
-// chain's states, up to all of them: a watch tells the phases apart by 0.
-TEST(SolveProgress, TheBuildSaysZeroThenTheSolveTheStatesSolved) {
-    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    const ExactSolution solution =
-        solve_exact_odds(stopped_plan(), {.lanes = 3}, {}, [&](std::int64_t done, std::int64_t total) {
-            reports.emplace_back(done, total);
-            return true;
-        });
-    ASSERT_TRUE(solution.odds);
-    constexpr std::size_t build_looks = 7;
-    ASSERT_GT(reports.size(), build_looks);
+// What the progress report is told: 0 done of the states sized from the
+// amounts (at least the chain's) at each look of the build; then the solve's work, the same on any number of
+// lanes: 0 first, never less than before, up to all of it.
+TEST(SolveProgress, TheBuildSaysZeroThenTheSolveItsWorkUpToTheTotal) {
     const std::int64_t sized = size_exact_chain(stopped_plan()).states;
-    for (std::size_t look = 0; look < build_looks; ++look) {
-        EXPECT_EQ(reports[look].first, 0) << look;
-        EXPECT_GE(reports[look].second, sized) << look;
+    std::optional<std::int64_t> work_total;
+    for (const int lanes : {1, 3}) {
+        std::vector<SolveReport> reports;
+        const ExactSolution solution =
+            solve_exact_odds(stopped_plan(), {.lanes = lanes}, {}, [&](const SolveReport& report) {
+                reports.push_back(report);
+                return true;
+            });
+        ASSERT_TRUE(solution.odds);
+        constexpr std::size_t build_looks = 7;
+        ASSERT_GT(reports.size(), build_looks + 1);
+        for (std::size_t look = 0; look < build_looks; ++look) {
+            EXPECT_EQ(reports[look].phase, SolveReport::Phase::building) << look;
+            EXPECT_EQ(reports[look].done, 0) << look;
+            EXPECT_GE(reports[look].total, sized) << look;
+        }
+        const std::int64_t total = reports[build_looks].total;
+        EXPECT_EQ(reports[build_looks].done, 0);
+        std::int64_t before = 0;
+        for (std::size_t look = build_looks; look < reports.size(); ++look) {
+            EXPECT_EQ(reports[look].phase, SolveReport::Phase::solving) << look;
+            EXPECT_GE(reports[look].done, before) << look;
+            EXPECT_EQ(reports[look].total, total) << look;
+            before = reports[look].done;
+        }
+        EXPECT_EQ(reports.back().done, total);
+        EXPECT_EQ(work_total.value_or(total), total) << lanes << " lanes";
+        work_total = total;
     }
-    EXPECT_GT(reports[build_looks].first, 0);
-    std::int64_t before = 0;
-    for (std::size_t look = build_looks; look < reports.size(); ++look) {
-        EXPECT_GE(reports[look].first, before) << look;
-        EXPECT_EQ(reports[look].second, solution.size.states) << look;
-        before = reports[look].first;
-    }
-    EXPECT_EQ(reports.back().first, solution.size.states);
 }
 
 TEST(SolveStop, AFlagSetFromAnotherThreadEndsItOrItFinishedFirst) {

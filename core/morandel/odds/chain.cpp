@@ -3,6 +3,7 @@
 #include "chain_memory.hpp"
 #include "high_solve.hpp"
 #include "progression.hpp"
+#include "solve_work.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -65,10 +66,20 @@ std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress
         work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
     }
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
-    // The states of the highs solved on every lane, the group's unsettled
-    // ones too. Every high plays at least the first state of a progression,
-    // so the reports say more than 0 from the first high on: the build's
-    // say 0.
+    // The work of the highs solved on every lane, the group's unsettled
+    // ones too, of the whole solve's, counted from the chain's structure
+    // (solve_work.hpp) so that the pace of the reports is steady.
+    const std::optional<std::int64_t> total = chain_work(chain, stop);
+    if (!total) {
+        return std::nullopt;
+    }
+    const auto told = [&](std::int64_t done) {
+        return !progress || progress({SolveReport::Phase::solving, done, *total});
+    };
+    if (!told(0)) {
+        stop.raise();
+        return std::nullopt;
+    }
     std::atomic<std::int64_t> solved{0};
     // The calling thread asks the progress report after each high it
     // solves; a stop, from there or from the caller, ends every lane's high.
@@ -78,12 +89,12 @@ std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress
             if (stop.requested()) {
                 return;
             }
+            const std::int64_t high_index = group_top - place;
             HighOutcome& outcome = group[static_cast<std::size_t>(place)];
-            solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome,
-                       group_top - place, group_top, stop);
-            solved.fetch_add(outcome.states, std::memory_order_relaxed);
-            if (lane == 0 && progress &&
-                !progress(solved.load(std::memory_order_relaxed), size.states)) {
+            solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome, high_index,
+                       group_top, stop);
+            solved.fetch_add(high_work(chain, high_index).nanoseconds(), std::memory_order_relaxed);
+            if (lane == 0 && !told(solved.load(std::memory_order_relaxed))) {
                 stop.raise();
             }
         },
@@ -95,7 +106,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress
                 settle_high(chain, group[static_cast<std::size_t>(place)], group_top - place,
                             group_top);
             }
-            if (progress && !progress(solved.load(std::memory_order_relaxed), size.states)) {
+            if (!told(solved.load(std::memory_order_relaxed))) {
                 stop.raise();
             }
             return !stop.requested();

@@ -20,7 +20,8 @@ bool ChainBudget::refuse(std::string reason) {
 }
 
 bool ChainBudget::keep_building() {
-    if (!stop_.requested() && progress_ && !progress_(0, predicted_.states)) {
+    if (!stop_.requested() && progress_ &&
+        !progress_({SolveReport::Phase::building, 0, predicted_.states})) {
         stop_.raise();
     }
     return !stop_.requested();

@@ -4,6 +4,7 @@
 
 #include "chain.hpp"
 #include "chain_sizing.hpp"
+#include "solve_work.hpp"
 
 #include <morandel/settlement.hpp>
 
@@ -79,10 +80,8 @@ ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit,
 }
 
 double predicted_solve_seconds(const ChainSize& size, int lanes) {
-    // About 20 ns a state on one thread of this machine, with threads that
-    // share the work almost evenly.
-    constexpr double seconds_per_state = 20e-9;
-    return seconds_per_state * static_cast<double>(size.states) / std::max(lanes, 1);
+    return odds::work_weights.per_sized_state * 1e-9 * static_cast<double>(size.states) /
+           std::max(lanes, 1);
 }
 
 double ExactOdds::probability(Outcome outcome) const {

@@ -20,7 +20,8 @@
 // against the limits), progression and compiled_moves (building it),
 // entry_table (the answers its exits take), shared_levels, level_pass and
 // high_solve (solving a high), group_schedule (the highs of a group on all
-// cores), and chain (the parts in order).
+// cores), solve_work (what each high costs, for the progress report), and
+// chain (the parts in order).
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -137,12 +138,22 @@ struct ExactSolution {
     bool stopped = false;           // asked to stop, by the progress report or the flag
 };
 
-// Called on the solving thread while the chain is built (with 0 done and
-// the sized states), after each high that thread solves and after each
-// group of highs (at most 120), with the states solved so far on every
-// thread (more than 0: each high plays at least one) and the chain's total;
-// returning false stops the solve.
-using SolveProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+// How far a solve has got, told on the solving thread.
+struct SolveReport {
+    enum class Phase : std::uint8_t { building, solving };
+    Phase phase = Phase::building;
+    // Building: 0 of the states that the chain may have (size_exact_chain),
+    // at each look of the build. Solving: the work of the highs solved on
+    // every thread, of the whole solve's, in nanoseconds of the solve on
+    // the machine on which its weights were measured (solve_work.hpp):
+    // first 0, then after each high that thread solves and after each group
+    // of highs (at most 120), never less than before, up to the total.
+    std::int64_t done = 0;
+    std::int64_t total = 0;
+};
+
+// Returning false stops the solve.
+using SolveProgress = std::function<bool(const SolveReport& report)>;
 
 // The chain's size as a solve within `limits` finds it before it solves:
 // its progression explored (holding at most what the solve holds), then its
@@ -153,7 +164,8 @@ ChainSize size_exact_chain(const CentsPlan& plan, TableLimit table_limit = {},
                            const ExactOddsLimits& limits = {});
 
 // Seconds that solving a chain of this size takes on `lanes` threads of
-// this kind of machine, roughly: for the progress line.
+// this kind of machine, roughly (within a factor of about 3): for the
+// progress line while the chain is built.
 double predicted_solve_seconds(const ChainSize& size, int lanes);
 
 // `stop`, when given and set from another thread, ends the solve in any

@@ -6,8 +6,8 @@ namespace morandel::odds {
 
 namespace {
 
-// Which states of each level play at `high`, none reached yet; counts them.
-void start_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::int64_t high) {
+// Which states of each level play at `high`, none reached yet.
+void start_high(const Chain& chain, Workspace& work, std::int64_t high) {
     const Progression& progression = chain.progression;
     const auto states = progression.states.begin();
     for (int level = 0; level < progression.levels.count; ++level) {
@@ -19,7 +19,6 @@ void start_high(const Chain& chain, Workspace& work, HighOutcome& outcome, std::
         });
         work.live_end[level] = static_cast<std::size_t>(live - states);
         work.reached_end[level] = 0;
-        outcome.states += live - begin;
     }
 }
 
@@ -69,9 +68,8 @@ void solve_high_keeping(const Chain& chain, Workspace& work, HighOutcome& outcom
     const std::int64_t high = chain.plan.initial_balance + high_index * chain.size.high_step;
     outcome.known = {};
     outcome.same_high = 0;
-    outcome.states = 0;
     std::fill_n(outcome.group_high.begin(), group_top - high_index + 1, 0.0);
-    start_high(chain, work, outcome, high);
+    start_high(chain, work, high);
     const auto to_entry = [&](std::int64_t entry, double share, double jump, Expectations& known) {
         const std::int64_t to_high = entry + high_index;
         if (to_high <= group_top) {

@@ -23,7 +23,6 @@ struct HighOutcome {
     Expectations known;
     double same_high = 0;
     std::array<double, highs_per_group> group_high{};  // by how many highs above
-    std::int64_t states = 0;  // states that play a spin at this high
 };
 
 // What one lane works in: the chance of reaching each state of the

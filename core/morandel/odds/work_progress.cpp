@@ -4,6 +4,7 @@
 #include <morandel/odds/exact_odds.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace morandel {
@@ -24,17 +25,30 @@ void WorkProgress::begin(std::string what, bool counted) {
     reported_.reset();
 }
 
-bool WorkProgress::operator()(std::int64_t done, std::int64_t total) {
+bool WorkProgress::operator()(const SolveReport& report) {
     const std::lock_guard lock(mutex_);
-    reported_ = {done, total};
+    if (report.phase == SolveReport::Phase::solving &&
+        (!reported_ || reported_->phase != SolveReport::Phase::solving)) {
+        solving_start_ = Clock::now();
+    }
+    reported_ = report;
     return true;
 }
 
+namespace {
+
+// "12 s", or in minutes from 100 s on.
+std::string duration_text(double seconds) {
+    return seconds < 99.5 ? format("%.0f s", seconds) : format("%.0f min", seconds / 60);
+}
+
+}  // namespace
+
 std::string WorkProgress::line(Clock::duration quiet) const {
     const std::lock_guard lock(mutex_);
-    const Clock::duration elapsed = Clock::now() - start_;
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    if (what_.empty() || elapsed < quiet) {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    if (what_.empty() || now - start_ < quiet) {
         return "";
     }
     std::string detail;
@@ -42,17 +56,24 @@ std::string WorkProgress::line(Clock::duration quiet) const {
         detail = std::to_string(static_cast<long long>(seconds)) + " s so far";
     } else if (!reported_) {
         return "";
-    } else if (const auto [done, total] = *reported_; done == 0) {
-        // The build's reports; the solve's count at least one state.
+    } else if (const auto [phase, done, total] = *reported_;
+               phase == SolveReport::Phase::building) {
         ChainSize size;
         size.states = total;
         const int lanes = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-        detail = format("building a chain of at most %.3g states, about %.0f s to solve",
-                        static_cast<double>(total), predicted_solve_seconds(size, lanes));
+        detail =
+            format("building a chain of at most %.3g states, about ", static_cast<double>(total)) +
+            duration_text(predicted_solve_seconds(size, lanes)) + " to solve";
     } else {
-        const double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
-        detail = format("%.3g of %.3g states, %.0f s left", static_cast<double>(done),
-                        static_cast<double>(total), left);
+        // Floored, so that only the end says 100 %.
+        const double share = static_cast<double>(done) / static_cast<double>(total);
+        detail = format("%.0f %% done", std::floor(100 * share));
+        if (done > 0) {
+            const double solving = std::chrono::duration<double>(now - solving_start_).count();
+            const double left = solving * (1 - share) / share;
+            detail +=
+                left < 1 ? ", under a second left" : ", about " + duration_text(left) + " left";
+        }
     }
     return what_ + ": " + detail;
 }

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace morandel {
 
@@ -27,12 +26,12 @@ public:
     void simulating(std::string what);
     // The solve's progress report (exact_odds.hpp). It never stops the
     // solve: the stop flag that the work is given does.
-    bool operator()(std::int64_t done, std::int64_t total);
+    bool operator()(const SolveReport& report);
     // The line of the piece under way once it has run for `quiet`: while the
     // chain is built its sized states and the solve's rough time, while it is
-    // solved the states done and the time left at the pace so far, while a
-    // simulation runs its time so far. Empty before, and for a solve that has
-    // not reported yet.
+    // solved the share of its work done and the time left at the pace of the
+    // solving so far (the build not counted), while a simulation runs its
+    // time so far. Empty before, and for a solve that has not reported yet.
     std::string line(std::chrono::steady_clock::duration quiet = {}) const;
 
 private:
@@ -42,7 +41,8 @@ private:
     std::string what_;
     Clock::time_point start_ = Clock::now();
     bool counted_ = false;
-    std::optional<std::pair<std::int64_t, std::int64_t>> reported_;  // done, total
+    std::optional<SolveReport> reported_;
+    Clock::time_point solving_start_;  // of the solve's first report once built
 };
 
 // The watch of the work on `what` ("base unit 0.05") for exact_or_simulated,

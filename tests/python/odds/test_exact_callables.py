@@ -307,10 +307,10 @@ def test_ctrl_c_ends_a_long_call_with_keyboard_interrupt(arguments):
 
 
 @pytest.mark.parametrize("arguments, line", [
-    # Building, then solving 5.2e10 states: the states done only ever grow.
+    # Building, then solving 5.2e10 states: the share done only ever grows.
     ((0.01, 10000, 2000, 5000), r"solving base unit 0\.01: (building a chain of at most "
-                                r"[\d.e+]+ states, about \d+ s to solve|[\d.e+]+ of [\d.e+]+ "
-                                r"states, \d+ s left)"),
+                                r"[\d.e+]+ states, about \d+ (s|min) to solve|\d+ % done"
+                                r"(, (under a second|about \d+ (s|min)) left)?)"),
     ((0.01, 10000000, 1000000, 5000000),
      r"simulating 10000 sessions of base unit 0\.01: \d+ s so far"),
 ])
@@ -325,8 +325,7 @@ def test_progress_is_told_on_the_calling_thread_and_changes_nothing(arguments, l
     assert answer == Morandel.Morandel_Exact_Outcomes(*arguments)
     assert lines and all(re.fullmatch(line, text) for text in lines), lines
     assert threads == {threading.get_ident()}
-    done = [float(text.split(": ")[1].split()[0]) for text in lines if " states, " in text
-            and "left" in text]
+    done = [int(text.split(": ")[1].split()[0]) for text in lines if " % done" in text]
     assert done == sorted(done)
 
 

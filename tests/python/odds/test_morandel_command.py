@@ -260,7 +260,8 @@ def test_ctrl_c_ends_a_solve_or_simulation_cleanly_with_no_progress_on_a_pipe(ar
 
 
 @pytest.mark.parametrize("arguments, shown_as", [
-    (LONG_SOLVE, rb"solving base unit 0\.01: [\d.e+]+ of [\d.e+]+ states, \d+ s left"),
+    (LONG_SOLVE, rb"solving base unit 0\.01: \d+ % done, (under a second|about \d+ (s|min)) "
+                 rb"left"),
     (LONG_SIMULATION, rb"simulating 100000000000 sessions of base unit 1: \d+ s so far"),
 ])
 def test_progress_shows_on_a_terminal(arguments, shown_as):
