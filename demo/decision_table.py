@@ -10,6 +10,7 @@ import sys
 import decision_lines
 import decision_picture
 import demo_plan
+from progress_line import progress_line
 from session_words import EACH_BET_LOSES, EVERY_CHOICE_LOSES, counted, money, per_cent
 
 MULTIPLES = (0.5, 1, 2)
@@ -80,8 +81,10 @@ def show(options, wait, folder):
             print(note)
     sys.stdout.flush()  # the player reads what is solved while it is
     try:
-        rows = decision_lines.decision_rows(options, once_each(options.goal),
-                                            once_each(options.max_loss), wait)
+        with progress_line() as progress:
+            rows = decision_lines.decision_rows(options, once_each(options.goal),
+                                                once_each(options.max_loss), wait,
+                                                progress=progress)
     except ValueError as refused:
         print(f"  (no decision: {refused})")
         return None

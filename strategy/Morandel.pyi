@@ -269,6 +269,7 @@ def Morandel_Exact_Decision(
     spin_seconds: _Money | None = None,
     position_limits: _PositionLimits | None = None,
     max_memory_mib: int | None = None,
+    progress: Callable[[str], object] | None = None,
 ) -> list[_DecisionCell]:
     """Every goal, max loss and base unit at the table (its chips, or base_units in
     whole cents): the four ends, the expected loss, wagered, spins, progressions, waits

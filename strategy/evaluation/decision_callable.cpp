@@ -105,11 +105,13 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
                                       pyapi::handle initial_balance, pyapi::handle goals,
                                       pyapi::handle max_losses, pyapi::handle base_units,
                                       pyapi::handle wait, pyapi::handle spin_seconds,
-                                      pyapi::handle position_limits, pyapi::handle max_memory_mib) {
+                                      pyapi::handle position_limits, pyapi::handle max_memory_mib,
+                                      pyapi::handle progress) {
     const std::vector<pyapi::object> goal_list = items_of(goals);
     const std::vector<pyapi::object> max_loss_list = items_of(max_losses);
     const TableTime time = table_time_of(casino, wait, spin_seconds);
     const std::size_t memory_bound = memory_bound_of(max_memory_mib);
+    check_progress_argument(progress);
     // The host's answers are checked before any cell is solved, as the
     // best base unit checks them.
     const TableHost host(module, casino, table);
@@ -140,7 +142,7 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
         played.push_back(playable_base_unit(unit));
     }
     const std::vector<DecisionPair> pairs =
-        decide_exact_base_units(asked, played, table_limits, memory_bound);
+        decide_exact_base_units(asked, played, table_limits, memory_bound, progress);
     pyapi::object rows = pyapi::new_list();
     std::size_t pair = 0;
     for (const pyapi::object& goal : goal_list) {

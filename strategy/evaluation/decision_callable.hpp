@@ -11,14 +11,15 @@ pyapi::object morandel_exact_decision(pyapi::handle module, pyapi::handle casino
                                       pyapi::handle initial_balance, pyapi::handle goals,
                                       pyapi::handle max_losses, pyapi::handle base_units,
                                       pyapi::handle wait, pyapi::handle spin_seconds,
-                                      pyapi::handle position_limits, pyapi::handle max_memory_mib);
+                                      pyapi::handle position_limits, pyapi::handle max_memory_mib,
+                                      pyapi::handle progress);
 
 inline constexpr pyapi::callable morandel_exact_decision_callable{
     pyapi::parameters{"Morandel_Exact_Decision",
                       std::array{"casino", "table", "currency", "initial_balance", "goals",
                                  "max_losses", "base_units", "wait", "spin_seconds",
-                                 "position_limits", "max_memory_mib"},
-                      5, 5},
+                                 "position_limits", "max_memory_mib", "progress"},
+                      6, 6},
     "A list of dicts, one per goal, max loss and base unit in that order, at\n"
     "the table's corner-bet limit and its position limits (position_limits,\n"
     "else the host's Tessivar.position_limits when it offers it): \"goal\", \"max_loss\", "
@@ -35,8 +36,10 @@ inline constexpr pyapi::callable morandel_exact_decision_callable{
     "Morandel_Exact_Optimal_Base_Unit picks for that goal and max loss.\n"
     "The base units are the table's chips, or base_units (whole cents). A\n"
     "simulated cell (its chain beyond max_memory_mib MiB, None: 2048) gives\n"
-    "None for what its simulation does not tell. The expected result of\n"
-    "every choice is a loss.",
+    "None for what its simulation does not tell. With progress, a callable,\n"
+    "the progress line (\"solving the decision: 37 of 144 cells solved, 12 s\n"
+    "so far\") as Morandel_Exact_Outcomes gives its own. The expected result\n"
+    "of every choice is a loss.",
     &morandel_exact_decision};
 
 }  // namespace morandel

@@ -231,13 +231,17 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
 std::vector<DecisionPair> decide_exact_base_units(const std::vector<DecisionAsked>& asked,
                                                   const std::vector<Money>& base_units,
                                                   const TableLimits& table,
-                                                  std::size_t max_memory_bytes) {
+                                                  std::size_t max_memory_bytes,
+                                                  pyapi::handle progress) {
     std::vector<DecisionPair> pairs = answer_heeding_signals(
-        [asked, base_units, table,
-         limits = limits_within(max_memory_bytes)](const std::atomic<bool>* stop, WorkProgress&) {
-            return decide_base_units(asked, base_units, table, limits, stop);
+        [asked, base_units, table, limits = limits_within(max_memory_bytes)](
+            const std::atomic<bool>* stop, WorkProgress& told) {
+            told.cells("solving the decision",
+                       static_cast<std::int64_t>(asked.size() * base_units.size()));
+            return decide_base_units(asked, base_units, table, limits, stop,
+                                     [&told] { told.cell_solved(); });
         },
-        pyapi::none());
+        progress);
     for (const DecisionPair& pair : pairs) {
         refuse_unplayable(pair.unplayable);
     }

@@ -67,10 +67,12 @@ BaseUnitChoice choose_exact_base_unit(const SessionAmounts& amounts,
                                       const CandidatesShown& progress);
 
 // The cells of a decision at one table, as decide_base_units gives them,
-// with the same errors.
+// with the same errors; the cells solved and the time so far shown through
+// `progress`, a callable or None.
 std::vector<DecisionPair> decide_exact_base_units(const std::vector<DecisionAsked>& asked,
                                                   const std::vector<Money>& base_units,
                                                   const TableLimits& table,
-                                                  std::size_t max_memory_bytes);
+                                                  std::size_t max_memory_bytes,
+                                                  pyapi::handle progress);
 
 }  // namespace morandel

@@ -58,7 +58,8 @@ enum class CellOrder { in_order, side_by_side };
 
 std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const TableLimits& table,
                                        const ExactOddsLimits& limits, const std::atomic<bool>* stop,
-                                       CellOrder order, const CellWatch& watch) {
+                                       CellOrder order, const CellWatch& watch,
+                                       const std::function<void()>& cell_solved) {
     std::vector<BaseUnitChoice> choices(asked.size());
     std::vector<Cell> cells;
     bool playable = true;
@@ -95,6 +96,9 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
         candidate.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        if (cell_solved) {
+            cell_solved();
+        }
         return !candidate.figures->stopped;
     };
     if (order == CellOrder::in_order) {
@@ -142,14 +146,15 @@ BaseUnitChoice choose_base_unit(const SessionAmounts& amounts,
         cell_watch = [&watch](const Cell& cell) { return watch(cell.candidate); };
     }
     return std::move(
-        choices_of({&asked, 1}, table, limits, stop, CellOrder::in_order, cell_watch).front());
+        choices_of({&asked, 1}, table, limits, stop, CellOrder::in_order, cell_watch, {}).front());
 }
 
 std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked,
                                               const TableLimits& table,
                                               const ExactOddsLimits& limits,
-                                              const std::atomic<bool>* stop) {
-    return choices_of(asked, table, limits, stop, CellOrder::side_by_side, {});
+                                              const std::atomic<bool>* stop,
+                                              const std::function<void()>& cell_solved) {
+    return choices_of(asked, table, limits, stop, CellOrder::side_by_side, {}, cell_solved);
 }
 
 bool counts_for(const GivenAmounts& amounts, Money base_unit) {

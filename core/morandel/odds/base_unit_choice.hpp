@@ -77,10 +77,13 @@ struct ChoiceAsked {
     SessionAmounts amounts;
     std::vector<std::optional<Money>> candidates;
 };
+// `cell_solved`, when given, is called after each candidate's work, on the
+// thread that did it.
 std::vector<BaseUnitChoice> choose_base_units(std::span<const ChoiceAsked> asked,
                                               const TableLimits& table,
                                               const ExactOddsLimits& limits,
-                                              const std::atomic<bool>* stop);
+                                              const std::atomic<bool>* stop,
+                                              const std::function<void()>& cell_solved = {});
 
 // Whether a candidate counts for the amounts as given, by the
 // admissibility rule on the core's amounts.

@@ -31,7 +31,8 @@ DecisionAsked decision_asked(const GivenAmounts& amounts, std::span<const Money>
 std::vector<DecisionPair> decide_base_units(std::span<const DecisionAsked> asked,
                                             std::span<const Money> base_units,
                                             const TableLimits& table, ExactOddsLimits limits,
-                                            const std::atomic<bool>* stop) {
+                                            const std::atomic<bool>* stop,
+                                            const std::function<void()>& cell_solved) {
     // Two choices a pair: the one among the base units that count, whose
     // best is the pair's, and one that solves the others for their cells.
     std::vector<ChoiceAsked> choices_asked;
@@ -40,7 +41,8 @@ std::vector<DecisionPair> decide_base_units(std::span<const DecisionAsked> asked
         choices_asked.push_back(candidates_of(pair, base_units, false));
     }
     limits.session_figures = true;
-    std::vector<BaseUnitChoice> choices = choose_base_units(choices_asked, table, limits, stop);
+    std::vector<BaseUnitChoice> choices =
+        choose_base_units(choices_asked, table, limits, stop, cell_solved);
     std::vector<DecisionPair> pairs;
     for (std::size_t pair = 0; pair < asked.size(); ++pair) {
         BaseUnitChoice& counted = choices[2 * pair];

@@ -9,6 +9,7 @@
 #include <morandel/odds/base_unit_choice.hpp>
 
 #include <atomic>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -38,10 +39,12 @@ struct DecisionPair {
 
 // Each pair's cells, all solved in one piece of work side by side, the
 // session's figures (SessionDetail) included. `stop`, set from another
-// thread, ends the work.
+// thread, ends the work; `cell_solved`, when given, is called after each
+// cell, on the thread that solved it.
 std::vector<DecisionPair> decide_base_units(std::span<const DecisionAsked> asked,
                                             std::span<const Money> base_units,
                                             const TableLimits& table, ExactOddsLimits limits,
-                                            const std::atomic<bool>* stop);
+                                            const std::atomic<bool>* stop,
+                                            const std::function<void()>& cell_solved = {});
 
 }  // namespace morandel

@@ -17,12 +17,26 @@ void WorkProgress::solving(std::string what) { begin(std::move(what), true); }
 
 void WorkProgress::simulating(std::string what) { begin(std::move(what), false); }
 
+void WorkProgress::cells(std::string what, std::int64_t total) {
+    begin(std::move(what), false);
+    const std::lock_guard lock(mutex_);
+    cells_ = {0, total};
+}
+
+void WorkProgress::cell_solved() {
+    const std::lock_guard lock(mutex_);
+    if (cells_) {
+        ++cells_->first;
+    }
+}
+
 void WorkProgress::begin(std::string what, bool counted) {
     const std::lock_guard lock(mutex_);
     what_ = std::move(what);
     start_ = Clock::now();
     counted_ = counted;
     reported_.reset();
+    cells_.reset();
 }
 
 bool WorkProgress::operator()(const SolveReport& report) {
@@ -53,7 +67,10 @@ std::string WorkProgress::line(Clock::duration quiet) const {
     }
     std::string detail;
     if (!counted_) {
-        detail = std::to_string(static_cast<long long>(seconds)) + " s so far";
+        detail = (cells_ ? std::to_string(cells_->first) + " of " + std::to_string(cells_->second) +
+                               " cells solved, "
+                         : "") +
+                 std::to_string(static_cast<long long>(seconds)) + " s so far";
     } else if (!reported_) {
         return "";
     } else if (const auto [phase, done, total] = *reported_;

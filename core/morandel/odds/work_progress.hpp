@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace morandel {
 
@@ -24,6 +25,11 @@ public:
     void solving(std::string what);
     // A simulation begins: the line shows the time it has taken so far.
     void simulating(std::string what);
+    // Work of `total` cells begins (a decision's, solved side by side): the
+    // line shows the cells solved and the time so far.
+    void cells(std::string what, std::int64_t total);
+    // One more of those cells solved, on any thread.
+    void cell_solved();
     // The solve's progress report (exact_odds.hpp). It never stops the
     // solve: the stop flag that the work is given does.
     bool operator()(const SolveReport& report);
@@ -31,7 +37,8 @@ public:
     // chain is built its sized states and the solve's rough time, while it is
     // solved the share of its work done and the time left at the pace of the
     // solving so far (the build not counted), while a simulation runs its
-    // time so far. Empty before, and for a solve that has not reported yet.
+    // time so far, while cells are solved how many and the time so far.
+    // Empty before, and for a solve that has not reported yet.
     std::string line(std::chrono::steady_clock::duration quiet = {}) const;
 
 private:
@@ -42,6 +49,7 @@ private:
     Clock::time_point start_ = Clock::now();
     bool counted_ = false;
     std::optional<SolveReport> reported_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> cells_;  // solved, of the total
     Clock::time_point solving_start_;  // of the solve's first report once built
 };
 

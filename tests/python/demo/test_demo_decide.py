@@ -76,7 +76,8 @@ def test_the_table_is_the_best_row_of_each_goal_and_max_loss(main_job, decisions
     [(called_goals, called_max_losses, keywords)] = [
         call for call in decisions.calls if "base_units" not in call[2]]
     assert (called_goals, called_max_losses) == (goals, max_losses)
-    assert keywords == {"wait": 2, "spin_seconds": 20, "position_limits": limits}
+    assert keywords == {"wait": 2, "spin_seconds": 20, "position_limits": limits,
+                        "progress": None}
     rows = decisions.solve(*TABLE, 200, goals, max_losses, position_limits=limits)
     best = [row for row in rows if row["best"]]
     shown_notes, shown = table_of(lines)

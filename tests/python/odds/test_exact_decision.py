@@ -5,6 +5,7 @@ the stand-in host's simulated table."""
 import contextlib
 import io
 import math
+import re
 
 import pytest
 
@@ -161,3 +162,27 @@ def test_figures_agree_with_live_sessions_waits_included(scripted, tmp_path, mon
         if len(ended) > 30:
             mean = math.fsum(ended) / len(ended)
             assert mean == pytest.approx(cell["final_balance_by_end"][end], abs=3), end
+
+
+def test_the_progress_tells_the_cells_solved_and_what_it_raises_ends_the_call(scripted):
+    scripted([0.1, 0.2, 0.5], [9, 9, 9, 9999])
+    lines = []
+    rows = Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50, 100], [200, 400],
+                                            progress=lines.append)
+    assert len(rows) == 12 and lines
+    solved = []
+    for line in lines:
+        match = re.fullmatch(r"solving the decision: (\d+) of 12 cells solved, \d+ s so far",
+                             line)
+        assert match, line
+        solved.append(int(match[1]))
+    assert solved == sorted(solved)
+
+    def refusing(line):
+        raise LookupError(line)
+
+    with pytest.raises(LookupError, match="^solving the decision: "):
+        Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50, 100], [200, 400],
+                                         progress=refusing)
+    with pytest.raises(TypeError, match="progress must be callable or None"):
+        Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50], [200], progress=1)
