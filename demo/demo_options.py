@@ -8,9 +8,10 @@ import Tessivar
 import demo_plan
 
 FORM_WAIT = 2  # the wait count in the settings form that the demo saves for --wait 0
-# The search for the best base unit takes about a second per million of the amounts at a
-# table whose smallest chip is a cent: beyond ten million it would keep the player waiting
-# for minutes before the session.
+# The search for the best base unit solves every chain that fits the memory bound exactly:
+# at a table whose smallest chip is a cent that takes seconds at ten thousand and minutes
+# at a million (a cent's chain of ten million highs); beyond ten million the larger chips'
+# chains alone would keep the player waiting for many minutes before the session.
 LARGEST_AMOUNT = 1e7
 
 
