@@ -25,9 +25,10 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
                                shared_level_count(plan, *progression, size),
                                static_cast<std::size_t>(levels.count)};
     const bool session_figures = budget.limits().session_figures;
+    // Building held at most its ordered states (recorded while exploring).
+    const std::size_t building = size.memory_bytes;
     const auto peak_on = [&](int on_lanes) {
-        // Building held at most its ordered states (recorded while exploring).
-        return std::max(size.memory_bytes, solving_bytes(counts, session_figures, on_lanes));
+        return std::max(building, solving_bytes(counts, session_figures, on_lanes));
     };
     if (budget.stopped() || !budget.fits_exactly(peak_on(1))) {
         return std::nullopt;
