@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace morandel::odds {
@@ -20,14 +22,23 @@ namespace {
 
 constexpr std::int64_t highs = 3 * highs_per_group + 7;
 
+// A call given `at_once` highs takes those from its place down to the
+// group's first.
 TEST(GroupSchedule, SolvesEveryHighOnceAndSettlesTheGroupsFromTheTop) {
-    for (const int lanes : {1, 2, 5}) {
+    for (const auto& [lanes, highs_at_once] : {std::pair{1, 1}, {2, 1}, {5, 1}, {3, 2}, {2, 7}}) {
+        const std::int64_t at_once = highs_at_once;
         std::vector<std::atomic<int>> solved(highs);
         std::vector<std::int64_t> tops;
         const bool finished = solve_in_groups(
-            highs, lanes,
+            highs, lanes, at_once,
             [&](int /*lane*/, std::int64_t place, std::int64_t group_top) {
-                ++solved[static_cast<std::size_t>(group_top - place)];
+                EXPECT_EQ(place % at_once, 0);
+                const std::int64_t group_first =
+                    std::max<std::int64_t>(group_top - highs_per_group + 1, 0);
+                for (std::int64_t high = group_top - place;
+                     high > group_top - place - at_once && high >= group_first; --high) {
+                    ++solved[static_cast<std::size_t>(high)];
+                }
             },
             [&](std::int64_t group_top, std::int64_t group_size) {
                 for (std::int64_t high = group_top - group_size + 1; high <= group_top; ++high) {
@@ -45,7 +56,7 @@ TEST(GroupSchedule, SolvesEveryHighOnceAndSettlesTheGroupsFromTheTop) {
 TEST(GroupSchedule, SettlingThatSaysStopEndsAfterItsGroup) {
     int groups = 0;
     EXPECT_FALSE(solve_in_groups(
-        highs, 3, [](int, std::int64_t, std::int64_t) {},
+        highs, 3, 1, [](int, std::int64_t, std::int64_t) {},
         [&](std::int64_t, std::int64_t) { return ++groups < 2; }));
     EXPECT_EQ(groups, 2);
 }
@@ -68,7 +79,8 @@ TEST(GroupSchedule, AnErrorOnAHelperLaneEndsTheSolveWithIt) {
     };
     int settled = 0;
     try {
-        solve_in_groups(highs, 4, solve, [&](std::int64_t, std::int64_t) { return ++settled > 0; });
+        solve_in_groups(highs, 4, 1, solve,
+                        [&](std::int64_t, std::int64_t) { return ++settled > 0; });
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()), "lane 0");
@@ -79,7 +91,7 @@ TEST(GroupSchedule, AnErrorOnAHelperLaneEndsTheSolveWithIt) {
 
 TEST(GroupSchedule, AnErrorOnTheCallingLaneOrInTheSettlingEndsTheSolveWithIt) {
     EXPECT_THROW(solve_in_groups(
-                     highs, 4,
+                     highs, 4, 1,
                      [](int lane, std::int64_t, std::int64_t) {
                          if (lane == 0) {
                              throw std::length_error("calling lane");
@@ -90,7 +102,7 @@ TEST(GroupSchedule, AnErrorOnTheCallingLaneOrInTheSettlingEndsTheSolveWithIt) {
                      [](std::int64_t, std::int64_t) { return true; }),
                  std::length_error);
     EXPECT_THROW(solve_in_groups(
-                     highs, 4, [](int, std::int64_t, std::int64_t) {},
+                     highs, 4, 1, [](int, std::int64_t, std::int64_t) {},
                      [](std::int64_t group_top, std::int64_t) {
                          if (group_top < highs - 1) {
                              throw std::domain_error("second group");

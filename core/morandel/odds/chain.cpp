@@ -34,19 +34,17 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                                      const SolveProgress& progress, SolveStop& stop, int lanes) {
     ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
+    BlockSolver solver(budget.limits().block_highs);
     const std::size_t each_lane =
-        lane_bytes(progression.states.size(), static_cast<std::size_t>(progression.levels.count));
+        lane_bytes(progression.states.size(), static_cast<std::size_t>(progression.levels.count),
+                   solver.block_highs());
     size.lanes = budget.lanes(lanes, each_lane);
-    std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
-    for (Workspace& work : workspaces) {
-        if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop)) {
-            return std::nullopt;
-        }
-        work.live_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
-        work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
+    if (!solver.make_workspaces(progression, size.lanes, stop)) {
+        return std::nullopt;
     }
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
-    size.memory_bytes += workspaces.size() * each_lane + group.size() * sizeof(HighOutcome);
+    size.memory_bytes +=
+        static_cast<std::size_t>(size.lanes) * each_lane + group.size() * sizeof(HighOutcome);
     // The states of the highs solved on every lane, the group's unsettled
     // ones too. Every high plays at least the first state of a progression,
     // so the reports say more than 0 from the first high on: the build's
@@ -55,15 +53,13 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     // The calling thread asks the progress report after each high it
     // solves; a stop, from there or from the caller, ends every lane's high.
     const bool finished = solve_in_groups(
-        size.highs, size.lanes,
+        size.highs, size.lanes, solver.block_highs(),
         [&](int lane, std::int64_t place, std::int64_t group_top) {
             if (stop.requested()) {
                 return;
             }
-            HighOutcome& outcome = group[static_cast<std::size_t>(place)];
-            solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome,
-                       group_top - place, group_top, stop);
-            solved.fetch_add(outcome.states, std::memory_order_relaxed);
+            solved.fetch_add(solver.solve(lane, chain, group, place, group_top, stop),
+                             std::memory_order_relaxed);
             if (lane == 0 && progress &&
                 !progress(solved.load(std::memory_order_relaxed), size.states)) {
                 stop.raise();

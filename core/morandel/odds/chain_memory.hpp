@@ -4,6 +4,7 @@
 #pragma once
 
 #include "compiled_moves.hpp"
+#include "slots.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,18 +17,26 @@ inline std::size_t exploring_bytes(std::size_t slots, std::size_t states) {
 }
 
 // Solving: the states in both forms and the entries, the answers of each
-// high (with the session's figures or without) and how each further entry
-// ends.
+// high (a column for each field, with the session's figures or without,
+// and the goal's for the slots beyond the top high) and how each further
+// entry ends (and those beyond).
 inline std::size_t compiled_bytes(std::size_t states, std::size_t highs, std::size_t entries,
                                   bool session_figures) {
+    const auto fields =
+        static_cast<std::size_t>(kept_fields(session_figures ? Answers::session : Answers::odds));
+    const std::size_t beyond = most_slots - 1;
     return states * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-           highs * (session_figures ? sizeof(Expectations) : sizeof(OddsAnswers)) +
-           (entries - highs) * sizeof(Outcome);
+           fields * (highs + beyond) * sizeof(double) +
+           (entries - highs + beyond) * sizeof(Outcome);
 }
 
-// Each lane's workspace: a chance per state and two bounds per level.
-inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
-    return states * sizeof(double) + 2 * (levels + 1) * sizeof(std::size_t);
+// Each lane's workspace: a chance per state and high of a block of
+// `block_highs`, and per level each high's bound and one for all.
+inline std::size_t lane_bytes(std::size_t states, std::size_t levels,
+                              int block_highs = machine_block_highs()) {
+    const auto highs = static_cast<std::size_t>(block_highs);
+    return highs * (states * sizeof(double) + (levels + 1) * sizeof(std::size_t)) +
+           (levels + 1) * sizeof(std::size_t);
 }
 
 // The levels that highs play alike, `levels` of them: each one's chances of

@@ -14,13 +14,15 @@
 // chance per state, to where it ends: a stop, or a higher high whose
 // answers it takes. The highs are solved from the highest down in groups,
 // the highs of a group at once on all cores, each with the answers of the
-// highs above its group and its chances of reaching those within it.
+// highs above its group and its chances of reaching those within it; a
+// core follows a block of consecutive highs in step, one in each slot of a
+// vector, each slot doing what its high alone would.
 //
 // The solver's parts, beside this file: chain_budget (sizing the chain
 // against the limits), progression and compiled_moves (building it),
-// entry_table (the answers its exits take), shared_levels, level_pass and
-// high_solve (solving a high), group_schedule (the highs of a group on all
-// cores), and chain (the parts in order).
+// entry_table (the answers its exits take), shared_levels, level_pass,
+// slots and high_solve (solving a block of highs), group_schedule (the
+// highs of a group on all cores), and chain (the parts in order).
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -57,6 +59,10 @@ struct ExactOddsLimits {
     // Also the session's figures (SessionDetail): a longer inner loop, so
     // only for the callers that show them.
     bool session_figures = false;
+    // Highs that a thread solves in step, one in each slot of a vector: 1,
+    // 2, 4 or 8, at most as many as the machine's vectors hold; 0 (the
+    // default) for that many. The answers do not depend on it.
+    int block_highs = 0;
 };
 
 // The live session's table limit as the chain sees it: the first level

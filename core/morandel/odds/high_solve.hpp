@@ -1,19 +1,49 @@
-// Solving one high: its progression followed forward from its start, and
-// the start's answers once those of the highs above it are known.
+// Solving the highs of a group a block at a time (slots.hpp): their
+// progressions followed forward from their starts, and each start's
+// answers once those of the highs above it are known.
 #pragma once
 
 #include "level_pass.hpp"
 
 #include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
 
 namespace morandel::odds {
 
-// The progression of the high `high_index` from its start, in the group
-// topped by `group_top`: the shared levels it plays in full, then level by
-// level. Reads the answers of the highs above the group only. Left
-// unfinished once `stop` is requested.
-void solve_high(const Chain& chain, Workspace& work, HighOutcome& outcome,
-                std::int64_t high_index, std::int64_t group_top, const SolveStop& stop);
+// The workspaces of a solve's threads, each solving blocks of the same
+// number of highs.
+class BlockSolver {
+public:
+    // `block_highs` as ExactOddsLimits has it: 1, 2, 4 or 8 (at most the
+    // machine's), 0 for the machine's most.
+    explicit BlockSolver(int block_highs);
+
+    int block_highs() const { return block_highs_; }
+    // A workspace for each of `threads` threads; false, unfinished, once
+    // `stop` is requested.
+    bool make_workspaces(const Progression& progression, int threads, const SolveStop& stop);
+
+    // On thread `thread`, the progressions of the group's places `place`
+    // on, block_highs() of them (fewer at the chain's first high), into
+    // `group` by place: the group is topped by `group_top`. Each plays the
+    // shared levels it plays in full, then level by level, reading the
+    // answers of the highs above the group only. Left unfinished once
+    // `stop` is requested. The states that play a spin at those highs.
+    std::int64_t solve(int thread, const Chain& chain, std::span<HighOutcome> group,
+                       std::int64_t place, std::int64_t group_top, const SolveStop& stop);
+
+private:
+    int block_highs_ = 1;
+#ifdef MORANDEL_VECTOR_SLOTS
+    std::variant<std::vector<Workspace<double>>, std::vector<Workspace<Slots2>>,
+                 std::vector<Workspace<Slots4>>, std::vector<Workspace<Slots8>>>
+        workspaces_;
+#else
+    std::variant<std::vector<Workspace<double>>> workspaces_;
+#endif
+};
 
 // The start's answers at a high of the group, from those above it.
 void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,

@@ -49,7 +49,7 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     const Progression& progression = chain.progression;
     const int levels = progression.levels.count;
     const std::size_t entry_count = chain.entries.size();
-    Workspace work;
+    Workspace<double> work;  // a block of the top high alone
     std::vector<double> to_entry;
     std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
@@ -59,15 +59,18 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
         (session && !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop))) {
         return all_shared;  // unused: the build ends
     }
-    work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
+    work.live_end.resize(static_cast<std::size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+        work.live_end[static_cast<std::size_t>(level)] = {progression.level_begin[level + 1]};
+    }
     work.reached_end.assign(static_cast<std::size_t>(levels), 0);
     work.reached[0] = 1;
-    HighOutcome outcome;
+    BlockOutcome<double> outcome;
     std::size_t next = 0;
     for (int level = 0; level < levels && next < wanted.size() && !stop.requested(); ++level) {
         // Played once a chain: it keeps the session's figures when they are asked.
         pass_level<Answers::session>(
-            chain, work, outcome, level, progression.top_high,
+            chain, work, outcome, level, {progression.top_high},
             [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
                 to_entry[static_cast<std::size_t>(entry)] += share;
                 if (session) {
