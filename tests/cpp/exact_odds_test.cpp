@@ -5,7 +5,9 @@
 // after the same number of spins merged, until the mass still playing is
 // negligible. A session stops by the live session's three tests and is
 // named by its outcome rules, written out here from their description.
+#include <morandel/odds/chain_memory.hpp>
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/high_solve.hpp>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +432,24 @@ TEST(ExactOddsLimits, RefuseAChainBeyondTheMemoryBoundWithItsRealSize) {
                                    " MiB, beyond the bound of " + std::to_string(bound_mib) +
                                    " MiB");
     EXPECT_TRUE(solve_exact_odds(*plan, {.max_memory_bytes = sized.memory_bytes}).odds);
+}
+
+// The threads that the bound leaves room for solve as many highs in step
+// as their chances per state still fit in it, one at the least.
+TEST(ExactOddsLimits, ThreadsSolveAsManyHighsInStepAsTheBoundHolds) {
+    constexpr std::size_t states = 1000;
+    constexpr std::size_t levels = 10;
+    const int most = odds::machine_block_highs();
+    const auto room_for = [&](int threads, int highs) {
+        return static_cast<std::size_t>(threads) * odds::lane_bytes(states, levels, highs);
+    };
+    EXPECT_EQ(odds::fitting_block_highs(0, 4, states, levels, room_for(4, most)), most);
+    EXPECT_EQ(odds::fitting_block_highs(0, 4, states, levels, room_for(4, 2) + 1),
+              std::min(most, 2));
+    EXPECT_EQ(odds::fitting_block_highs(0, 4, states, levels, room_for(4, 2) - 1), 1);
+    EXPECT_EQ(odds::fitting_block_highs(0, 4, states, levels, 0), 1);
+    EXPECT_EQ(odds::fitting_block_highs(2, 1, states, levels, room_for(1, 8)), std::min(most, 2));
+    EXPECT_EQ(odds::fitting_block_highs(6, 1, states, levels, room_for(1, 8)), std::min(most, 4));
 }
 
 }  // namespace

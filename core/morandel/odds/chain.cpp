@@ -3,6 +3,7 @@
 #include "chain_memory.hpp"
 #include "high_solve.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -34,11 +35,16 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                                      const SolveProgress& progress, SolveStop& stop, int lanes) {
     ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
-    BlockSolver solver(budget.limits().block_highs);
-    const std::size_t each_lane =
-        lane_bytes(progression.states.size(), static_cast<std::size_t>(progression.levels.count),
-                   solver.block_highs());
-    size.lanes = budget.lanes(lanes, each_lane);
+    const std::size_t states = progression.states.size();
+    const auto levels = static_cast<std::size_t>(progression.levels.count);
+    // As many threads as solving a high at a time allows, then as many
+    // highs in step as the memory left allows.
+    size.lanes = budget.lanes(lanes, lane_bytes(states, levels, 1));
+    const std::size_t room = budget.limits().max_memory_bytes -
+                             std::min(size.memory_bytes, budget.limits().max_memory_bytes);
+    BlockSolver solver(
+        fitting_block_highs(budget.limits().block_highs, size.lanes, states, levels, room));
+    const std::size_t each_lane = lane_bytes(states, levels, solver.block_highs());
     if (!solver.make_workspaces(progression, size.lanes, stop)) {
         return std::nullopt;
     }

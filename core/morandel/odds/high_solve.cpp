@@ -1,5 +1,7 @@
 #include "high_solve.hpp"
 
+#include "chain_memory.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <type_traits>
@@ -282,6 +284,16 @@ int machine_block_highs() {
 #else
     return 1;
 #endif
+}
+
+int fitting_block_highs(int requested, int threads, std::size_t states, std::size_t levels,
+                        std::size_t room) {
+    int highs = BlockSolver(requested).block_highs();
+    while (highs > 1 &&
+           static_cast<std::size_t>(threads) * lane_bytes(states, levels, highs) > room) {
+        highs /= 2;
+    }
+    return highs;
 }
 
 BlockSolver::BlockSolver(int block_highs) {

@@ -5,12 +5,19 @@
 
 #include "level_pass.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <variant>
 #include <vector>
 
 namespace morandel::odds {
+
+// The most highs in a block, at most `requested` as ExactOddsLimits has it
+// (0: the machine's most), whose workspaces for `threads` threads take no
+// more than `room` bytes; 1 at the least.
+int fitting_block_highs(int requested, int threads, std::size_t states, std::size_t levels,
+                        std::size_t room);
 
 // The workspaces of a solve's threads, each solving blocks of the same
 // number of highs.
