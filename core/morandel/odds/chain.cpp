@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace morandel::odds {
@@ -37,20 +38,30 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     const Progression& progression = chain.progression;
     const std::size_t states = progression.states.size();
     const auto levels = static_cast<std::size_t>(progression.levels.count);
-    // As many threads as solving a high at a time allows, then as many
-    // highs in step as the memory left allows.
-    size.lanes = budget.lanes(lanes, lane_bytes(states, levels, 1));
-    const std::size_t room = budget.limits().max_memory_bytes -
-                             std::min(size.memory_bytes, budget.limits().max_memory_bytes);
-    BlockSolver solver(
-        fitting_block_highs(budget.limits().block_highs, size.lanes, states, levels, room));
-    const std::size_t each_lane = lane_bytes(states, levels, solver.block_highs());
-    if (!solver.make_workspaces(progression, size.lanes, stop)) {
-        return std::nullopt;
+    // Threads shared with other solves, each fitting its workspace to the
+    // chain as it takes a part; else as many threads as solving a high at a
+    // time allows, then as many highs in step as the memory left allows.
+    SolvingTogether* const together = budget.limits().together;
+    std::optional<BlockSolver> own;
+    if (together != nullptr) {
+        size.lanes = together->lanes.lanes();
+    } else {
+        size.lanes = budget.lanes(lanes, lane_bytes(states, levels, 1));
+        const std::size_t room = budget.limits().max_memory_bytes -
+                                 std::min(size.memory_bytes, budget.limits().max_memory_bytes);
+        own.emplace(
+            fitting_block_highs(budget.limits().block_highs, size.lanes, states, levels, room));
+        if (!own->make_workspaces(progression, size.lanes, stop)) {
+            return std::nullopt;
+        }
     }
+    BlockSolver& solver = together != nullptr ? together->workspaces : *own;
+    const std::size_t each_lane = lane_bytes(states, levels, solver.block_highs());
+    // Shared threads count as one: their workspaces are the other solves' too.
+    const int lanes_held = together != nullptr ? 1 : size.lanes;
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
     size.memory_bytes +=
-        static_cast<std::size_t>(size.lanes) * each_lane + group.size() * sizeof(HighOutcome);
+        static_cast<std::size_t>(lanes_held) * each_lane + group.size() * sizeof(HighOutcome);
     // The states of the highs solved on every lane, the group's unsettled
     // ones too. Every high plays at least the first state of a progression,
     // so the reports say more than 0 from the first high on: the build's
@@ -58,15 +69,17 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     std::atomic<std::int64_t> solved{0};
     // The calling thread asks the progress report after each high it
     // solves; a stop, from there or from the caller, ends every lane's high.
-    const bool finished = solve_in_groups(
-        size.highs, size.lanes, solver.block_highs(),
+    const int calling_lane = together != nullptr ? budget.limits().together_lane : 0;
+    const bool finished = solve_in_groups_on(
+        together != nullptr ? &together->lanes : nullptr, calling_lane, size.highs, size.lanes,
+        solver.block_highs(),
         [&](int lane, std::int64_t place, std::int64_t group_top) {
-            if (stop.requested()) {
+            if (stop.requested() || (together != nullptr && !solver.fit(lane, progression, stop))) {
                 return;
             }
             solved.fetch_add(solver.solve(lane, chain, group, place, group_top, stop),
                              std::memory_order_relaxed);
-            if (lane == 0 && progress &&
+            if (lane == calling_lane && progress &&
                 !progress(solved.load(std::memory_order_relaxed), size.states)) {
                 stop.raise();
             }

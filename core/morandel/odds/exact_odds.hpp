@@ -45,6 +45,10 @@
 
 namespace morandel {
 
+namespace odds {
+struct SolvingTogether;
+}
+
 // From this many states on a chain is solved on all cores (below it, on
 // one thread: another would cost more than it saves).
 inline constexpr std::int64_t chain_states_for_all_cores = 1'000'000;
@@ -63,6 +67,10 @@ struct ExactOddsLimits {
     // 2, 4 or 8, at most as many as the machine's vectors hold; 0 (the
     // default) for that many. The answers do not depend on it.
     int block_highs = 0;
+    // Threads that this solve shares with others (side_by_side.hpp), and
+    // which of them runs it; none: threads of its own (`lanes`).
+    odds::SolvingTogether* together = nullptr;
+    int together_lane = 0;
 };
 
 // The live session's table limit as the chain sees it: the first level

@@ -321,17 +321,35 @@ BlockSolver::BlockSolver(int block_highs) {
 
 bool BlockSolver::make_workspaces(const Progression& progression, int threads,
                                   const SolveStop& stop) {
+    std::visit([&](auto& workspaces) { workspaces.resize(static_cast<std::size_t>(threads)); },
+               workspaces_);
+    stopped_in_.assign(static_cast<std::size_t>(threads), 0);
+    for (int thread = 0; thread < threads; ++thread) {
+        if (!fit(thread, progression, stop)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BlockSolver::fit(int thread, const Progression& progression, const SolveStop& stop) {
+    const auto at = static_cast<std::size_t>(thread);
     return std::visit(
         [&](auto& workspaces) {
-            workspaces.resize(static_cast<std::size_t>(threads));
-            for (auto& work : workspaces) {
-                if (!assign_unless_stopped(work.reached, progression.states.size() * work.slots,
-                                           0.0, stop)) {
+            auto& work = workspaces[at];
+            const std::size_t chances = progression.states.size() * work.slots;
+            if (work.reached.size() < chances) {
+                if (!assign_unless_stopped(work.reached, chances, 0.0, stop)) {
                     return false;
                 }
-                const auto levels = static_cast<std::size_t>(progression.levels.count);
-                work.live_end.assign(levels, {});
-                work.reached_end.assign(levels, 0);
+            } else if (stopped_in_[at] != 0) {
+                std::fill(work.reached.begin(), work.reached.end(), 0.0);
+            }
+            stopped_in_[at] = 0;
+            const auto levels = static_cast<std::size_t>(progression.levels.count);
+            if (work.live_end.size() < levels) {
+                work.live_end.resize(levels);
+                work.reached_end.resize(levels);
             }
             return true;
         },
@@ -341,6 +359,16 @@ bool BlockSolver::make_workspaces(const Progression& progression, int threads,
 std::int64_t BlockSolver::solve(int thread, const Chain& chain, std::span<HighOutcome> group,
                                 std::int64_t place, std::int64_t group_top,
                                 const SolveStop& stop) {
+    const std::int64_t states = solve_in(thread, chain, group, place, group_top, stop);
+    if (stop.requested()) {
+        stopped_in_[static_cast<std::size_t>(thread)] = 1;
+    }
+    return states;
+}
+
+std::int64_t BlockSolver::solve_in(int thread, const Chain& chain, std::span<HighOutcome> group,
+                                   std::int64_t place, std::int64_t group_top,
+                                   const SolveStop& stop) {
     return std::visit(
         [&](auto& workspaces) {
             auto& work = workspaces[static_cast<std::size_t>(thread)];
@@ -358,6 +386,12 @@ std::int64_t BlockSolver::solve(int thread, const Chain& chain, std::span<HighOu
 #endif
         },
         workspaces_);
+}
+
+SolvingTogether::SolvingTogether(int lanes) : lanes(lanes), workspaces(0) {
+    Progression none;
+    const SolveStop never(nullptr);
+    workspaces.make_workspaces(none, lanes, never);
 }
 
 void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,

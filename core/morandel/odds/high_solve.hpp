@@ -4,6 +4,7 @@
 #pragma once
 
 #include "level_pass.hpp"
+#include "shared_lanes.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ public:
     // A workspace for each of `threads` threads; false, unfinished, once
     // `stop` is requested.
     bool make_workspaces(const Progression& progression, int threads, const SolveStop& stop);
+    // Thread `thread`'s workspace made fit for `progression`'s states (it
+    // may have held another chain's); false, unfinished, once `stop` is
+    // requested.
+    bool fit(int thread, const Progression& progression, const SolveStop& stop);
 
     // On thread `thread`, the progressions of the group's places `place`
     // on, block_highs() of them (fewer at the chain's first high), into
@@ -42,7 +47,13 @@ public:
                        std::int64_t place, std::int64_t group_top, const SolveStop& stop);
 
 private:
+    std::int64_t solve_in(int thread, const Chain& chain, std::span<HighOutcome> group,
+                          std::int64_t place, std::int64_t group_top, const SolveStop& stop);
+
     int block_highs_ = 1;
+    // By thread: its workspace was left unfinished by a stop, its chances
+    // not all 0.
+    std::vector<std::uint8_t> stopped_in_;
 #ifdef MORANDEL_VECTOR_SLOTS
     std::variant<std::vector<Workspace<double>>, std::vector<Workspace<Slots2>>,
                  std::vector<Workspace<Slots4>>, std::vector<Workspace<Slots8>>>
@@ -50,6 +61,14 @@ private:
 #else
     std::variant<std::vector<Workspace<double>>> workspaces_;
 #endif
+};
+
+// Threads shared by several solves (side_by_side.hpp), each with its
+// workspace, fitted to each chain that it works on.
+struct SolvingTogether {
+    explicit SolvingTogether(int lanes);
+    SharedLanes lanes;
+    BlockSolver workspaces;  // the machine's most highs in step
 };
 
 // The start's answers at a high of the group, from those above it.
