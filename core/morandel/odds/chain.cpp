@@ -36,7 +36,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                                      const SolveProgress& progress, SolveStop& stop, int lanes) {
     ChainSize& size = chain.size;
     const Progression& progression = chain.progression;
-    const std::size_t states = progression.states.size();
+    const std::size_t states = progression.states.size() - first_state_passed(chain);
     const auto levels = static_cast<std::size_t>(progression.levels.count);
     // Threads shared with other solves, each fitting its workspace to the
     // chain as it takes a part; else as many threads as solving a high at a
@@ -51,7 +51,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
                                  std::min(size.memory_bytes, budget.limits().max_memory_bytes);
         own.emplace(
             fitting_block_highs(budget.limits().block_highs, size.lanes, states, levels, room));
-        if (!own->make_workspaces(progression, size.lanes, stop)) {
+        if (!own->make_workspaces(chain, size.lanes, stop)) {
             return std::nullopt;
         }
     }
@@ -74,7 +74,7 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
         together != nullptr ? &together->lanes : nullptr, calling_lane, size.highs, size.lanes,
         solver.block_highs(),
         [&](int lane, std::int64_t place, std::int64_t group_top) {
-            if (stop.requested() || (together != nullptr && !solver.fit(lane, progression, stop))) {
+            if (stop.requested() || (together != nullptr && !solver.fit(lane, chain, stop))) {
                 return;
             }
             solved.fetch_add(solver.solve(lane, chain, group, place, group_top, stop),

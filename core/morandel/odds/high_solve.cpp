@@ -286,6 +286,11 @@ int machine_block_highs() {
 #endif
 }
 
+std::size_t first_state_passed(const Chain& chain) {
+    const SharedLevels* const lowest = chain.shared.at_high(0);
+    return lowest != nullptr ? chain.progression.level_begin[lowest->level] : 0;
+}
+
 int fitting_block_highs(int requested, int threads, std::size_t states, std::size_t levels,
                         std::size_t room) {
     int highs = BlockSolver(requested).block_highs();
@@ -319,25 +324,30 @@ BlockSolver::BlockSolver(int block_highs) {
     }
 }
 
-bool BlockSolver::make_workspaces(const Progression& progression, int threads,
-                                  const SolveStop& stop) {
+void BlockSolver::for_threads(int threads) {
     std::visit([&](auto& workspaces) { workspaces.resize(static_cast<std::size_t>(threads)); },
                workspaces_);
     stopped_in_.assign(static_cast<std::size_t>(threads), 0);
+}
+
+bool BlockSolver::make_workspaces(const Chain& chain, int threads, const SolveStop& stop) {
+    for_threads(threads);
     for (int thread = 0; thread < threads; ++thread) {
-        if (!fit(thread, progression, stop)) {
+        if (!fit(thread, chain, stop)) {
             return false;
         }
     }
     return true;
 }
 
-bool BlockSolver::fit(int thread, const Progression& progression, const SolveStop& stop) {
+bool BlockSolver::fit(int thread, const Chain& chain, const SolveStop& stop) {
     const auto at = static_cast<std::size_t>(thread);
     return std::visit(
         [&](auto& workspaces) {
             auto& work = workspaces[at];
-            const std::size_t chances = progression.states.size() * work.slots;
+            const Progression& progression = chain.progression;
+            work.first_state = first_state_passed(chain);
+            const std::size_t chances = (progression.states.size() - work.first_state) * work.slots;
             if (work.reached.size() < chances) {
                 if (!assign_unless_stopped(work.reached, chances, 0.0, stop)) {
                     return false;
@@ -386,12 +396,6 @@ std::int64_t BlockSolver::solve_in(int thread, const Chain& chain, std::span<Hig
 #endif
         },
         workspaces_);
-}
-
-SolvingTogether::SolvingTogether(int lanes) : lanes(lanes), workspaces(0) {
-    Progression none;
-    const SolveStop never(nullptr);
-    workspaces.make_workspaces(none, lanes, never);
 }
 
 void settle_high(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,

@@ -14,6 +14,10 @@
 
 namespace morandel::odds {
 
+// The first state that a block passes a level from: every state before it
+// is of the levels that the first high plays alike (shared_levels.hpp).
+std::size_t first_state_passed(const Chain& chain);
+
 // The most highs in a block, at most `requested` as ExactOddsLimits has it
 // (0: the machine's most), whose workspaces for `threads` threads take no
 // more than `room` bytes; 1 at the least.
@@ -29,13 +33,14 @@ public:
     explicit BlockSolver(int block_highs);
 
     int block_highs() const { return block_highs_; }
-    // A workspace for each of `threads` threads; false, unfinished, once
-    // `stop` is requested.
-    bool make_workspaces(const Progression& progression, int threads, const SolveStop& stop);
-    // Thread `thread`'s workspace made fit for `progression`'s states (it
-    // may have held another chain's); false, unfinished, once `stop` is
-    // requested.
-    bool fit(int thread, const Progression& progression, const SolveStop& stop);
+    // An empty workspace for each of `threads` threads (fit makes them fit).
+    void for_threads(int threads);
+    // A workspace for each of `threads` threads, fit for `chain`; false,
+    // unfinished, once `stop` is requested.
+    bool make_workspaces(const Chain& chain, int threads, const SolveStop& stop);
+    // Thread `thread`'s workspace made fit for `chain` (it may have held
+    // another's); false, unfinished, once `stop` is requested.
+    bool fit(int thread, const Chain& chain, const SolveStop& stop);
 
     // On thread `thread`, the progressions of the group's places `place`
     // on, block_highs() of them (fewer at the chain's first high), into
@@ -66,7 +71,9 @@ private:
 // Threads shared by several solves (side_by_side.hpp), each with its
 // workspace, fitted to each chain that it works on.
 struct SolvingTogether {
-    explicit SolvingTogether(int lanes);
+    explicit SolvingTogether(int lanes) : lanes(lanes), workspaces(0) {
+        workspaces.for_threads(lanes);
+    }
     SharedLanes lanes;
     BlockSolver workspaces;  // the machine's most highs in step
 };

@@ -48,13 +48,17 @@ template <class SlotsOf>
 struct Workspace {
     using Slots = SlotsOf;
     static constexpr auto slots = static_cast<std::size_t>(slot_count<Slots>);
-    // A state's chances at the block's highs side by side.
+    // The chances from this state on, a state's at the block's highs side by
+    // side: a block passes no level below the shared levels of the first
+    // high (first_state_passed).
+    std::size_t first_state = 0;
     std::vector<double> reached;
-    Slots chance(std::size_t state) const { return slots_from<Slots>(&reached[state * slots]); }
+    Slots chance(std::size_t state) const { return slots_from<Slots>(&reached[at(state)]); }
     void set_chance(std::size_t state, const Slots& chances) {
-        store_slots(&reached[state * slots], chances);
+        store_slots(&reached[at(state)], chances);
     }
-    double& chance_at(std::size_t state, std::size_t slot) { return reached[state * slots + slot]; }
+    double& chance_at(std::size_t state, std::size_t slot) { return reached[at(state) + slot]; }
+    std::size_t at(std::size_t state) const { return (state - first_state) * slots; }
 
     std::vector<std::array<std::size_t, static_cast<std::size_t>(slot_count<Slots>)>> live_end;
     std::vector<std::size_t> reached_end;
