@@ -2,6 +2,7 @@
 
 #include "chain_memory.hpp"
 #include "high_solve.hpp"
+#include "shared_figures.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -23,9 +24,12 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit,
     }
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
-    chain->kept = budget.limits().session_figures ? Answers::session : Answers::odds;
     chain->progression = std::move(*progression);
-    if (!compile_chain(plan, chain->progression, budget, chain->moves, chain->entries) ||
+    chain->figures = budget.limits().session_figures;
+    chain->kept =
+        chain->figures && !plays_every_level_alike(*chain) ? Answers::session : Answers::odds;
+    if (!compile_chain(plan, chain->progression, chain->kept, budget, chain->moves,
+                       chain->entries) ||
         !share_levels(*chain, budget)) {
         return std::nullopt;
     }
@@ -100,7 +104,18 @@ std::optional<ExactOdds> solve_chain(Chain& chain, ChainBudget& budget,
     if (!finished) {
         return std::nullopt;
     }
-    return odds_from_start(chain.entries.start_answers(), chain.plan.initial_balance, chain.kept);
+    Expectations start = chain.entries.start_answers();
+    if (chain.figures && chain.kept == Answers::odds) {
+        size.memory_bytes +=
+            shared_figures_bytes(static_cast<std::size_t>(size.highs),
+                                 static_cast<std::size_t>(chain.shared.at_high(0)->highs_reached));
+        if (!sum_shared_figures(chain, start, together != nullptr ? &together->lanes : nullptr,
+                                calling_lane, size.lanes, stop)) {
+            return std::nullopt;
+        }
+    }
+    return odds_from_start(start, chain.plan.initial_balance,
+                           chain.figures ? Answers::session : Answers::odds);
 }
 
 }  // namespace morandel::odds

@@ -16,6 +16,10 @@ struct Chain {
 
     const CentsPlan& plan;
     ChainSize& size;
+    // The session's figures are asked for: kept by every high (`kept`), or
+    // summed from the highs' starts where every high plays its levels
+    // alike (shared_figures.hpp).
+    bool figures = false;
     Answers kept = Answers::odds;
     Progression progression;
     CompiledMoves moves;

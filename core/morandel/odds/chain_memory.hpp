@@ -51,4 +51,14 @@ inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, 
            states * sizeof(double) + sums * entries * sizeof(double);
 }
 
+// The session's figures where every high plays its levels alike
+// (shared_figures.hpp): how often at each high (and a few beyond), a
+// group's sums from below it, and a running sum of the squared jumps to
+// the highs reached. Its groups are larger than the answers' (fewer waits
+// between them): its sums do not depend on the threads either.
+inline constexpr std::size_t starts_per_group = 480;
+inline std::size_t shared_figures_bytes(std::size_t highs, std::size_t highs_reached) {
+    return (highs + most_slots + starts_per_group + highs_reached + 1) * sizeof(double);
+}
+
 }  // namespace morandel::odds

@@ -98,10 +98,10 @@ Outcome stop_outcome(const CentsPlan& plan, const Progression& progression,
 
 }  // namespace
 
-bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
-                   CompiledMoves& moves, EntryTable& entries) {
+bool compile_chain(const CentsPlan& plan, const Progression& progression, Answers kept,
+                   ChainBudget& budget, CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
-    const bool session_figures = budget.limits().session_figures;
+    const bool session_figures = kept == Answers::session;
     entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
@@ -130,7 +130,7 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
                                 plan.initial_balance + balance_steps * size.high_step,
                                 over_table_limit);
         },
-        session_figures ? Answers::session : Answers::odds, budget.stop());
+        kept, budget.stop());
 }
 
 }  // namespace morandel::odds

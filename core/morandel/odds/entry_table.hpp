@@ -46,6 +46,14 @@ public:
     std::int64_t stop_entry(bool over_table_limit, std::int64_t deficit_steps) const {
         return (over_table_limit ? limit_ladder_ : floor_ladder_) + deepest_stop_ - deficit_steps;
     }
+    // The spacings by which an exit to an entry beyond the highs moves the
+    // balance, as seen from the first high: the gain, or less the deficit.
+    std::int64_t jump_steps(std::int64_t entry) const {
+        const std::int64_t ladder = entry >= limit_ladder_   ? limit_ladder_
+                                    : entry >= floor_ladder_ ? floor_ladder_
+                                                             : 0;
+        return entry - ladder - (ladder > 0 ? deepest_stop_ : 0);
+    }
 
     // The highs unsolved, the goal entries won, and each stop as
     // `stop_outcome(balance_steps, over_table_limit)` names it (its final

@@ -71,8 +71,10 @@ struct Sums : OddsSums<Value> {
         }
     }
 
-    // `other` OddsSums when only the odds are kept.
-    template <Answers kept, class Share, class Answered>
+    // `other` OddsSums when only the odds are kept. Without `in_proportion`,
+    // the fields that are in proportion to the spins where every level is
+    // played alike (fully_shared_in_proportion) are left out.
+    template <Answers kept, bool in_proportion = true, class Share, class Answered>
     void add(Share share, const Answered& other) {
         this->goal += share * other.goal;
         this->lost += share * other.lost;
@@ -84,17 +86,19 @@ struct Sums : OddsSums<Value> {
             gain_square += share * other.gain_square;
             gain_won += share * other.gain_won;
             gain_lost += share * other.gain_lost;
-            progressions += share * other.progressions;
-            wagered += share * other.wagered;
+            if constexpr (in_proportion) {
+                progressions += share * other.progressions;
+                wagered += share * other.wagered;
+            }
         }
     }
 
     // `other`'s answers reached by a move whose own terms (the jump in the
     // gain, its square) are counted already; `moved` is `share` times the
     // jump, in cents.
-    template <Answers kept, class Share, class Answered>
+    template <Answers kept, bool in_proportion = true, class Share, class Answered>
     void add_moved(Share share, Share moved, const Answered& other) {
-        add<kept>(share, other);
+        add<kept, in_proportion>(share, other);
         if constexpr (kept == Answers::session) {
             gain_square += 2 * moved * other.gain;
             gain_won += moved * other.goal;

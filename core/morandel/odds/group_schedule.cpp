@@ -106,10 +106,10 @@ private:
 }  // namespace
 
 bool solve_in_groups(std::int64_t highs, int lanes, std::int64_t at_once, const SolveInGroup& solve,
-                     const SettleGroup& settle) {
+                     const SettleGroup& settle, std::int64_t group_highs) {
     GroupLanes group_lanes(lanes, at_once, solve);
-    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= highs_per_group) {
-        const std::int64_t group_size = std::min(highs_per_group, group_top + 1);
+    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= group_highs) {
+        const std::int64_t group_size = std::min(group_highs, group_top + 1);
         group_lanes.solve_group(group_top, group_size);
         if (!settle(group_top, group_size)) {
             return false;

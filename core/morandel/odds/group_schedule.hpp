@@ -21,12 +21,12 @@ using SolveInGroup = std::function<void(int lane, std::int64_t place, std::int64
 // the schedule.
 using SettleGroup = std::function<bool(std::int64_t group_top, std::int64_t group_size)>;
 
-// The highs below `highs` in groups on `lanes` threads, `at_once` of a
-// group's highs a call of `solve` (its places are multiples of it); false
-// when `settle` stopped it. An exception on any lane or in `settle` ends the
+// The highs below `highs` in groups of `group_highs` (the last one fewer)
+// on `lanes` threads, `at_once` of a group's highs a call of `solve` (its
+// places are multiples of it); false when `settle` stopped it. An exception on any lane or in `settle` ends the
 // schedule with it: the other lanes take no further high, every helper
 // thread joins, and the first exception is rethrown.
 bool solve_in_groups(std::int64_t highs, int lanes, std::int64_t at_once, const SolveInGroup& solve,
-                     const SettleGroup& settle);
+                     const SettleGroup& settle, std::int64_t group_highs = highs_per_group);
 
 }  // namespace morandel::odds

@@ -24,6 +24,16 @@ struct Block {
     std::int64_t group_top = 0;
 };
 
+// Whether `shared` plays every level at its highs, and the session's
+// figures are kept: then each progression plays alike, so that the fresh
+// progressions and the amount wagered from its start, to be summed as the
+// spins are (the same shares of the highs above, the same stake sums for
+// each progression, nothing at an end), are in proportion to the spins:
+// settle_high takes them so, the progression's own figures in proportion.
+bool fully_shared_in_proportion(const Chain& chain, const SharedLevels& shared) {
+    return chain.kept == Answers::session && shared.level == chain.progression.levels.count;
+}
+
 // Which states of each level play at each high, none reached yet; counts
 // them.
 template <class Slots>
@@ -48,8 +58,10 @@ void start_block(const Chain& chain, Workspace<Slots>& work, const Block<Slots>&
 
 // The shared levels' play at the block's highs: the highs they reach one
 // by one, those of the group for later; beyond them, runs of equal answers
-// at once. Slot k reads the highs above from `first` + k on.
-template <Answers kept, class Slots>
+// at once. Slot k reads the highs above from `first` + k on. The figures in
+// proportion to the spins are left to settle_high when `in_proportion` is
+// false.
+template <Answers kept, bool in_proportion, class Slots>
 void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots>& work,
                  BlockOutcome<Slots>& outcome, const Block<Slots>& block) {
     constexpr std::size_t slots = Block<Slots>::slots;
@@ -73,7 +85,7 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots
     Sums<Slots> known = sums_in_every_slot<Slots>(shared.known);
     outcome.same_high = in_every_slot<Slots>(shared.same_high);
     const auto add_above = [&](std::int64_t above, Slots share, Slots moved) {
-        known.template add_moved<kept>(
+        known.template add_moved<kept, in_proportion>(
             share, moved, chain.entries.slots_of_highs<kept, Slots>(block.first + above));
     };
     // Where only some slots read: the others add nothing.
@@ -175,9 +187,12 @@ void solve_slots(const Chain& chain, Workspace<Slots>& work, const Block<Slots>&
     };
     BlockOutcome<Slots> outcome;
     int level = 0;
-    if (shared != nullptr) {
+    if (shared != nullptr && fully_shared_in_proportion(chain, *shared)) {
         level = shared->level;
-        play_shared<kept>(chain, *shared, work, outcome, block);
+        play_shared<kept, false>(chain, *shared, work, outcome, block);
+    } else if (shared != nullptr) {
+        level = shared->level;
+        play_shared<kept, true>(chain, *shared, work, outcome, block);
     } else {
         work.set_chance(0, in_every_slot<Slots>(1.0));
     }
@@ -237,21 +252,6 @@ std::int64_t solve_block(const Chain& chain, Workspace<Slots>& work, std::span<H
     return states;
 }
 
-#ifdef MORANDEL_VECTOR_SLOTS
-// The wider blocks compiled for the instruction sets that hold them, all
-// of their work within (so that no function that other code shares is
-// compiled for them); chosen only where the machine runs them.
-[[gnu::target("avx2"), gnu::flatten]] std::int64_t solve_block_avx2(
-    const Chain& chain, Workspace<Slots4>& work, std::span<HighOutcome> group, std::int64_t place,
-    std::int64_t group_top, const SolveStop& stop) {
-    return solve_block(chain, work, group, place, group_top, stop);
-}
-[[gnu::target("avx512f"), gnu::flatten]] std::int64_t solve_block_avx512(
-    const Chain& chain, Workspace<Slots8>& work, std::span<HighOutcome> group, std::int64_t place,
-    std::int64_t group_top, const SolveStop& stop) {
-    return solve_block(chain, work, group, place, group_top, stop);
-}
-#endif
 
 template <Answers kept>
 void settle_high_keeping(Chain& chain, const HighOutcome& outcome, std::int64_t high_index,
@@ -270,6 +270,14 @@ void settle_high_keeping(Chain& chain, const HighOutcome& outcome, std::int64_t 
     const double leaving = 1 - outcome.same_high;
     Expectations settled;
     settled.add<kept>(1 / leaving, start);
+    if constexpr (kept == Answers::session) {
+        const SharedLevels* const shared = chain.shared.at_high(high_index);
+        if (shared != nullptr && fully_shared_in_proportion(chain, *shared)) {
+            const Expectations& each = shared->known;
+            settled.progressions = settled.spins / each.spins;
+            settled.wagered = settled.spins / each.spins * each.wagered;
+        }
+    }
     chain.entries.set_high_answers<kept>(high_index, kept_part<kept>(settled));
 }
 
@@ -383,17 +391,13 @@ std::int64_t BlockSolver::solve_in(int thread, const Chain& chain, std::span<Hig
         [&](auto& workspaces) {
             auto& work = workspaces[static_cast<std::size_t>(thread)];
             using Slots = typename std::decay_t<decltype(work)>::Slots;
-#ifdef MORANDEL_VECTOR_SLOTS
-            if constexpr (std::is_same_v<Slots, Slots8>) {
-                return solve_block_avx512(chain, work, group, place, group_top, stop);
-            } else if constexpr (std::is_same_v<Slots, Slots4>) {
-                return solve_block_avx2(chain, work, group, place, group_top, stop);
-            } else {
-                return solve_block(chain, work, group, place, group_top, stop);
-            }
-#else
-            return solve_block(chain, work, group, place, group_top, stop);
-#endif
+            return in_slots(slot_count<Slots>, [&](auto wide) {
+                if constexpr (std::is_same_v<typename decltype(wide)::type, Slots>) {
+                    return solve_block(chain, work, group, place, group_top, stop);
+                } else {
+                    return std::int64_t{0};  // not this workspace's width
+                }
+            });
         },
         workspaces_);
 }

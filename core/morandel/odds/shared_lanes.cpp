@@ -44,12 +44,13 @@ void SharedLanes::solve_taken(const Taken& taken, int lane) {
 }
 
 bool SharedLanes::solve_in_groups(int lane, std::int64_t highs, std::int64_t at_once,
-                                  const SolveInGroup& solve, const SettleGroup& settle) {
-    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= highs_per_group) {
+                                  const SolveInGroup& solve, const SettleGroup& settle,
+                                  std::int64_t group_highs) {
+    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= group_highs) {
         Group group;
         group.solve = &solve;
         group.top = group_top;
-        group.size = std::min(highs_per_group, group_top + 1);
+        group.size = std::min(group_highs, group_top + 1);
         group.at_once = at_once;
         group.unfinished = (group.size + at_once - 1) / at_once;
         {
@@ -101,10 +102,11 @@ void SharedLanes::help_until_finished(int lane) {
 }
 
 bool solve_in_groups_on(SharedLanes* shared, int lane, std::int64_t highs, int lanes,
-                        std::int64_t at_once, const SolveInGroup& solve,
-                        const SettleGroup& settle) {
-    return shared != nullptr ? shared->solve_in_groups(lane, highs, at_once, solve, settle)
-                             : solve_in_groups(highs, lanes, at_once, solve, settle);
+                        std::int64_t at_once, const SolveInGroup& solve, const SettleGroup& settle,
+                        std::int64_t group_highs) {
+    return shared != nullptr
+               ? shared->solve_in_groups(lane, highs, at_once, solve, settle, group_highs)
+               : solve_in_groups(highs, lanes, at_once, solve, settle, group_highs);
 }
 
 }  // namespace morandel::odds

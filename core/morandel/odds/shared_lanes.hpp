@@ -26,7 +26,8 @@ public:
     // As solve_in_groups, on the calling lane `lane`: `solve` may be called
     // on any lane, each call with that lane's number.
     bool solve_in_groups(int lane, std::int64_t highs, std::int64_t at_once,
-                         const SolveInGroup& solve, const SettleGroup& settle);
+                         const SolveInGroup& solve, const SettleGroup& settle,
+                         std::int64_t group_highs = highs_per_group);
 
     // On lane `lane`, takes places of the open groups until `ready()`,
     // asked under the lanes' lock whenever the groups or wake() change.
@@ -72,6 +73,7 @@ private:
 // On the lanes of `shared`, from its lane `lane`, when it is given; else on
 // `lanes` threads of its own, as solve_in_groups.
 bool solve_in_groups_on(SharedLanes* shared, int lane, std::int64_t highs, int lanes,
-                        std::int64_t at_once, const SolveInGroup& solve, const SettleGroup& settle);
+                        std::int64_t at_once, const SolveInGroup& solve, const SettleGroup& settle,
+                        std::int64_t group_highs = highs_per_group);
 
 }  // namespace morandel::odds

@@ -53,6 +53,7 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     std::vector<double> to_entry;
     std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
+    // The jumps' sums for the highs that keep the session's figures.
     const bool session = chain.kept == Answers::session;
     if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
         !assign_unless_stopped(to_entry, entry_count, 0.0, stop) ||
@@ -122,6 +123,11 @@ const SharedLevels* SharedPlay::at_high(std::int64_t high_index) const {
             return from_high[static_cast<std::size_t>(played.level)] <= high_index;
         });
     return shared == levels.rend() ? nullptr : &*shared;
+}
+
+bool plays_every_level_alike(const Chain& chain) {
+    const int levels = chain.progression.levels.count;
+    return levels > 0 && shared_from_high(chain)[static_cast<std::size_t>(levels)] == 0;
 }
 
 bool share_levels(Chain& chain, ChainBudget& budget) {

@@ -45,4 +45,8 @@ struct SharedPlay {
 // Fills `chain.shared`; false when it passes the budget's memory.
 bool share_levels(Chain& chain, ChainBudget& budget);
 
+// Whether every high of the chain, from the first, plays all its levels
+// alike: before `chain.shared` is filled, from the chain's progression.
+bool plays_every_level_alike(const Chain& chain);
+
 }  // namespace morandel::odds

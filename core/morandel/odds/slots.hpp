@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define MORANDEL_VECTOR_SLOTS 1
@@ -47,6 +48,42 @@ using Slots8 = double __attribute__((vector_size(8 * sizeof(double))));
 // The most highs in a block that this machine's vectors hold: 8, 4, 2, or
 // 1 where the compiler gives none.
 int machine_block_highs();
+
+#ifdef MORANDEL_VECTOR_SLOTS
+// `work(std::type_identity<Slots>{})` compiled for the instruction set
+// that holds the slots, all of the work within (so that no function that
+// other code shares is compiled for it); called only where the machine
+// runs it.
+template <class Work>
+[[gnu::target("avx2"), gnu::flatten]] auto in_avx2(const Work& work) {
+    return work(std::type_identity<Slots4>{});
+}
+template <class Work>
+[[gnu::target("avx512f"), gnu::flatten]] auto in_avx512(const Work& work) {
+    return work(std::type_identity<Slots8>{});
+}
+#endif
+
+// `work(std::type_identity<Slots>{})` with slots of `slots` (a number
+// that machine_block_highs allows).
+template <class Work>
+auto in_slots(int slots, const Work& work) {
+#ifdef MORANDEL_VECTOR_SLOTS
+    switch (slots) {
+    case 8:
+        return in_avx512(work);
+    case 4:
+        return in_avx2(work);
+    case 2:
+        return work(std::type_identity<Slots2>{});
+    default:
+        break;
+    }
+#else
+    static_cast<void>(slots);
+#endif
+    return work(std::type_identity<double>{});
+}
 
 template <class Slots>
 inline constexpr int slot_count = static_cast<int>(sizeof(Slots) / sizeof(double));
