@@ -1,6 +1,7 @@
 """Prints the time of Morandel_Exact_Decision for the Demo Table's grid (balance 1000,
 goals 50, 100, 200, 400, max losses 200, 400, 600, 1000, its 9 chips: 144 cells) beside
-the time of 144 separate Morandel_Exact_Outcomes calls for the same cells in the same run;
+the time of 144 separate Morandel_Exact_Outcomes calls for the same cells (the same limits,
+checked by their chances of Won) in the same run;
 then a 4 x 4 grid at balance 100000 (goals and max losses a hundred times those); then,
 for the benchmark solves of the `morandel` command, the solve time and the memory the
 solver held, beside those of another build's command when --against names it (an older
@@ -37,10 +38,16 @@ def grid(balance, scale):
 
 
 def separate_calls(rows, balance):
+    """The same cells as the decision solves them: at the table's corner-bet limit and its
+    position limits."""
     corner = Tessivar.max_bets(*TABLE[:2])[3]
+    position_limits = Tessivar.position_limits(*TABLE[:2])
     for row in rows:
-        Morandel.Morandel_Exact_Outcomes(row["base_unit"], balance, row["goal"], row["max_loss"],
-                                         corner)
+        outcomes = Morandel.Morandel_Exact_Outcomes(row["base_unit"], balance, row["goal"],
+                                                    row["max_loss"], corner,
+                                                    position_limits=position_limits)
+        if row["method"] == "exact" and outcomes["Won"] != row["Won"]:
+            raise SystemExit(f"not the same cell: {row} gives {outcomes}")
 
 
 def command_solve(program, amounts):

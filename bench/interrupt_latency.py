@@ -24,9 +24,9 @@ HUGE = (0.01, 10000000, 1000000, 5000000)  # beyond the bound: simulated
 BUILDING = (0.02, 0.05, 0.1, 0.15, 0.2, 0.25)
 CASES = [
     ("building the chain", LARGE, BUILDING),
-    ("solving the chain", LARGE, (1.0, 3.0)),
+    ("solving the chain", LARGE, (0.8, 1.3)),
     ("solving a chain near the bound", NEAR_BOUND, (2.0, 5.0)),
-    ("simulating beyond the bound", HUGE, (0.5, 1.0)),
+    ("simulating beyond the bound", HUGE, (0.3, 0.5)),
 ]
 MODULE_CALL = ("import sys, time; sys.path[:0] = [{python!r}, {host!r}]; import Morandel\n"
                "print('go', flush=True)\n"

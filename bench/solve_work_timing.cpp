@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<GroupWork> groups = groups_of(*chain);
     reports.reserve(static_cast<std::size_t>(size.highs) + 2 * groups.size() + 1);
-    if (!morandel::odds::solve_chain(*chain, progress, stop)) {
+    if (!morandel::odds::solve_chain(*chain, limits, progress, stop)) {
         return 1;
     }
     std::cout << predicted.states << ' ' << size.lanes << '\n';

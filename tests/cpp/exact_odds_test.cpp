@@ -5,19 +5,23 @@
 // after the same number of spins merged, until the mass still playing is
 // negligible. A session stops by the live session's three tests and is
 // named by its outcome rules, written out here from their description.
+#include <morandel/odds/chain_memory.hpp>
 #include <morandel/odds/exact_odds.hpp>
+#include <morandel/odds/high_solve.hpp>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace morandel {
 namespace {
@@ -205,23 +209,44 @@ INSTANTIATE_TEST_SUITE_P(TinyCases, ExactOddsAgainstEnumeration,
                          });
 
 // Chains of many groups of highs, with levels that play alike from some
-// high up: the answers are the same to the last bit on any number of threads.
+// high up, some at a table limit, one of a few highs.
+struct AtTable {
+    SessionAmounts amounts;
+    std::optional<Money> max_corner;
+};
+const AtTable table_cases[] = {
+    {{real(0.1), whole(1000), whole(200), whole(500)}, {}},
+    {{real(0.05), whole(500), whole(50), whole(450)}, {}},
+    {{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
+    {{whole(1), whole(100000), whole(500), whole(50000)}, whole(400)},
+    {{real(0.5), whole(5000), whole(100), whole(4000)}, whole(50)},
+    {{whole(1), whole(100), whole(30), whole(10)}, real(2.67)},
+};
+
+// The answers are the same to the last bit on any number of threads, each
+// solving one high at a time or several in step (as many as the machine's
+// vectors hold, or fewer), also where wins deepen the deficit.
 TEST(ExactOddsThreads, AnyNumberGivesTheAnswersOfOne) {
-    for (const SessionAmounts& amounts :
-         {SessionAmounts{real(0.1), whole(1000), whole(200), whole(500)},
-          SessionAmounts{real(0.05), whole(500), whole(50), whole(450)},
-          SessionAmounts{real(0.015), whole(20), whole(5), whole(10)}}) {
-        const auto plan = plan_in_cents(amounts);
+    std::vector<AtTable> cases(std::begin(table_cases), std::end(table_cases));
+    cases.push_back({{real(0.015), whole(20), whole(5), whole(10)}, {}});
+    for (const AtTable& given : cases) {
+        const auto plan = plan_in_cents(given.amounts);
         ASSERT_TRUE(plan);
-        const ExactOdds one = *solve_exact_odds(*plan, {.lanes = 1, .session_figures = true}).odds;
-        for (const int threads : {2, 3, 7}) {
-            const ExactSolution solution =
-                solve_exact_odds(*plan, {.lanes = threads, .session_figures = true});
+        const TableLimit limit = table_limit_for(*plan, given.amounts.base_unit, given.max_corner);
+        const ExactOdds one =
+            *solve_exact_odds(*plan, {.lanes = 1, .session_figures = true, .block_highs = 1}, limit)
+                 .odds;
+        for (const auto& [threads, block_highs] :
+             {std::pair{1, 0}, {2, 1}, {3, 2}, {7, 4}, {2, 8}, {3, 0}}) {
+            const ExactSolution solution = solve_exact_odds(
+                *plan, {.lanes = threads, .session_figures = true, .block_highs = block_highs},
+                limit);
             ASSERT_TRUE(solution.odds);
             EXPECT_EQ(solution.size.lanes, threads);
             const ExactOdds& many = *solution.odds;
             EXPECT_EQ(one.goal_probability, many.goal_probability);
             EXPECT_EQ(one.lost_probability, many.lost_probability);
+            EXPECT_EQ(one.table_limit_probability, many.table_limit_probability);
             EXPECT_EQ(one.tied_probability, many.tied_probability);
             EXPECT_EQ(one.expected_spins, many.expected_spins);
             EXPECT_EQ(one.expected_final_cents, many.expected_final_cents);
@@ -269,16 +294,7 @@ TEST(ExactOddsFigures, AskingForThemLeavesTheOddsAsTheyAre) {
 // session wagers 37 times what it is expected to lose, whatever its stops;
 // and the final balance given each end lies within that end's bounds.
 TEST(ExactOddsFigures, WageredIs37TimesTheExpectedLoss) {
-    struct Case {
-        SessionAmounts amounts;
-        std::optional<Money> max_corner;
-    };
-    for (const Case& given : {Case{{real(0.1), whole(1000), whole(200), whole(500)}, {}},
-                              Case{{real(0.05), whole(500), whole(50), whole(450)}, {}},
-                              Case{{real(0.2), whole(1000), whole(100), whole(400)}, whole(200)},
-                              Case{{whole(1), whole(100000), whole(500), whole(50000)}, whole(400)},
-                              Case{{real(0.5), whole(5000), whole(100), whole(4000)}, whole(50)},
-                              Case{{whole(1), whole(100), whole(30), whole(10)}, real(2.67)}}) {
+    for (const AtTable& given : table_cases) {
         const TinyCase tiny{"identity", given.amounts, given.max_corner};
         const ExactOdds odds = solved(tiny, 2);
         const double start = 100 * given.amounts.initial_balance.as_double();
@@ -435,6 +451,44 @@ TEST(ExactOddsLimits, AChainWhoseExploringPassesTheBoundIsSizedFromTheAmounts) {
     EXPECT_EQ(refused.size.states, sized.states);
     EXPECT_EQ(refused.refusal, "the chain has up to " + std::to_string(sized.states) +
                                    " states and needs more than the bound of 64 MiB");
+}
+
+// The threads that the bound leaves room for solve as many highs in step
+// as their chances per state still fit in it, one at the least; the solve
+// holds what the sizing says.
+TEST(ExactOddsLimits, ThreadsSolveAsManyHighsInStepAsTheBoundHolds) {
+    const auto plan =
+        plan_in_cents({Money::real(0.1), Money::whole(1000), Money::whole(200), Money::whole(500)});
+    ASSERT_TRUE(plan);
+    const int most = odds::machine_block_highs();
+    const auto sized = [&](std::size_t bound, int block_highs) {
+        return size_exact_chain(
+            *plan, {}, {.max_memory_bytes = bound, .lanes = 4, .block_highs = block_highs});
+    };
+    const std::size_t unbounded = std::size_t{1} << 40;
+    const ChainSize widest = sized(unbounded, 0);
+    EXPECT_EQ(widest.block_highs, most);
+    EXPECT_EQ(widest.lanes, 4);
+    EXPECT_EQ(sized(unbounded, 2).block_highs, std::min(most, 2));
+    EXPECT_EQ(sized(unbounded, 6).block_highs, std::min(most, 4));
+    EXPECT_EQ(sized(unbounded, 1).block_highs, 1);
+    EXPECT_EQ(sized(widest.memory_bytes, 0).block_highs, most);
+    if (most == 1) {
+        return;
+    }
+    // A byte less than the widest blocks need: half as many highs in step,
+    // on as many lanes, and the solve holds what the sizing says.
+    const std::size_t bound = widest.memory_bytes - 1;
+    const ChainSize narrower = sized(bound, 0);
+    EXPECT_EQ(narrower.block_highs, most / 2);
+    EXPECT_EQ(narrower.lanes, 4);
+    EXPECT_EQ(narrower.memory_bytes, sized(unbounded, most / 2).memory_bytes);
+    const ExactSolution solved = solve_exact_odds(*plan, {.max_memory_bytes = bound, .lanes = 4});
+    ASSERT_TRUE(solved.odds);
+    EXPECT_EQ(solved.size.block_highs, most / 2);
+    EXPECT_EQ(solved.size.memory_bytes, narrower.memory_bytes);
+    EXPECT_EQ(solved.odds->goal_probability,
+              solve_exact_odds(*plan, {.lanes = 4}).odds->goal_probability);
 }
 
 }  // namespace

@@ -3,16 +3,18 @@
 #include "chain_memory.hpp"
 #include "high_solve.hpp"
 #include "progression.hpp"
+#include "shared_figures.hpp"
 #include "solve_work.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace morandel::odds {
 
-std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table_limit,
-                                         ChainBudget& budget, int lanes) {
+std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit table_limit,
+                                           ChainBudget& budget, int lanes) {
     const PlayableLevels levels = playable_levels(plan, table_limit);
     ChainSize& size = budget.size();
     size_highs(plan, levels, size);
@@ -20,52 +22,87 @@ std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table
     if (!progression || !budget.count_states(plan, *progression)) {
         return std::nullopt;
     }
-    const SolvingCounts counts{progression->states.size(), static_cast<std::size_t>(size.highs),
-                               lay_out_entries(*progression, size, budget.stop()).size(),
-                               shared_level_count(plan, *progression, size),
-                               static_cast<std::size_t>(levels.count)};
-    const bool session_figures = budget.limits().session_figures;
+    const ExactOddsLimits& limits = budget.limits();
+    const SharedShape shared = shared_shape(plan, *progression, size);
+    // Where every high plays its levels alike, the session's figures are
+    // summed from the highs' starts (shared_figures.hpp) instead of kept
+    // by every high.
+    const bool figures_apart = limits.session_figures && shared.every_level_alike;
+    const Answers kept =
+        limits.session_figures && !figures_apart ? Answers::session : Answers::odds;
+    const EntryTable entries = lay_out_entries(*progression, size, budget.stop());
+    const SolvingCounts counts{
+        .states = progression->states.size(),
+        .highs = static_cast<std::size_t>(size.highs),
+        .entries = entries.size(),
+        .shared_levels = shared.sets,
+        .levels = static_cast<std::size_t>(levels.count),
+        .passed_states =
+            progression->states.size() - progression->level_begin[shared.first_high_levels],
+        .kept = kept,
+        .figures_highs_reached = figures_apart ? static_cast<std::size_t>(entries.gains_end()) : 0,
+    };
     // Building held at most its ordered states (recorded while exploring).
     const std::size_t building = size.memory_bytes;
-    const auto peak_on = [&](int on_lanes) {
-        return std::max(building, solving_bytes(counts, session_figures, on_lanes));
+    const auto peak_on = [&](int on_lanes, int block_highs) {
+        return std::max(building, solving_bytes(counts, on_lanes, block_highs));
     };
-    if (budget.stopped() || !budget.fits_exactly(peak_on(1))) {
+    // Threads shared with other solves hold their workspaces apart (counted
+    // as one lane's here); else as many threads as solving a high at a time
+    // allows, then as many highs in step as the memory left allows.
+    const bool together = limits.together != nullptr;
+    int block_highs = together ? limits.together->workspaces.block_highs()
+                               : BlockSolver(limits.block_highs).block_highs();
+    if (budget.stopped() || !budget.fits_exactly(peak_on(1, together ? block_highs : 1))) {
         return std::nullopt;
     }
-    size.lanes = budget.lanes(lanes, peak_on);
-    size.memory_bytes = peak_on(size.lanes);
-    return progression;
+    if (together) {
+        size.lanes = limits.together->lanes.lanes();
+        size.memory_bytes = peak_on(1, block_highs);
+    } else {
+        size.lanes = budget.lanes(lanes, [&](int on_lanes) { return peak_on(on_lanes, 1); });
+        while (block_highs > 1 && peak_on(size.lanes, block_highs) > limits.max_memory_bytes) {
+            block_highs /= 2;
+        }
+        size.memory_bytes = peak_on(size.lanes, block_highs);
+    }
+    size.block_highs = block_highs;
+    return ExploredChain{std::move(*progression), kept};
 }
 
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, ChainBudget& budget,
                                  int lanes) {
-    std::optional<Progression> progression = explore_chain(plan, table_limit, budget, lanes);
-    if (!progression) {
+    std::optional<ExploredChain> explored = explore_chain(plan, table_limit, budget, lanes);
+    if (!explored) {
         return std::nullopt;
     }
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
-    chain->kept = budget.limits().session_figures ? Answers::session : Answers::odds;
-    chain->progression = std::move(*progression);
-    if (!compile_chain(plan, chain->progression, budget, chain->moves, chain->entries) ||
+    chain->progression = std::move(explored->progression);
+    chain->figures = budget.limits().session_figures;
+    chain->kept = explored->kept;
+    if (!compile_chain(plan, chain->progression, chain->kept, budget, chain->moves,
+                       chain->entries) ||
         !share_levels(*chain, budget)) {
         return std::nullopt;
     }
     return chain;
 }
 
-std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress, SolveStop& stop) {
+std::optional<ExactOdds> solve_chain(Chain& chain, const ExactOddsLimits& limits,
+                                     const SolveProgress& progress, SolveStop& stop) {
     const ChainSize& size = chain.size;
-    const Progression& progression = chain.progression;
-    std::vector<Workspace> workspaces(static_cast<std::size_t>(size.lanes));
-    for (Workspace& work : workspaces) {
-        if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop)) {
+    // Threads shared with other solves, each fitting its workspace to the
+    // chain as it takes a part; else threads of its own.
+    SolvingTogether* const together = limits.together;
+    std::optional<BlockSolver> own;
+    if (together == nullptr) {
+        own.emplace(size.block_highs);
+        if (!own->make_workspaces(chain, size.lanes, stop)) {
             return std::nullopt;
         }
-        work.live_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
-        work.reached_end.assign(static_cast<std::size_t>(progression.levels.count), 0);
     }
+    BlockSolver& solver = together != nullptr ? together->workspaces : *own;
     std::vector<HighOutcome> group(static_cast<std::size_t>(std::min(highs_per_group, size.highs)));
     // The work of the highs solved on every lane, the group's unsettled
     // ones too, of the whole solve's, counted from the chain's structure
@@ -82,20 +119,24 @@ std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress
         return std::nullopt;
     }
     std::atomic<std::int64_t> solved{0};
-    // The calling thread asks the progress report after each high it
-    // solves; a stop, from there or from the caller, ends every lane's high.
-    const bool finished = solve_in_groups(
-        size.highs, size.lanes,
+    // The calling thread asks the progress report after each block it
+    // solves; a stop, from there or from the caller, ends every lane's block.
+    const int calling_lane = together != nullptr ? limits.together_lane : 0;
+    const bool finished = solve_in_groups_on(
+        together != nullptr ? &together->lanes : nullptr, calling_lane, size.highs, size.lanes,
+        solver.block_highs(),
         [&](int lane, std::int64_t place, std::int64_t group_top) {
-            if (stop.requested()) {
+            if (stop.requested() || (together != nullptr && !solver.fit(lane, chain, stop))) {
                 return;
             }
-            const std::int64_t high_index = group_top - place;
-            HighOutcome& outcome = group[static_cast<std::size_t>(place)];
-            solve_high(chain, workspaces[static_cast<std::size_t>(lane)], outcome, high_index,
-                       group_top, stop);
-            solved.fetch_add(high_work(chain, high_index).nanoseconds(), std::memory_order_relaxed);
-            if (lane == 0 && !told(solved.load(std::memory_order_relaxed))) {
+            const std::int64_t highs = solver.solve(lane, chain, group, place, group_top, stop);
+            std::int64_t work = 0;
+            for (std::int64_t high_index = group_top - place;
+                 high_index > group_top - place - highs; --high_index) {
+                work += high_work(chain, high_index).nanoseconds();
+            }
+            solved.fetch_add(work, std::memory_order_relaxed);
+            if (lane == calling_lane && !told(solved.load(std::memory_order_relaxed))) {
                 stop.raise();
             }
         },
@@ -115,7 +156,14 @@ std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress
     if (!finished) {
         return std::nullopt;
     }
-    return odds_from_start(chain.entries.start_answers(), chain.plan.initial_balance, chain.kept);
+    Expectations start = chain.entries.start_answers();
+    if (chain.figures && chain.kept == Answers::odds &&
+        !sum_shared_figures(chain, start, together != nullptr ? &together->lanes : nullptr,
+                            calling_lane, size.lanes, stop)) {
+        return std::nullopt;
+    }
+    return odds_from_start(start, chain.plan.initial_balance,
+                           chain.figures ? Answers::session : Answers::odds);
 }
 
 }  // namespace morandel::odds

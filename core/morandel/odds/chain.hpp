@@ -16,6 +16,10 @@ struct Chain {
 
     const CentsPlan& plan;
     ChainSize& size;
+    // The session's figures are asked for: kept by every high (`kept`), or
+    // summed from the highs' starts where every high plays its levels
+    // alike (shared_figures.hpp).
+    bool figures = false;
     Answers kept = Answers::odds;
     Progression progression;
     CompiledMoves moves;
@@ -25,10 +29,15 @@ struct Chain {
 
 // The progression explored and the chain sized from it exactly: its
 // states over all highs, its lanes (`lanes` asked for, as
-// ChainBudget::lanes gives them) and the solver's peak holding on them;
-// nothing when it passes a limit of the budget (which then says which).
-std::optional<Progression> explore_chain(const CentsPlan& plan, TableLimit table_limit,
-                                         ChainBudget& budget, int lanes);
+// ChainBudget::lanes gives them), the highs each lane solves in step and
+// the solver's peak holding on them; nothing when it passes a limit of the
+// budget (which then says which). `kept`: what each high's answers hold.
+struct ExploredChain {
+    Progression progression;
+    Answers kept = Answers::odds;
+};
+std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit table_limit,
+                                           ChainBudget& budget, int lanes);
 
 // Explored, compiled and its shared levels found; nothing when it passes a
 // limit of the budget (which then says which).
@@ -37,7 +46,9 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, 
 
 // The odds from the start; nothing once a stop is requested (by the
 // caller, or by `progress`, which then requests it). The highs of a group
-// are solved on the chain's lanes.
-std::optional<ExactOdds> solve_chain(Chain& chain, const SolveProgress& progress, SolveStop& stop);
+// are solved on the chain's lanes, or on the threads that `limits` shares
+// with other solves.
+std::optional<ExactOdds> solve_chain(Chain& chain, const ExactOddsLimits& limits,
+                                     const SolveProgress& progress, SolveStop& stop);
 
 }  // namespace morandel::odds

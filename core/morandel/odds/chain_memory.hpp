@@ -7,6 +7,7 @@
 #include "compiled_moves.hpp"
 #include "group_schedule.hpp"
 #include "level_pass.hpp"
+#include "slots.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +21,26 @@ inline std::size_t ordering_bytes(std::size_t slots, std::size_t states) {
 }
 
 // Solving: the states in both forms and the entries, the answers of each
-// high (with the session's figures or without) and how each further entry
-// ends.
+// high (a column for each field, with the session's figures or without,
+// and the goal's for the slots beyond the top high) and how each further
+// entry ends (and those beyond).
 inline std::size_t compiled_bytes(std::size_t states, std::size_t highs, std::size_t entries,
                                   bool session_figures) {
+    const auto fields =
+        static_cast<std::size_t>(kept_fields(session_figures ? Answers::session : Answers::odds));
+    const std::size_t beyond = most_slots - 1;
     return states * (sizeof(ProgressionState) + sizeof(CompiledState)) +
-           highs * (session_figures ? sizeof(Expectations) : sizeof(OddsAnswers)) +
-           (entries - highs) * sizeof(Outcome);
+           fields * (highs + beyond) * sizeof(double) +
+           (entries - highs + beyond) * sizeof(Outcome);
 }
 
-// Each lane's workspace: a chance per state and two bounds per level, and
-// its thread's handle.
-inline std::size_t lane_bytes(std::size_t states, std::size_t levels) {
-    return states * sizeof(double) + 2 * (levels + 1) * sizeof(std::size_t) + 256;
+// Each lane's workspace: a chance per state and high of a block of
+// `block_highs`, per level each high's bound and one for all, and its
+// thread's handle.
+inline std::size_t lane_bytes(std::size_t states, std::size_t levels, int block_highs) {
+    const auto highs = static_cast<std::size_t>(block_highs);
+    return highs * (states * sizeof(double) + (levels + 1) * sizeof(std::size_t)) +
+           (levels + 1) * sizeof(std::size_t) + 256;
 }
 
 // The levels that highs play alike, `levels` of them: each one's chances of
@@ -61,29 +69,50 @@ inline std::size_t finding_shared_bytes(std::size_t entries, std::size_t states,
 // not sized below what it holds.
 inline constexpr std::size_t small_parts_bytes = 2048;
 
+// The session's figures where every high plays its levels alike
+// (shared_figures.hpp): how often at each high (and a few beyond), a
+// group's sums from below it, and a running sum of the squared jumps to
+// the highs reached. Its groups are larger than the answers' (fewer waits
+// between them): its sums do not depend on the threads either.
+inline constexpr std::size_t starts_per_group = 480;
+inline std::size_t shared_figures_bytes(std::size_t highs, std::size_t highs_reached) {
+    return (highs + most_slots + starts_per_group + highs_reached + 1) * sizeof(double);
+}
+
 // What the chain holds from its compilation on: the compiled chain, its
 // shared levels and the small parts, then while the shared levels are found
 // their workspace, and while the highs are solved a group's outcomes and
-// each lane's workspace.
+// each lane's workspace, and after them the session's figures where they
+// are summed apart.
 struct SolvingCounts {
     std::size_t states = 0;  // of the progression
     std::size_t highs = 0;
     std::size_t entries = 0;
     std::size_t shared_levels = 0;  // numbers of levels that some high shares
     std::size_t levels = 0;
+    std::size_t passed_states = 0;  // those that a lane passes on (first_state_passed)
+    Answers kept = Answers::odds;   // what each high's answers hold
+    // The figures summed apart (shared_figures.hpp): at most as many highs
+    // reached as entries of the highs and the goal; 0 when they are not.
+    std::size_t figures_highs_reached = 0;
 };
-inline std::size_t solving_bytes(const SolvingCounts& counts, bool session_figures, int lanes) {
+inline std::size_t solving_bytes(const SolvingCounts& counts, int lanes, int block_highs) {
+    const bool session = counts.kept == Answers::session;
     const std::size_t group = counts.highs < static_cast<std::size_t>(highs_per_group)
                                   ? counts.highs
                                   : static_cast<std::size_t>(highs_per_group);
-    const std::size_t finding =
-        finding_shared_bytes(counts.entries, counts.states, session_figures);
-    const std::size_t solving =
-        group * sizeof(HighOutcome) +
-        static_cast<std::size_t>(lanes) * lane_bytes(counts.states, counts.levels);
-    return compiled_bytes(counts.states, counts.highs, counts.entries, session_figures) +
+    const std::size_t finding = finding_shared_bytes(counts.entries, counts.states, session);
+    const std::size_t figures =
+        counts.figures_highs_reached > 0
+            ? shared_figures_bytes(counts.highs, counts.figures_highs_reached)
+            : 0;
+    const std::size_t solving = group * sizeof(HighOutcome) +
+                                static_cast<std::size_t>(lanes) *
+                                    lane_bytes(counts.passed_states, counts.levels, block_highs) +
+                                figures;
+    return compiled_bytes(counts.states, counts.highs, counts.entries, session) +
            shared_levels_bytes(counts.shared_levels, counts.entries, counts.highs, counts.states,
-                               session_figures) +
+                               session) +
            small_parts_bytes + (finding > solving ? finding : solving);
 }
 

@@ -8,10 +8,6 @@
 
 namespace morandel::odds {
 
-namespace {
-
-}  // namespace
-
 EntryTable lay_out_entries(const Progression& progression, const ChainSize& size,
                            const SolveStop& stop) {
     std::int64_t farthest = 0;
@@ -100,10 +96,9 @@ Outcome stop_outcome(const CentsPlan& plan, const Progression& progression,
 
 }  // namespace
 
-bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainBudget& budget,
-                   CompiledMoves& moves, EntryTable& entries) {
+bool compile_chain(const CentsPlan& plan, const Progression& progression, Answers kept,
+                   ChainBudget& budget, CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
-    const bool session_figures = budget.limits().session_figures;
     entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
@@ -129,7 +124,7 @@ bool compile_chain(const CentsPlan& plan, const Progression& progression, ChainB
                                 plan.initial_balance + balance_steps * size.high_step,
                                 over_table_limit);
         },
-        session_figures ? Answers::session : Answers::odds, budget.stop());
+        kept, budget.stop());
 }
 
 }  // namespace morandel::odds

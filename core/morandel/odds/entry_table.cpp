@@ -10,12 +10,11 @@ EntryTable::EntryTable(std::int64_t highs, std::int64_t farthest_gain_steps,
       limit_ladder_(floor_ladder_ + ladder_length()) {}
 
 Expectations EntryTable::start_answers() const {
-    if (!highs_answers_.empty()) {
-        return highs_answers_.front();
+    if (kept_ == Answers::session) {
+        return high_answers<Answers::session>(0);
     }
-    const OddsAnswers& odds = highs_odds_.front();
     Expectations start;
-    start.add<Answers::odds>(1, odds);
+    start.add<Answers::odds>(1.0, high_answers<Answers::odds>(0));
     return start;
 }
 

@@ -9,12 +9,16 @@
 #pragma once
 
 #include "expectations.hpp"
+#include "slots.hpp"
 #include "solve_stop.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+MORANDEL_SLOTS_BY_VALUE_BEGIN
 
 namespace morandel::odds {
 
@@ -34,6 +38,8 @@ public:
 
     std::size_t size() const { return static_cast<std::size_t>(limit_ladder_ + ladder_length()); }
     std::int64_t highs() const { return highs_; }
+    // The entries of the highs and of the goal, before the ladders.
+    std::int64_t gains_end() const { return floor_ladder_; }
 
     // A gain of `steps` spacings of highs over the first high: a high, or
     // the goal.
@@ -41,6 +47,14 @@ public:
     // A stop `deficit_steps` spacings below the first high.
     std::int64_t stop_entry(bool over_table_limit, std::int64_t deficit_steps) const {
         return (over_table_limit ? limit_ladder_ : floor_ladder_) + deepest_stop_ - deficit_steps;
+    }
+    // The spacings by which an exit to an entry beyond the highs moves the
+    // balance, as seen from the first high: the gain, or less the deficit.
+    std::int64_t jump_steps(std::int64_t entry) const {
+        const std::int64_t ladder = entry >= limit_ladder_   ? limit_ladder_
+                                    : entry >= floor_ladder_ ? floor_ladder_
+                                                             : 0;
+        return entry - ladder - (ladder > 0 ? deepest_stop_ : 0);
     }
 
     // The highs unsolved, the goal entries won, and each stop as
@@ -51,23 +65,37 @@ public:
     template <class StopOutcome>
     bool fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop);
 
-    // The answers at the start of each high's progression, as the table
-    // was filled to keep them.
+    // The answers at the start of a high's progression, as the table was
+    // filled to keep them.
     template <Answers kept>
-    KeptAnswers<kept>* highs_answers() {
-        if constexpr (kept == Answers::odds) {
-            return highs_odds_.data();
-        } else {
-            return highs_answers_.data();
-        }
+    KeptAnswers<kept> high_answers(std::int64_t high) const {
+        KeptAnswers<kept> answers;
+        const double* field = columns_.data() + high;
+        answers.each([&](double& value) {
+            value = *field;
+            field += column_length_;
+        });
+        return answers;
     }
     template <Answers kept>
-    const KeptAnswers<kept>* highs_answers() const {
-        if constexpr (kept == Answers::odds) {
-            return highs_odds_.data();
-        } else {
-            return highs_answers_.data();
-        }
+    void set_high_answers(std::int64_t high, KeptAnswers<kept> answers) {
+        double* field = columns_.data() + high;
+        answers.each([&](const double& value) {
+            *field = value;
+            field += column_length_;
+        });
+    }
+    // The answers of the highs from `first` on in slots, slot k those of
+    // `first` + k: beyond the highs, those of the goal.
+    template <Answers kept, class Slots>
+    KeptSums<kept, Slots> slots_of_highs(std::int64_t first) const {
+        KeptSums<kept, Slots> answers;
+        const double* field = columns_.data() + first;
+        answers.each([&](Slots& value) {
+            value = slots_from<Slots>(field);
+            field += column_length_;
+        });
+        return answers;
     }
     // The first high's answers, the session's figures zero when not kept.
     Expectations start_answers() const;
@@ -75,17 +103,13 @@ public:
     Outcome ending(std::int64_t entry) const {
         return endings_[static_cast<std::size_t>(entry - highs_)];
     }
-
-    // The answers at any entry as kept: a high's, or those of how the
-    // entry ends. Chosen by a select, not a branch: the solve's inner loop
-    // ends sessions at every other move, which no branch predicts.
-    template <Answers kept>
-    const KeptAnswers<kept>& answers_at(std::int64_t entry) const {
-        const bool at_high = entry < highs_;
-        const KeptAnswers<kept>* const high = highs_answers<kept>() + (at_high ? entry : 0);
-        const auto ending = static_cast<std::size_t>(
-            endings_[static_cast<std::size_t>(at_high ? 0 : entry - highs_)]);
-        return *(at_high ? high : &ended_as<kept>()[ending]);
+    // The same for the entries from `first` on, one a slot (as
+    // slots_of_highs).
+    template <std::size_t slots>
+    std::array<Outcome, slots> slots_ending(std::int64_t first) const {
+        std::array<Outcome, slots> endings{};
+        std::copy_n(endings_.begin() + (first - highs_), slots, endings.begin());
+        return endings;
     }
 
     // The entries beyond the highs, in runs that end alike; cut short once
@@ -99,40 +123,29 @@ private:
     std::int64_t deepest_stop_ = 0;  // steps of the deepest stop below the first high
     std::int64_t floor_ladder_ = 0;
     std::int64_t limit_ladder_ = 0;
-    std::vector<Expectations> highs_answers_;  // with the session's figures
-    std::vector<OddsAnswers> highs_odds_;      // else
-    std::vector<Outcome> endings_;             // from the first entry beyond the highs
-    template <Answers kept>
-    static const std::array<KeptAnswers<kept>, 4>& ended_as() {
-        if constexpr (kept == Answers::odds) {
-            return ended_odds;
-        } else {
-            return ended_answers;
-        }
-    }
-    // ended(outcome) by Outcome, and its odds.
-    static inline const std::array<Expectations, 4> ended_answers = {
-        ended(Outcome::won), ended(Outcome::lost), ended(Outcome::table_limit),
-        ended(Outcome::tied)};
-    static inline const std::array<OddsAnswers, 4> ended_odds = {
-        kept_part<Answers::odds>(ended(Outcome::won)),
-        kept_part<Answers::odds>(ended(Outcome::lost)),
-        kept_part<Answers::odds>(ended(Outcome::table_limit)),
-        kept_part<Answers::odds>(ended(Outcome::tied))};
+    Answers kept_ = Answers::odds;
+    // A column of each kept field by high, from the goal's answers on for
+    // the slots that look past the top high.
+    std::vector<double> columns_;
+    std::size_t column_length_ = 0;
+    std::vector<Outcome> endings_;  // from the first entry beyond the highs, the same
 };
 
 template <class StopOutcome>
 bool EntryTable::fill(const StopOutcome& stop_outcome, Answers kept, const SolveStop& stop) {
-    highs_answers_.clear();
-    highs_odds_.clear();
+    kept_ = kept;
+    columns_.clear();
     endings_.clear();
     const auto highs = static_cast<std::size_t>(highs_);
-    if (!(kept == Answers::session
-              ? assign_unless_stopped(highs_answers_, highs, Expectations{}, stop)
-              : assign_unless_stopped(highs_odds_, highs, OddsAnswers{}, stop))) {
+    const std::size_t beyond = most_slots - 1;
+    const int fields = kept_fields(kept);
+    column_length_ = highs + beyond;
+    if (!assign_unless_stopped(columns_, static_cast<std::size_t>(fields) * column_length_, 0.0,
+                               stop)) {
         return false;
     }
-    endings_.reserve(size() - static_cast<std::size_t>(highs_));
+    std::fill_n(columns_.begin() + static_cast<std::ptrdiff_t>(highs), beyond, 1.0);  // won
+    endings_.reserve(size() - highs + beyond);
     const auto append = [&](std::int64_t count, const auto& outcome_at) {
         for (std::int64_t step = 0; step < count; ++step) {
             if (stop.requested_at(static_cast<std::size_t>(step))) {
@@ -148,7 +161,10 @@ bool EntryTable::fill(const StopOutcome& stop_outcome, Answers kept, const Solve
         };
     };
     return append(floor_ladder_ - highs_, [](std::int64_t) { return Outcome::won; }) &&
-           append(ladder_length(), stops(false)) && append(ladder_length(), stops(true));
+           append(ladder_length(), stops(false)) && append(ladder_length(), stops(true)) &&
+           append(static_cast<std::int64_t>(beyond), [&](std::int64_t) { return endings_.back(); });
 }
 
 }  // namespace morandel::odds
+
+MORANDEL_SLOTS_BY_VALUE_END

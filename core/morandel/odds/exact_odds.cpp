@@ -123,7 +123,7 @@ ExactSolution solve_exact_odds(const CentsPlan& plan, const ExactOddsLimits& lim
     if (!chain) {
         return {size_found(budget), std::nullopt, budget.refusal(), budget.stopped()};
     }
-    std::optional<ExactOdds> solved = odds::solve_chain(*chain, progress, solve_stop);
+    std::optional<ExactOdds> solved = odds::solve_chain(*chain, limits, progress, solve_stop);
     return {size, solved, {}, !solved};
 }
 

@@ -14,14 +14,16 @@
 // chance per state, to where it ends: a stop, or a higher high whose
 // answers it takes. The highs are solved from the highest down in groups,
 // the highs of a group at once on all cores, each with the answers of the
-// highs above its group and its chances of reaching those within it.
+// highs above its group and its chances of reaching those within it; a
+// core follows a block of consecutive highs in step, one in each slot of a
+// vector, each slot doing what its high alone would.
 //
 // The solver's parts, beside this file: chain_budget (sizing the chain
 // against the limits), progression and compiled_moves (building it),
-// entry_table (the answers its exits take), shared_levels, level_pass and
-// high_solve (solving a high), group_schedule (the highs of a group on all
-// cores), solve_work (what each high costs, for the progress report), and
-// chain (the parts in order).
+// entry_table (the answers its exits take), shared_levels, level_pass,
+// slots and high_solve (solving a block of highs), group_schedule (the
+// highs of a group on all cores), solve_work (what each high costs, for
+// the progress report), and chain (the parts in order).
 //
 // Accuracy: every answer is a sum of products of the chain's probabilities
 // in double precision, so it carries rounding error only (reported by
@@ -44,6 +46,10 @@
 
 namespace morandel {
 
+namespace odds {
+struct SolvingTogether;
+}
+
 // From this many states on a chain is solved on all cores (below it, on
 // one thread: another would cost more than it saves).
 inline constexpr std::int64_t chain_states_for_all_cores = 1'000'000;
@@ -58,6 +64,14 @@ struct ExactOddsLimits {
     // Also the session's figures (SessionDetail): a longer inner loop, so
     // only for the callers that show them.
     bool session_figures = false;
+    // Highs that a thread solves in step, one in each slot of a vector: 1,
+    // 2, 4 or 8, at most as many as the machine's vectors hold; 0 (the
+    // default) for that many. The answers do not depend on it.
+    int block_highs = 0;
+    // Threads that this solve shares with others (side_by_side.hpp), and
+    // which of them runs it; none: threads of its own (`lanes`).
+    odds::SolvingTogether* together = nullptr;
+    int together_lane = 0;
 };
 
 // The live session's table limit as the chain sees it: the first level
@@ -97,6 +111,7 @@ struct ChainSize {
     std::int64_t states = 0;              // (high, deficit, level) states that play a spin
     std::size_t memory_bytes = 0;         // the solver's peak holding
     int lanes = 1;                        // threads that solved the highs
+    int block_highs = 1;                  // highs that each of them solves in step
 };
 
 // The session's further figures from the same solve, asked for by

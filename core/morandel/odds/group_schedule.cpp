@@ -16,7 +16,8 @@ namespace {
 // a group and after it; the helpers wait at the first between groups.
 class GroupLanes {
 public:
-    GroupLanes(int lanes, const SolveInGroup& solve) : solve_(solve), step_(lanes) {
+    GroupLanes(int lanes, std::int64_t at_once, const SolveInGroup& solve)
+        : solve_(solve), at_once_(at_once), step_(lanes) {
         try {
             for (int lane = 1; lane < lanes; ++lane) {
                 helpers_.emplace_back([this, lane] { help(lane); });
@@ -61,11 +62,11 @@ private:
         }
     }
 
-    // Every lane takes the group's highs one by one from the top.
+    // Every lane takes the group's highs `at_once_` at a time from the top.
     void take_highs(int lane) {
         try {
-            for (std::int64_t place = next_in_group_++; place < group_size_;
-                 place = next_in_group_++) {
+            for (std::int64_t place = next_in_group_.fetch_add(at_once_); place < group_size_;
+                 place = next_in_group_.fetch_add(at_once_)) {
                 solve_(lane, place, group_top_);
             }
         } catch (...) {
@@ -90,6 +91,7 @@ private:
     }
 
     const SolveInGroup& solve_;
+    const std::int64_t at_once_;
     std::barrier<> step_;
     std::vector<std::thread> helpers_;
     // Written by the calling thread between the barriers, read after them.
@@ -103,11 +105,11 @@ private:
 
 }  // namespace
 
-bool solve_in_groups(std::int64_t highs, int lanes, const SolveInGroup& solve,
-                     const SettleGroup& settle) {
-    GroupLanes group_lanes(lanes, solve);
-    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= highs_per_group) {
-        const std::int64_t group_size = std::min(highs_per_group, group_top + 1);
+bool solve_in_groups(std::int64_t highs, int lanes, std::int64_t at_once, const SolveInGroup& solve,
+                     const SettleGroup& settle, std::int64_t group_highs) {
+    GroupLanes group_lanes(lanes, at_once, solve);
+    for (std::int64_t group_top = highs - 1; group_top >= 0; group_top -= group_highs) {
+        const std::int64_t group_size = std::min(group_highs, group_top + 1);
         group_lanes.solve_group(group_top, group_size);
         if (!settle(group_top, group_size)) {
             return false;

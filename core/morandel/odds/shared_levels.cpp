@@ -48,25 +48,29 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     const Progression& progression = chain.progression;
     const int levels = progression.levels.count;
     const std::size_t entry_count = chain.entries.size();
-    Workspace work;
+    Workspace<double> work;  // a block of the top high alone
     std::vector<double> to_entry;
     std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
+    // The jumps' sums for the highs that keep the session's figures.
     const bool session = chain.kept == Answers::session;
     if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
         !assign_unless_stopped(to_entry, entry_count, 0.0, stop) ||
         (session && !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop))) {
         return all_shared;  // unused: the build ends
     }
-    work.live_end.assign(progression.level_begin.begin() + 1, progression.level_begin.end());
+    work.live_end.resize(static_cast<std::size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+        work.live_end[static_cast<std::size_t>(level)] = {progression.level_begin[level + 1]};
+    }
     work.reached_end.assign(static_cast<std::size_t>(levels), 0);
     work.reached[0] = 1;
-    HighOutcome outcome;
+    BlockOutcome<double> outcome;
     std::size_t next = 0;
     for (int level = 0; level < levels && next < wanted.size() && !stop.requested(); ++level) {
         // Played once a chain: it keeps the session's figures when they are asked.
         pass_level<Answers::session>(
-            chain, work, outcome, level, progression.top_high,
+            chain, work, outcome, level, {progression.top_high},
             [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
                 to_entry[static_cast<std::size_t>(entry)] += share;
                 if (session) {
@@ -120,9 +124,22 @@ const SharedLevels* SharedPlay::at_high(std::int64_t high_index) const {
     return shared == levels.rend() ? nullptr : &*shared;
 }
 
-std::size_t shared_level_count(const CentsPlan& plan, const Progression& progression,
-                               const ChainSize& size) {
-    return wanted_levels(shared_from_high(plan, progression, size.high_step), size.highs).size();
+SharedShape shared_shape(const CentsPlan& plan, const Progression& progression,
+                         const ChainSize& size) {
+    const std::vector<std::int64_t> from_high = shared_from_high(plan, progression, size.high_step);
+    const std::vector<int> wanted = wanted_levels(from_high, size.highs);
+    SharedShape shape;
+    shape.sets = wanted.size();
+    // As SharedPlay::at_high(0) finds them: the most levels shared from the
+    // first high up.
+    for (const int levels : wanted) {
+        if (from_high[static_cast<std::size_t>(levels)] <= 0) {
+            shape.first_high_levels = levels;
+        }
+    }
+    shape.every_level_alike =
+        progression.levels.count > 0 && shape.first_high_levels == progression.levels.count;
+    return shape;
 }
 
 bool share_levels(Chain& chain, ChainBudget& budget) {

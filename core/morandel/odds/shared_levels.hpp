@@ -43,10 +43,19 @@ struct SharedPlay {
     const SharedLevels* at_high(std::int64_t high_index) const;
 };
 
-// How many numbers of levels some high of the progression shares, each
-// with a SharedLevels of its own.
-std::size_t shared_level_count(const CentsPlan& plan, const Progression& progression,
-                               const ChainSize& size);
+// The shared levels of a progression as share_levels finds them, from
+// the progression alone: how many numbers of levels some high shares
+// (each with a SharedLevels of its own), how many levels the first high
+// shares (every state before them is played alike: no lane passes it on),
+// and whether that is every level, so that every high plays all its
+// levels alike.
+struct SharedShape {
+    std::size_t sets = 0;
+    int first_high_levels = 0;
+    bool every_level_alike = false;
+};
+SharedShape shared_shape(const CentsPlan& plan, const Progression& progression,
+                         const ChainSize& size);
 
 // Fills `chain.shared` (its memory counted in the chain's size already);
 // false when a stop is requested.

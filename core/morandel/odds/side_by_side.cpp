@@ -1,8 +1,13 @@
 #include <morandel/odds/side_by_side.hpp>
 
+#include "chain_memory.hpp"
+#include "high_solve.hpp"
+
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,36 +19,82 @@ void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& 
         std::min<std::size_t>(limits.lanes > 0 ? static_cast<std::size_t>(limits.lanes)
                                                : std::max(1U, std::thread::hardware_concurrency()),
                               sizes.size());
-    std::vector<std::size_t> alone;
+    // Side by side, the largest first: every cell whose chain fits in the
+    // bound beside the threads' workspaces (each as large as the largest
+    // of those cells needs), started once the chains under way leave room
+    // for it.
+    std::vector<std::size_t> by_memory(sizes.size());
+    std::iota(by_memory.begin(), by_memory.end(), 0);
+    std::stable_sort(by_memory.begin(), by_memory.end(), [&](std::size_t one, std::size_t other) {
+        return sizes[one].memory_bytes < sizes[other].memory_bytes;
+    });
+    const auto lane_of = [&](std::size_t index) {
+        return odds::lane_bytes(static_cast<std::size_t>(sizes[index].progression_states),
+                                CentsPlan::max_levels, odds::machine_block_highs());
+    };
     std::vector<std::size_t> beside;
-    for (std::size_t index = 0; index < sizes.size(); ++index) {
-        const bool small = threads > 1 && sizes[index].states < chain_states_for_all_cores &&
-                           sizes[index].memory_bytes <= limits.max_memory_bytes / threads;
-        (small ? beside : alone).push_back(index);
+    std::size_t workspaces = 0;
+    for (const std::size_t index : by_memory) {
+        const std::size_t with_this = std::max(workspaces, threads * lane_of(index));
+        if (threads < 2 || with_this > limits.max_memory_bytes ||
+            sizes[index].memory_bytes > limits.max_memory_bytes - with_this) {
+            break;
+        }
+        workspaces = with_this;
+        beside.push_back(index);
     }
+    std::vector<std::size_t> alone(by_memory.begin() + static_cast<std::ptrdiff_t>(beside.size()),
+                                   by_memory.end());
+    std::stable_sort(beside.begin(), beside.end(), [&](std::size_t one, std::size_t other) {
+        return sizes[one].states > sizes[other].states;
+    });
+    std::sort(alone.begin(), alone.end());
+    std::mutex room_guard;
+    std::size_t room = limits.max_memory_bytes - workspaces;
     const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_guard;
-    const auto take_cells = [&] {
-        ExactOddsLimits one_thread = limits;
-        one_thread.lanes = 1;
+    std::optional<odds::SolvingTogether> together;
+    if (!beside.empty()) {
+        together.emplace(static_cast<int>(threads));
+    }
+    const auto take_cells = [&](int lane) {
+        ExactOddsLimits shared = limits;
+        shared.together = &*together;
+        shared.together_lane = lane;
         for (std::size_t place = next++; place < beside.size() && !stopped(); place = next++) {
+            const std::size_t index = beside[place];
+            const std::size_t holding = sizes[index].memory_bytes;
+            together->lanes.help_until(lane, [&] {
+                const std::lock_guard<std::mutex> lock(room_guard);
+                if (holding > room) {
+                    return false;
+                }
+                room -= holding;
+                return true;
+            });
             try {
-                work(beside[place], one_thread);
+                work(index, shared);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failure_guard);
                 failure = failure ? failure : std::current_exception();
                 next = beside.size();
             }
+            {
+                const std::lock_guard<std::mutex> lock(room_guard);
+                room += holding;
+            }
+            together->lanes.wake();
         }
+        together->lanes.help_until_finished(lane);
     };
-    {
+    if (together) {
         std::vector<std::jthread> helpers;
-        for (std::size_t helper = 1; helper < std::min(threads, beside.size()); ++helper) {
-            helpers.emplace_back(take_cells);
+        for (std::size_t helper = 1; helper < threads; ++helper) {
+            helpers.emplace_back(take_cells, static_cast<int>(helper));
         }
-        take_cells();
+        take_cells(0);
     }
     if (failure) {
         std::rethrow_exception(failure);

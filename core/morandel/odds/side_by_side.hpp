@@ -1,6 +1,7 @@
-// Several sessions' figures in one piece of work: the chains small enough
-// to be solved on one thread are solved side by side, one thread each, as
-// many at once as the memory bound holds; the others one after another,
+// Several sessions' figures in one piece of work: the chains side by side,
+// the largest first, each on a thread of its own that every other thread
+// helps whenever it would wait (odds/shared_lanes.hpp), as many at once as
+// the memory bound holds; the chains too large for that one after another,
 // each on all cores. The answers are those of each chain solved alone.
 #pragma once
 
@@ -13,12 +14,13 @@
 
 namespace morandel {
 
-// The work on cell `index` within `limits` (its lanes set to 1 for a cell
-// solved beside others).
+// The work on cell `index` within `limits` (with the threads it shares
+// for a cell solved beside others).
 using CellWork = std::function<void(std::size_t index, const ExactOddsLimits& limits)>;
 
-// Runs `work` for every cell of `sizes` (each as size_exact_chain gives it)
-// once, within `limits`; the first error that a cell's work throws is
+// Runs `work` for every cell of `sizes` (each as size_exact_chain gives it
+// on one lane: a cell solved beside others holds that, its threads'
+// workspaces apart) once, within `limits`; the first error that a cell's work throws is
 // thrown here once the cells under way have ended. `stop`, set from another
 // thread, ends the work that has not begun.
 void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& limits,

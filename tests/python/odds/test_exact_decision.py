@@ -165,9 +165,11 @@ def test_figures_agree_with_live_sessions_waits_included(scripted, tmp_path, mon
 
 
 def test_the_progress_tells_the_cells_solved_and_what_it_raises_ends_the_call(scripted):
-    scripted([0.1, 0.2, 0.5], [9, 9, 9, 9999])
+    # The cent's chain at 400 / 1000 has 2.4e9 states: the work is under
+    # way long after the first look for a line.
+    scripted([0.01, 0.2, 0.5], [9, 9, 9, 9999])
     lines = []
-    rows = Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50, 100], [200, 400],
+    rows = Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [100, 400], [400, 1000],
                                             progress=lines.append)
     assert len(rows) == 12 and lines
     solved = []
@@ -182,7 +184,7 @@ def test_the_progress_tells_the_cells_solved_and_what_it_raises_ends_the_call(sc
         raise LookupError(line)
 
     with pytest.raises(LookupError, match="^solving the decision: "):
-        Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50, 100], [200, 400],
+        Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [100, 400], [400, 1000],
                                          progress=refusing)
     with pytest.raises(TypeError, match="progress must be callable or None"):
         Morandel.Morandel_Exact_Decision("C", "T", "USD", 1000, [50], [200], progress=1)
