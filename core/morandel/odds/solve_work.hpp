@@ -21,23 +21,22 @@ class SolveStop;
 // scripts/python.sh bench/solve_progress.py --weights`, which times each
 // group of highs of chains of several shapes solved on all cores, three
 // times each, and keeps the weights whose time left stays nearest the real
-// one (here within 1.09 times it, at load averages of 9 to 10); it prints
+// one (here within 1.14 times it, at load averages of 9 to 11); it prints
 // this block, to be pasted here after a change to the solve's loops. Its
-// least-squares fits at load averages from 7 to 30 gave 0.39 to 0.93 a
-// swept state, 0.06 to 0.23 a looped high and 0.7 to 9 us a high: the
-// fixed cost holds the lanes' wait for one another after each group, which
-// grows with the load (on one thread, free of that wait, it is 0.5 us and
-// the others 7 to 12 times these). The runs of equal entries that a shared
-// high ends at once are 5 or 6 in every chain, so they are in the fixed
-// cost. Before the chain is built only its size from the amounts is known:
-// the rough time to solve it is `per_sized_state` for each of its sized
-// states on each of the threads.
+// least-squares fit, with a block of 8 highs in step on each thread, gave
+// 0.149 a swept state, 0.056 a stopped one, 0.025 a looped high and 1.8 us
+// a high: the fixed cost holds the lanes' wait for one another after each
+// group, which grows with the load. The runs of equal entries that a
+// shared high ends at once are 5 or 6 in every chain, so they are in the
+// fixed cost. Before the chain is built only its size from the amounts is
+// known: the rough time to solve it is `per_sized_state` for each of its
+// sized states on each of the threads.
 struct WorkWeights {
-    double per_swept_state = 0.389;    // a state of a level it does not share, playing at it
-    double per_stopped_state = 0.194;  // a state entered too deep to play
-    double per_looped_high = 0.0583;   // a high that its shared levels reach
-    double per_high = 1940;            // starting and settling it, the runs of equal entries
-    double per_sized_state = 0.867;    // the rough time, by the sizing's states
+    double per_swept_state = 0.149;     // a state of a level it does not share, playing at it
+    double per_stopped_state = 0.0149;  // a state entered too deep to play
+    double per_looped_high = 0.0224;    // a high that its shared levels reach
+    double per_high = 1790;             // starting and settling it, the runs of equal entries
+    double per_sized_state = 0.533;     // the rough time, by the sizing's states
 };
 inline constexpr WorkWeights work_weights;
 
