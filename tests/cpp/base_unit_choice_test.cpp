@@ -256,7 +256,7 @@ TEST(BaseUnitChoice, AtReportedPositionLimitsEachCandidateStopsBeforeItsFirstChi
 TEST(BaseUnitChoices, EachIsTheChoiceOfItsAmountsAlone) {
     const std::vector<Money> units = amounts_of({0.01, 0.1, 0.5, 1, 25, 200});
     ExactOddsLimits limits;
-    limits.max_memory_bytes = std::size_t{8} << 20;
+    limits.max_memory_bytes = std::size_t{4} << 20;
     const TableLimits table{amount(50)};
     std::vector<ChoiceAsked> asked;
     for (const double goal : {50, 200}) {

@@ -7,6 +7,7 @@
 #include "compiled_moves.hpp"
 #include "group_schedule.hpp"
 #include "level_pass.hpp"
+#include "shared_levels.hpp"
 #include "slots.hpp"
 
 #include <cstddef>
@@ -43,24 +44,21 @@ inline std::size_t lane_bytes(std::size_t states, std::size_t levels, int block_
            (levels + 1) * sizeof(std::size_t) + 256;
 }
 
-// The levels that highs play alike, `levels` of them: each one's chances of
-// the highs it reaches, its running sum over every entry and its chances of
-// entering the next level (at most a chance per state over all of them).
-// With the session's figures, each of those per high and per entry twice
-// (the chances times the jump).
-inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t highs,
+// The levels that highs play alike, `levels` of them: each one's chance
+// of every entry, its running sums at every sums_stride-th entry (two with
+// the session's figures) and its chances of entering the next level (at
+// most a chance per state over all of them).
+inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries,
                                        std::size_t states, bool session_figures) {
     const std::size_t sums = session_figures ? 2 : 1;
-    return levels * (sums * highs * sizeof(double) +
-                     (entries + 1) * (sizeof(long double) + (sums - 1) * sizeof(double))) +
+    return levels * (entries + sums * (entries / sums_stride + 1)) * sizeof(double) +
            states * sizeof(double);
 }
 
 // While the shared levels are found, before any lane's workspace is held: a
-// chance per state and one (two with the figures) per entry.
-inline std::size_t finding_shared_bytes(std::size_t entries, std::size_t states,
-                                        bool session_figures) {
-    return states * sizeof(double) + (session_figures ? 2 : 1) * entries * sizeof(double);
+// chance per state and one per entry.
+inline std::size_t finding_shared_bytes(std::size_t entries, std::size_t states) {
+    return (states + entries) * sizeof(double);
 }
 
 // The chain's small parts beside its large vectors (per level: its bounds and
@@ -101,7 +99,7 @@ inline std::size_t solving_bytes(const SolvingCounts& counts, int lanes, int blo
     const std::size_t group = counts.highs < static_cast<std::size_t>(highs_per_group)
                                   ? counts.highs
                                   : static_cast<std::size_t>(highs_per_group);
-    const std::size_t finding = finding_shared_bytes(counts.entries, counts.states, session);
+    const std::size_t finding = finding_shared_bytes(counts.entries, counts.states);
     const std::size_t figures =
         counts.figures_highs_reached > 0
             ? shared_figures_bytes(counts.highs, counts.figures_highs_reached)
@@ -111,8 +109,7 @@ inline std::size_t solving_bytes(const SolvingCounts& counts, int lanes, int blo
                                     lane_bytes(counts.passed_states, counts.levels, block_highs) +
                                 figures;
     return compiled_bytes(counts.states, counts.highs, counts.entries, session) +
-           shared_levels_bytes(counts.shared_levels, counts.entries, counts.highs, counts.states,
-                               session) +
+           shared_levels_bytes(counts.shared_levels, counts.entries, counts.states, session) +
            small_parts_bytes + (finding > solving ? finding : solving);
 }
 

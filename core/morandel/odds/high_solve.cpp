@@ -65,7 +65,11 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots
     constexpr std::size_t slots = Block<Slots>::slots;
     const std::int64_t highs = chain.size.highs;
     const double* const share_of = shared.to_entry.data();
-    const double* const moved_to = shared.to_entry_jump.data();
+    const auto high_step = static_cast<double>(chain.size.high_step);
+    // The chance of a move `above` highs up times its jump.
+    const auto moved_to = [&](std::int64_t above) {
+        return shared.moved_at(static_cast<std::size_t>(above), chain.entries, high_step);
+    };
     // Slot k reads the answers `from[k]` to `to[k]` highs above its own.
     std::array<std::int64_t, slots> from{};
     std::array<std::int64_t, slots> to{};
@@ -94,7 +98,7 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots
         }
         add_above(above, slots_where(reading, in_every_slot<Slots>(share_of[above])),
                   kept == Answers::session
-                      ? slots_where(reading, in_every_slot<Slots>(moved_to[above]))
+                      ? slots_where(reading, in_every_slot<Slots>(moved_to(above)))
                       : Slots{});
     };
     const std::int64_t first_from = *std::min_element(from.begin(), from.end());
@@ -106,13 +110,11 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots
     }
     for (std::int64_t above = all_from; above < all_to; ++above) {
         add_above(above, in_every_slot<Slots>(share_of[above]),
-                  in_every_slot<Slots>(kept == Answers::session ? moved_to[above] : 0.0));
+                  in_every_slot<Slots>(kept == Answers::session ? moved_to(above) : 0.0));
     }
     for (std::int64_t above = all_to; above < last_to; ++above) {
         add_in_some(above);
     }
-    const auto& sum = shared.to_entry_sum;
-    const auto& jump_sum = shared.to_entry_jump_sum;
     for (const EqualEntries& equal : chain.shared.equal_entries) {
         Slots share{};
         Slots jumps{};
@@ -123,9 +125,10 @@ void play_shared(const Chain& chain, const SharedLevels& shared, Workspace<Slots
             }
             const auto begin = static_cast<std::size_t>(equal.begin - high_index);
             const auto end = static_cast<std::size_t>(equal.end - high_index);
-            set_slot(share, static_cast<int>(slot), static_cast<double>(sum[end] - sum[begin]));
+            set_slot(share, static_cast<int>(slot), shared.chance_between(begin, end));
             if constexpr (kept == Answers::session) {
-                set_slot(jumps, static_cast<int>(slot), jump_sum[end] - jump_sum[begin]);
+                set_slot(jumps, static_cast<int>(slot),
+                         shared.moved_between(begin, end, chain.entries, high_step));
             }
         }
         known.template end_moved<kept>(equal.outcome, share, jumps);

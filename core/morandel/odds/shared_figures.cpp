@@ -43,6 +43,7 @@ class Starts {
 public:
     Starts(const Chain& chain, const SharedLevels& every)
         : to_high_(every.to_entry),
+          reach_(every.highs_reached),
           again_(1 / (1 - every.same_high)),
           highs_(chain.size.highs),
           // Past the last high, for the slots beyond a group's end.
@@ -64,7 +65,7 @@ public:
         const std::int64_t group_size =
             std::min(static_cast<std::int64_t>(starts_per_group), group_top + 1);
         const std::int64_t count = std::min(slots, group_size - place);
-        const auto reach = static_cast<std::int64_t>(to_high_.size());
+        const std::int64_t reach = reach_;
         Slots sums{};
         // Slot k reads the highs `down` below its own from place + k + 1
         // (below the group) to as far as the chances go or the first high;
@@ -98,7 +99,7 @@ public:
     // The group's highs in order, each from those below it in the group.
     void settle(std::int64_t group_top, std::int64_t group_size) {
         const std::int64_t group_first_high = group_first(group_top);
-        const auto reach = static_cast<std::int64_t>(to_high_.size());
+        const std::int64_t reach = reach_;
         for (std::int64_t place = 0; place < group_size; ++place) {
             const std::int64_t high = group_first_high + place;
             double arrivals = high == 0 ? 1.0 : 0.0;
@@ -111,7 +112,8 @@ public:
     }
 
 private:
-    const std::vector<double>& to_high_;
+    const std::vector<double>& to_high_;  // by highs up, to reach_
+    std::int64_t reach_;
     double again_;
     std::int64_t highs_;
     std::vector<double> starts_;
@@ -153,16 +155,14 @@ bool sum_shared_figures(const Chain& chain, Expectations& start, SharedLanes* to
     // session's start is the high's own above it plus the jump.
     const double high_step = static_cast<double>(chain.size.high_step);
     const std::vector<double>& to_high = every.to_entry;
-    std::vector<double> squares_to_highs(to_high.size() + 1, 0.0);
-    for (std::size_t up = 1; up < to_high.size(); ++up) {
+    const auto reach = static_cast<std::size_t>(every.highs_reached);
+    std::vector<double> squares_to_highs(reach + 1, 0.0);
+    for (std::size_t up = 1; up < reach; ++up) {
         const double jump = static_cast<double>(up) * high_step;
         squares_to_highs[up + 1] = squares_to_highs[up] + to_high[up] * jump * jump;
     }
-    const auto& sum = every.to_entry_sum;
     const auto moved_at = [&](std::int64_t entry) {
-        const auto at = static_cast<std::size_t>(entry);
-        return static_cast<double>(sum[at + 1] - sum[at]) *
-               static_cast<double>(chain.entries.jump_steps(entry)) * high_step;
+        return every.moved_at(static_cast<std::size_t>(entry), chain.entries, high_step);
     };
     const std::vector<EqualEntries>& runs = chain.shared.equal_entries;
     std::vector<CompensatedSum> run_jumps(runs.size());
@@ -190,7 +190,7 @@ bool sum_shared_figures(const Chain& chain, Expectations& start, SharedLanes* to
         for (std::size_t run = 0; run < runs.size(); ++run) {
             const auto begin = static_cast<std::size_t>(runs[run].begin - high);
             const auto end = static_cast<std::size_t>(runs[run].end - high);
-            const auto chances = static_cast<double>(sum[end] - sum[begin]);
+            const double chances = every.chance_between(begin, end);
             const double jumps = run_jumps[run].value();
             ended += chances;
             ended_jumps += jumps;
@@ -202,7 +202,7 @@ bool sum_shared_figures(const Chain& chain, Expectations& start, SharedLanes* to
             run_jumps[run].add(-moved_at(runs[run].end - high - 1));
         }
         const std::size_t highs_up =
-            std::min(to_high.size(), static_cast<std::size_t>(highs - high));
+            std::min(reach, static_cast<std::size_t>(highs - high));
         const double ended_squares = every.known.gain_square - squares_to_highs[highs_up];
         const double at = starts.at(high);
         progressions += at;

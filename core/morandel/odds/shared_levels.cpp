@@ -4,7 +4,6 @@
 #include "level_pass.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 namespace morandel::odds {
 
@@ -41,6 +40,32 @@ std::vector<int> wanted_levels(const std::vector<std::int64_t>& from_high, std::
     return wanted;
 }
 
+// The running sums of `shared` at every sums_stride-th entry, from its
+// chances (and their moves, with the session's figures).
+void keep_running_sums(SharedLevels& shared, const EntryTable& jumps, double high_step,
+                       bool session) {
+    double chances = 0;
+    double moved = 0;
+    for (std::size_t entry = 0; entry < shared.to_entry.size(); ++entry) {
+        if (entry % sums_stride == 0) {
+            shared.chance_sums[entry / sums_stride] = chances;
+            if (session) {
+                shared.moved_sums[entry / sums_stride] = moved;
+            }
+        }
+        chances += shared.to_entry[entry];
+        if (session) {
+            moved += shared.moved_at(entry, jumps, high_step);
+        }
+    }
+    if (shared.to_entry.size() % sums_stride == 0) {
+        shared.chance_sums.back() = chances;
+        if (session) {
+            shared.moved_sums.back() = moved;
+        }
+    }
+}
+
 // What the top high passes on up to each of the `wanted` levels, where
 // every state plays.
 std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector<int>& wanted,
@@ -50,13 +75,11 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
     const std::size_t entry_count = chain.entries.size();
     Workspace<double> work;  // a block of the top high alone
     std::vector<double> to_entry;
-    std::vector<double> to_entry_jump;
     std::vector<SharedLevels> all_shared;
     // The jumps' sums for the highs that keep the session's figures.
     const bool session = chain.kept == Answers::session;
     if (!assign_unless_stopped(work.reached, progression.states.size(), 0.0, stop) ||
-        !assign_unless_stopped(to_entry, entry_count, 0.0, stop) ||
-        (session && !assign_unless_stopped(to_entry_jump, entry_count, 0.0, stop))) {
+        !assign_unless_stopped(to_entry, entry_count, 0.0, stop)) {
         return all_shared;  // unused: the build ends
     }
     work.live_end.resize(static_cast<std::size_t>(levels));
@@ -71,11 +94,10 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
         // Played once a chain: it keeps the session's figures when they are asked.
         pass_level<Answers::session>(
             chain, work, outcome, level, {progression.top_high},
-            [&](std::int64_t entry, double share, double jump, Expectations& /*known*/) {
+            // Every move to an entry jumps by the entry's own jump
+            // (EntryTable::jump_steps): its chance alone is kept.
+            [&](std::int64_t entry, double share, double /*jump*/, Expectations& /*known*/) {
                 to_entry[static_cast<std::size_t>(entry)] += share;
-                if (session) {
-                    to_entry_jump[static_cast<std::size_t>(entry)] += share * jump;
-                }
             },
             stop);
         if (level + 1 != wanted[next]) {
@@ -87,22 +109,17 @@ std::vector<SharedLevels> play_at_top_high(const Chain& chain, const std::vector
                 shared.highs_reached = high_index + 1;
             }
         }
-        if (!assign_unless_stopped(shared.to_entry_sum, entry_count + 1, 0.0L, stop) ||
-            (session &&
-             !assign_unless_stopped(shared.to_entry_jump_sum, entry_count + 1, 0.0, stop))) {
+        const std::size_t kept_sums = entry_count / sums_stride + 1;
+        if (!assign_unless_stopped(shared.chance_sums, kept_sums, 0.0, stop) ||
+            (session && !assign_unless_stopped(shared.moved_sums, kept_sums, 0.0, stop))) {
             break;  // unused: the build ends
         }
         shared.level = level + 1;
         shared.known = outcome.known;
         shared.same_high = outcome.same_high;
-        shared.to_entry.assign(to_entry.begin(), to_entry.begin() + shared.highs_reached);
-        std::partial_sum(to_entry.begin(), to_entry.end(), shared.to_entry_sum.begin() + 1);
-        if (session) {
-            shared.to_entry_jump.assign(to_entry_jump.begin(),
-                                        to_entry_jump.begin() + shared.highs_reached);
-            std::partial_sum(to_entry_jump.begin(), to_entry_jump.end(),
-                             shared.to_entry_jump_sum.begin() + 1);
-        }
+        shared.to_entry = to_entry;
+        keep_running_sums(shared, chain.entries, static_cast<double>(chain.size.high_step),
+                          session);
         if (level + 1 < levels) {
             const auto states = work.reached.begin();
             shared.entering.assign(
@@ -122,6 +139,23 @@ const SharedLevels* SharedPlay::at_high(std::int64_t high_index) const {
             return from_high[static_cast<std::size_t>(played.level)] <= high_index;
         });
     return shared == levels.rend() ? nullptr : &*shared;
+}
+
+double SharedLevels::chance_before(std::size_t end) const {
+    double sum = chance_sums[end / sums_stride];
+    for (std::size_t entry = end - end % sums_stride; entry < end; ++entry) {
+        sum += to_entry[entry];
+    }
+    return sum;
+}
+
+double SharedLevels::moved_before(std::size_t end, const EntryTable& jumps,
+                                  double high_step) const {
+    double sum = moved_sums[end / sums_stride];
+    for (std::size_t entry = end - end % sums_stride; entry < end; ++entry) {
+        sum += moved_at(entry, jumps, high_step);
+    }
+    return sum;
 }
 
 SharedShape shared_shape(const CentsPlan& plan, const Progression& progression,

@@ -16,20 +16,49 @@ struct Chain;
 class ChainBudget;
 struct Progression;
 
+// The running sums of SharedLevels are kept at every this many entries.
+inline constexpr std::size_t sums_stride = 16;
+
 struct SharedLevels {
     int level = 0;       // the levels below it
     Expectations known;  // the spins and the gains
     double same_high = 0;
-    std::int64_t highs_reached = 0;     // no high from this one up is reached
-    std::vector<double> to_entry;       // by high reached, as seen from the first high
-    std::vector<double> to_entry_jump;  // the same times the jump to that high, in cents
-    // [e]: the chances of the entries before e, in extended precision: a
-    // run's chance is a difference of two of them.
-    std::vector<long double> to_entry_sum;
-    // [e]: the same of each chance times its move's jump, in cents: a
-    // run's difference of them is needed to a far smaller part of itself.
-    std::vector<double> to_entry_jump_sum;
+    std::int64_t highs_reached = 0;  // no high from this one up is reached
+    // By entry, as seen from the first high (the highs first): the chance
+    // of reaching it.
+    std::vector<double> to_entry;
+    // [j]: the running sum of those chances before the entry j *
+    // sums_stride, and with the session's figures the same of each chance
+    // times its entry's jump in cents. A sum before any entry goes on from
+    // the one kept below it, in the order of the entries: it is the running
+    // sum's to the last bit.
+    std::vector<double> chance_sums;
+    std::vector<double> moved_sums;
     std::vector<double> entering;  // by state of `level`
+
+    // The chances of the entries from `begin` to `end`: a difference of two
+    // running sums, taken in extended precision (they are far larger than
+    // a run's chance).
+    double chance_between(std::size_t begin, std::size_t end) const {
+        return static_cast<double>(static_cast<long double>(chance_before(end)) -
+                                   static_cast<long double>(chance_before(begin)));
+    }
+    // The same of each chance times its entry's jump, in cents, `jumps`
+    // laid out as the chain's entries are.
+    double moved_between(std::size_t begin, std::size_t end, const EntryTable& jumps,
+                         double high_step) const {
+        return moved_before(end, jumps, high_step) - moved_before(begin, jumps, high_step);
+    }
+    // The chance of entry `entry` times its jump, in cents.
+    double moved_at(std::size_t entry, const EntryTable& jumps, double high_step) const {
+        return to_entry[entry] *
+               (static_cast<double>(jumps.jump_steps(static_cast<std::int64_t>(entry))) *
+                high_step);
+    }
+
+private:
+    double chance_before(std::size_t end) const;
+    double moved_before(std::size_t end, const EntryTable& jumps, double high_step) const;
 };
 
 struct SharedPlay {
