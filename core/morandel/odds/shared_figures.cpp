@@ -82,12 +82,11 @@ public:
         for (std::int64_t slot = 0; slot < count; ++slot) {
             add_down(slot, place + slot + 1, std::min({common_from - 1, reach - 1, first + slot}));
         }
+        // Every term, those of no chance too: adding their 0 leaves the sums as
+        // they are, and a test for them costs more than they do.
         for (std::int64_t down = common_from; down <= common_to; ++down) {
             const double chance = to_high_[static_cast<std::size_t>(down)];
-            if (chance != 0) {
-                sums +=
-                    chance * slots_from<Slots>(&starts_[static_cast<std::size_t>(first - down)]);
-            }
+            sums += chance * slots_from<Slots>(&starts_[static_cast<std::size_t>(first - down)]);
         }
         for (std::int64_t slot = 0; slot < count; ++slot) {
             add_down(slot, std::max(common_to + 1, common_from), std::min(reach - 1, first + slot));
