@@ -48,8 +48,8 @@ inline std::size_t lane_bytes(std::size_t states, std::size_t levels, int block_
 // of every entry, its running sums at every sums_stride-th entry (two with
 // the session's figures) and its chances of entering the next level (at
 // most a chance per state over all of them).
-inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries,
-                                       std::size_t states, bool session_figures) {
+inline std::size_t shared_levels_bytes(std::size_t levels, std::size_t entries, std::size_t states,
+                                       bool session_figures) {
     const std::size_t sums = session_figures ? 2 : 1;
     return levels * (entries + sums * (entries / sums_stride + 1)) * sizeof(double) +
            states * sizeof(double);

@@ -200,8 +200,7 @@ bool sum_shared_figures(const Chain& chain, Expectations& start, SharedLanes* to
             run_jumps[run].add(moved_at(runs[run].begin - high - 1));
             run_jumps[run].add(-moved_at(runs[run].end - high - 1));
         }
-        const std::size_t highs_up =
-            std::min(reach, static_cast<std::size_t>(highs - high));
+        const std::size_t highs_up = std::min(reach, static_cast<std::size_t>(highs - high));
         const double ended_squares = every.known.gain_square - squares_to_highs[highs_up];
         const double at = starts.at(high);
         progressions += at;
