@@ -110,12 +110,12 @@ std::vector<BaseUnitChoice> choices_of(std::span<const ChoiceAsked> asked, const
     } else {
         ExactOddsLimits one_lane = limits;
         one_lane.lanes = 1;
-        std::vector<ChainSize> sizes;
-        sizes.reserve(cells.size());
-        for (const Cell& cell : cells) {
-            sizes.push_back(size_exact_chain(cell.plan, cell.table_limit, one_lane));
-        }
-        work_side_by_side(sizes, limits, stop, solve);
+        work_side_by_side(
+            cells.size(),
+            [&](std::size_t index) {
+                return size_exact_chain(cells[index].plan, cells[index].table_limit, one_lane);
+            },
+            limits, stop, solve);
     }
     bool stopped = stop != nullptr && stop->load();
     for (const Cell& cell : cells) {

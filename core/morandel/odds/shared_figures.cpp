@@ -127,8 +127,13 @@ bool sum_shared_figures(const Chain& chain, Expectations& start, SharedLanes* to
     const std::int64_t highs = chain.size.highs;
     Starts starts(chain, every);
     const int slots = machine_block_highs();
+    // A thread of its own is worth its waits for the others after each
+    // group only with some 2e7 terms of the sums from below to add.
+    constexpr std::int64_t terms_per_thread = 20'000'000;
+    const auto threads = static_cast<int>(
+        std::clamp<std::int64_t>(highs * every.highs_reached / terms_per_thread, 1, lanes));
     const bool summed = solve_in_groups_on(
-        together, lane, highs, lanes, slots,
+        together, lane, highs, together != nullptr ? lanes : threads, slots,
         [&](int /*lane*/, std::int64_t place, std::int64_t group_top) {
             if (!stop.requested()) {
                 in_slots(slots, [&](auto wide) {

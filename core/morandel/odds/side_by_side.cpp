@@ -13,12 +13,24 @@
 
 namespace morandel {
 
-void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& limits,
+void work_side_by_side(std::size_t cells, const CellSize& size_of, const ExactOddsLimits& limits,
                        const std::atomic<bool>* stop, const CellWork& work) {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     const std::size_t threads =
         std::min<std::size_t>(limits.lanes > 0 ? static_cast<std::size_t>(limits.lanes)
                                                : std::max(1U, std::thread::hardware_concurrency()),
-                              sizes.size());
+                              cells);
+    if (threads < 2) {
+        for (std::size_t index = 0; index < cells && !stopped(); ++index) {
+            work(index, limits);
+        }
+        return;
+    }
+    std::vector<ChainSize> sizes;
+    sizes.reserve(cells);
+    for (std::size_t index = 0; index < cells; ++index) {
+        sizes.push_back(size_of(index));
+    }
     // Side by side, the largest first: every cell whose chain fits in the
     // bound beside the threads' workspaces (each as large as the largest
     // of those cells needs), started once the chains under way leave room
@@ -36,7 +48,7 @@ void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& 
     std::size_t workspaces = 0;
     for (const std::size_t index : by_memory) {
         const std::size_t with_this = std::max(workspaces, threads * lane_of(index));
-        if (threads < 2 || with_this > limits.max_memory_bytes ||
+        if (with_this > limits.max_memory_bytes ||
             sizes[index].memory_bytes > limits.max_memory_bytes - with_this) {
             break;
         }
@@ -51,7 +63,6 @@ void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& 
     std::sort(alone.begin(), alone.end());
     std::mutex room_guard;
     std::size_t room = limits.max_memory_bytes - workspaces;
-    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_guard;

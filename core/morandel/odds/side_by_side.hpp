@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <span>
 
 namespace morandel {
 
@@ -18,12 +17,17 @@ namespace morandel {
 // for a cell solved beside others).
 using CellWork = std::function<void(std::size_t index, const ExactOddsLimits& limits)>;
 
-// Runs `work` for every cell of `sizes` (each as size_exact_chain gives it
-// on one lane: a cell solved beside others holds that, its threads'
-// workspaces apart) once, within `limits`; the first error that a cell's work throws is
-// thrown here once the cells under way have ended. `stop`, set from another
-// thread, ends the work that has not begun.
-void work_side_by_side(std::span<const ChainSize> sizes, const ExactOddsLimits& limits,
+// The size of cell `index`'s chain, as size_exact_chain gives it on one
+// lane: a cell solved beside others holds that, its threads' workspaces
+// apart.
+using CellSize = std::function<ChainSize(std::size_t index)>;
+
+// Runs `work` for each of `cells` cells once, within `limits`, side by side
+// when there are threads for more than one (then sized by `size_of` first);
+// the first error that a cell's work throws is thrown here once the cells
+// under way have ended. `stop`, set from another thread, ends the work that
+// has not begun.
+void work_side_by_side(std::size_t cells, const CellSize& size_of, const ExactOddsLimits& limits,
                        const std::atomic<bool>* stop, const CellWork& work);
 
 }  // namespace morandel
