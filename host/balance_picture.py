@@ -17,10 +17,10 @@ tick label reaches the axis's title.
 """
 import math
 
-from chart_scale import axis_ticks, balance_window, text_width, tick_label
-from svg_elements import document, line, text
+from chart_scale import axis_ticks, balance_window, text_width, tick_label, wrapped
+from svg_elements import document, line, text, text_lines
 
-WIDTH, HEIGHT = 1000, 470
+WIDTH, HEIGHT = 1000, 470  # taller by a FOOTER_LINE for each line that the footer wraps to
 LEFT, RIGHT, TOP, BOTTOM = 100, 730, 76, 340  # the plot's left edge is LEFT or right of it
 TITLE_X = 18  # the baseline of the balance axis's title, which reads upwards
 TICK_LABELS_FROM = 28  # the least left of a balance tick label: clear of the axis title
@@ -34,6 +34,7 @@ STRIP_WIDTH = 18
 BAND_LEAST = 4  # the least height of the plot's span on the strip
 MARGIN = 10  # right of the strip's widest tick label
 LABEL_GAP = 16  # the least distance between the baselines of two labels in the column
+FOOTER_LINE = 20  # between the baselines of the lines under the plot
 LEVELS = (("goal", "goal", "green"), ("start", "start", "gray"),
           ("balance", "balance", "steelblue"), ("floor", "loss floor", "firebrick"))
 MARK_COLOURS = {"Won": "green", "Lost": "firebrick", "Table Limit": "darkorange",
@@ -102,8 +103,14 @@ class Picture:
         graph = self.graph
         heading, under = graph.headings()
         currency = graph.settings["currency"]
+        # The caption, the reason and the standing under the plot, each wrapped to the
+        # picture's width: the picture grows by the lines that they wrap to.
+        footer = [(name, wrapped(content, WIDTH - LEFT - MARGIN, FONT_SIZE)) for name, content
+                  in (("caption", graph.caption()), ("reason", graph.reason()),
+                      ("standing", graph.standing()))]
+        height = HEIGHT + FOOTER_LINE * sum(len(wraps) - 1 for _, wraps in footer)
         lines = [
-            *document(WIDTH, HEIGHT, FONT_SIZE, f"{heading} · {under}"),
+            *document(WIDTH, height, FONT_SIZE, f"{heading} · {under}"),
             text(LEFT, 26, heading, id="heading", font_size=18),
             text(LEFT, 46, under, id="under-heading"),
             *self.axes(currency),
@@ -118,10 +125,11 @@ class Picture:
         lines += self.end_mark()
         lines += self.labels()
         lines += self.whole_span()
-        bottom = HEIGHT - 10
-        lines += [text(LEFT, bottom - 40, graph.caption(), id="caption"),
-                  text(LEFT, bottom - 20, graph.reason(), id="reason"),
-                  text(LEFT, bottom, graph.standing(), id="standing"), "</svg>", ""]
+        baseline = HEIGHT - 10 - 2 * FOOTER_LINE
+        for name, wraps in footer:
+            lines.append(text_lines(LEFT, baseline, wraps, FOOTER_LINE, id=name))
+            baseline += FOOTER_LINE * len(wraps)
+        lines += ["</svg>", ""]
         return "\n".join(lines)
 
     def axes(self, currency):

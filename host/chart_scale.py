@@ -58,6 +58,20 @@ def text_width(content, font_size):
     return font_size * sum(NARROW if character in ",." else WIDE for character in content)
 
 
+def wrapped(content, width, font_size):
+    """`content` in lines at most `width` wide as text_width measures them, broken between
+    words, each line but the last keeping the space that ends it (so that the lines joined
+    are `content`); a word wider than `width` stands on a line of its own."""
+    lines = []
+    for word in content.split(" "):
+        if lines and text_width(lines[-1] + word, font_size) <= width:
+            lines[-1] += word + " "
+        else:
+            lines.append(word + " ")
+    lines[-1] = lines[-1][:-1]
+    return lines
+
+
 def balance_window(own, levels):
     """The span of balances that the main plot shows: the balance's own values (`own`,
     the start among them) and the levels (a name -> balance mapping) near enough that

@@ -21,6 +21,16 @@ def text(x, y, content, **named):
     return f'<text x="{x}" y="{y}"{attributes(named)}>{escape(str(content))}</text>'
 
 
+def text_lines(x, y, lines, line_height, **named):
+    """One text in `lines`, the first with its baseline at `y`, each next one `line_height`
+    below it: a text of one line as `text` draws it."""
+    if len(lines) == 1:
+        return text(x, y, lines[0], **named)
+    spans = "".join(f'<tspan x="{x}" dy="{0 if index == 0 else line_height}">'
+                    f"{escape(line)}</tspan>" for index, line in enumerate(lines))
+    return f'<text x="{x}" y="{y}"{attributes(named)}>{spans}</text>'
+
+
 def line(x1, y1, x2, y2, colour, **named):
     return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}"{attributes(named)}/>'
 

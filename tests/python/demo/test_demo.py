@@ -50,7 +50,7 @@ def the_chart(appdata):
 def chart_texts(path):
     """The texts of a balance chart by their ids."""
     root = ElementTree.parse(path).getroot()
-    return {element.get("id"): element.text
+    return {element.get("id"): "".join(element.itertext())
             for element in root.iter("{http://www.w3.org/2000/svg}text")}
 
 

@@ -20,15 +20,16 @@ LABELS = ("goal-label", "floor-label", "start-label", "balance-label", "caption"
 COLUMN = ("goal-label", "start-label", "balance-label", "floor-label")
 
 
-def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limit=None):
+def draw(host, data_dir, balances, stakes, goal_line, floor, outcome, table_limit=None,
+         levels=None):
     """A session's chart as the session draws it: a point with the stake to come at every
     pass, the last one without; then its row stored and the chart run. Without an outcome,
     the session is interrupted at its last point instead (as the main job does on Ctrl+C)."""
     # The title as wide as it gets: the longest names of the stand-in tables and the widest
     # base unit that the main job takes.
     Live_Graph.configure(casino="Varnholt_Casino", table="Penny Roulette", base_unit=1e7,
-                         currency="USD",
-                         goal_line=goal_line, loss_floor=floor, table_limit=table_limit)
+                         currency="USD", goal_line=goal_line, loss_floor=floor,
+                         table_limit=table_limit, stakes=levels)
     graph = Live_Graph.LiveGraph("Live Stats", "Morandel", "", balances[0])
     for count, stake in enumerate(stakes, start=1):
         graph.update_graph("Morandel", list(range(count)), balances[:count], stake)
@@ -80,6 +81,15 @@ ENDINGS = {
                 "Table Limit at spin 5",
                 "Why: the next stake was beyond the table limit: its sixth, the corner bet, "
                 "would pass the table's 400.00 USD; the last stake played was 3,200.00 USD"),
+    # The same as the live session tells it, its stakes known: a reason too long for one
+    # line, wrapped under the plot.
+    "largest, wrapped": (([1e7, 1e7 - 800, 1e7 + 200, 1e7 - 600, 1e7 - 2200, 1e7 - 5400],
+                          [800, 1600, 800, 1600, 3200], 2e7, 0, "Table Limit", 400,
+                          [800 * 2 ** level for level in range(14)]),
+                         "Table Limit at spin 5",
+                         "Why: the next stake, 6,400.00 USD, was beyond the table limit: its "
+                         "sixth, the corner bet, would pass the table's 400.00 USD; the last "
+                         "stake played was 3,200.00 USD"),
     "largest won": (([1e7, 1e7 - 800, 1e7 + 200, 2e7 + 0.4], [800, 1600, 800], 2e7, 0, "Won"),
                     "Won at spin 3", "Why: the balance reached the goal of 20,000,000.00 USD"),
     # Ten million moved by a base unit of 0.01: the ticks 0.1 and 0.05 apart have the widest
@@ -142,21 +152,30 @@ def reading(ticks):
     return lambda y: low + (low_y - y) / (low_y - high_y) * (high - low)
 
 
-@pytest.mark.parametrize("ending", ENDINGS.values(), ids=ENDINGS.keys())
+# The cases whose reason may be too long for one line (its widest estimate passes the
+# picture's width): wrapped to two, the picture a line taller.
+WRAPPED = {"lost", "table limit", "largest", "largest, wrapped"}
+
+
+@pytest.mark.parametrize("ending", ENDINGS)
 def test_every_label_is_inside_the_picture_apart_and_crossed_by_nothing(host, data_dir, tmp_path,
                                                                         ending):
-    session, mark, reason = ending
+    session, mark, reason = ENDINGS[ending]
     balances, _, goal_line, floor, *_ = session
     svg = draw(host, data_dir, *session).read_text()
     measured = measured_texts(svg, tmp_path)
-    assert (measured["width"], measured["height"]) == (balance_picture.WIDTH,
-                                                       balance_picture.HEIGHT)
+    wraps = 1 if ending in WRAPPED else 0
+    assert (measured["width"], measured["height"]) == (
+        balance_picture.WIDTH, balance_picture.HEIGHT + wraps * balance_picture.FOOTER_LINE)
     assert outside(measured) == []
     assert overlapping_texts(measured) == []
     assert crossings(measured, svg) == []
     texts = {text["id"]: text for text in measured["texts"] if text["id"]}
     assert texts["end-mark-label"]["text"] == mark
     assert texts["reason"]["text"] == reason
+    # Two lines' height when wrapped, one's otherwise.
+    reason_height = texts["reason"]["bottom"] - texts["reason"]["top"]
+    assert (reason_height > balance_picture.FOOTER_LINE) == (ending in WRAPPED)
     assert all(name in texts for name in LABELS)
     # The plot's scale spans the balance; the levels it leaves out are on the strip.
     ticks = [text for text in measured["texts"] if text["cls"] == "y-tick-label"]

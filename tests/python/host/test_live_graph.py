@@ -231,7 +231,8 @@ def test_labels_of_levels_on_one_line_stand_apart_in_a_fixed_order(host, data_di
 def test_interrupt_marks_only_a_chart_whose_session_did_not_end(host, data_dir):
     def texts():
         root = ElementTree.parse(picture(data_dir)).getroot()
-        return {element.get("id"): element.text for element in root.iter(f"{SVG}text")}
+        return {element.get("id"): "".join(element.itertext())
+                for element in root.iter(f"{SVG}text")}
 
     Live_Graph.configure(currency="USD", goal_line=120, loss_floor=50)
     stopped = new_graph()
