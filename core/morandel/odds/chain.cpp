@@ -30,7 +30,7 @@ std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit tab
     const bool figures_apart = limits.session_figures && shared.every_level_alike;
     const Answers kept =
         limits.session_figures && !figures_apart ? Answers::session : Answers::odds;
-    const EntryTable entries = lay_out_entries(*progression, size, budget.stop());
+    EntryTable entries = lay_out_entries(*progression, size, budget.stop());
     const SolvingCounts counts{
         .states = progression->states.size(),
         .highs = static_cast<std::size_t>(size.highs),
@@ -52,7 +52,7 @@ std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit tab
     // allows, then as many highs in step as the memory left allows.
     const bool together = limits.together != nullptr;
     int block_highs = together ? limits.together->workspaces.block_highs()
-                               : BlockSolver(limits.block_highs).block_highs();
+                               : block_highs_within(limits.block_highs);
     if (budget.stopped() || !budget.fits_exactly(peak_on(1, together ? block_highs : 1))) {
         return std::nullopt;
     }
@@ -67,7 +67,7 @@ std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit tab
         size.memory_bytes = peak_on(size.lanes, block_highs);
     }
     size.block_highs = block_highs;
-    return ExploredChain{std::move(*progression), kept};
+    return ExploredChain{std::move(*progression), std::move(entries), kept};
 }
 
 std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, ChainBudget& budget,
@@ -79,6 +79,7 @@ std::optional<Chain> build_chain(const CentsPlan& plan, TableLimit table_limit, 
     std::optional<Chain> chain;
     chain.emplace(plan, budget.size());
     chain->progression = std::move(explored->progression);
+    chain->entries = std::move(explored->entries);
     chain->figures = budget.limits().session_figures;
     chain->kept = explored->kept;
     if (!compile_chain(plan, chain->progression, chain->kept, budget, chain->moves,

@@ -31,9 +31,11 @@ struct Chain {
 // states over all highs, its lanes (`lanes` asked for, as
 // ChainBudget::lanes gives them), the highs each lane solves in step and
 // the solver's peak holding on them; nothing when it passes a limit of the
-// budget (which then says which). `kept`: what each high's answers hold.
+// budget (which then says which). `entries`: the entry table's layout;
+// `kept`: what each high's answers hold.
 struct ExploredChain {
     Progression progression;
+    EntryTable entries;
     Answers kept = Answers::odds;
 };
 std::optional<ExploredChain> explore_chain(const CentsPlan& plan, TableLimit table_limit,

@@ -99,7 +99,6 @@ Outcome stop_outcome(const CentsPlan& plan, const Progression& progression,
 bool compile_chain(const CentsPlan& plan, const Progression& progression, Answers kept,
                    ChainBudget& budget, CompiledMoves& moves, EntryTable& entries) {
     const ChainSize& size = budget.size();
-    entries = lay_out_entries(progression, size, budget.stop());
     const std::size_t state_count = progression.states.size();
     if (state_count + entries.size() >
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {

@@ -50,9 +50,10 @@ struct CompiledMoves {
 EntryTable lay_out_entries(const Progression& progression, const ChainSize& size,
                            const SolveStop& stop);
 
-// The moves compiled into `moves` and the entries laid out in `entries`
-// for the highs to keep what `kept` says, the stops named by the outcome
-// rule; false when they pass a limit of the budget or a stop is requested.
+// The moves compiled into `moves` and the entries of `entries` (as
+// lay_out_entries laid them out) made for the highs to keep what `kept`
+// says, the stops named by the outcome rule; false when they pass a limit
+// of the budget or a stop is requested.
 // (In place: the shares are a table of 12 KiB.)
 bool compile_chain(const CentsPlan& plan, const Progression& progression, Answers kept,
                    ChainBudget& budget, CompiledMoves& moves, EntryTable& entries);

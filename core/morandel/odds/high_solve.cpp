@@ -294,11 +294,14 @@ std::size_t first_state_passed(const Chain& chain) {
     return lowest != nullptr ? chain.progression.level_begin[lowest->level] : 0;
 }
 
-BlockSolver::BlockSolver(int block_highs) {
+int block_highs_within(int requested) {
     const int most = machine_block_highs();
-    block_highs_ = block_highs <= 0 ? most
-                                    : std::min(most, static_cast<int>(std::bit_floor(
-                                                         static_cast<unsigned>(block_highs))));
+    return requested <= 0 ? most
+                          : std::min(most, static_cast<int>(std::bit_floor(
+                                               static_cast<unsigned>(requested))));
+}
+
+BlockSolver::BlockSolver(int block_highs) : block_highs_(block_highs_within(block_highs)) {
     switch (block_highs_) {
 #ifdef MORANDEL_VECTOR_SLOTS
     case 8:

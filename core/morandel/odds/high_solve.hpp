@@ -18,6 +18,10 @@ namespace morandel::odds {
 // is of the levels that the first high plays alike (shared_levels.hpp).
 std::size_t first_state_passed(const Chain& chain);
 
+// The highs in a block for `requested` as ExactOddsLimits::block_highs has
+// it: 1, 2, 4 or 8, at most the machine's most (its most for 0).
+int block_highs_within(int requested);
+
 // The workspaces of a solve's threads, each solving blocks of the same
 // number of highs.
 class BlockSolver {
