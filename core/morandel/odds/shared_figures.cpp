@@ -65,13 +65,12 @@ public:
         const std::int64_t group_size =
             std::min(static_cast<std::int64_t>(starts_per_group), group_top + 1);
         const std::int64_t count = std::min(slots, group_size - place);
-        const std::int64_t reach = reach_;
         Slots sums{};
         // Slot k reads the highs `down` below its own from place + k + 1
         // (below the group) to as far as the chances go or the first high;
         // from `common_from` to `common_to` every slot reads.
         const std::int64_t common_from = place + count;
-        const std::int64_t common_to = std::min(reach - 1, first);
+        const std::int64_t common_to = std::min(reach_ - 1, first);
         const auto add_down = [&](std::int64_t slot, std::int64_t from, std::int64_t to) {
             double sum = slot_value(sums, static_cast<int>(slot));
             for (std::int64_t down = from; down <= to; ++down) {
@@ -80,7 +79,7 @@ public:
             set_slot(sums, static_cast<int>(slot), sum);
         };
         for (std::int64_t slot = 0; slot < count; ++slot) {
-            add_down(slot, place + slot + 1, std::min({common_from - 1, reach - 1, first + slot}));
+            add_down(slot, place + slot + 1, std::min({common_from - 1, reach_ - 1, first + slot}));
         }
         // Every term, those of no chance too: adding their 0 leaves the sums as
         // they are, and a test for them costs more than they do.
@@ -89,7 +88,8 @@ public:
             sums += chance * slots_from<Slots>(&starts_[static_cast<std::size_t>(first - down)]);
         }
         for (std::int64_t slot = 0; slot < count; ++slot) {
-            add_down(slot, std::max(common_to + 1, common_from), std::min(reach - 1, first + slot));
+            add_down(slot, std::max(common_to + 1, common_from),
+                     std::min(reach_ - 1, first + slot));
             from_below_[static_cast<std::size_t>(place + slot)] =
                 slot_value(sums, static_cast<int>(slot));
         }
@@ -98,12 +98,11 @@ public:
     // The group's highs in order, each from those below it in the group.
     void settle(std::int64_t group_top, std::int64_t group_size) {
         const std::int64_t group_first_high = group_first(group_top);
-        const std::int64_t reach = reach_;
         for (std::int64_t place = 0; place < group_size; ++place) {
             const std::int64_t high = group_first_high + place;
             double arrivals = high == 0 ? 1.0 : 0.0;
             arrivals += from_below_[static_cast<std::size_t>(place)];
-            for (std::int64_t down = 1; down <= std::min(place, reach - 1); ++down) {
+            for (std::int64_t down = 1; down <= std::min(place, reach_ - 1); ++down) {
                 arrivals += to_high_[static_cast<std::size_t>(down)] * at(high - down);
             }
             starts_[static_cast<std::size_t>(high)] = again_ * arrivals;
